@@ -1,0 +1,189 @@
+// host/host.cpp: plix2's start, its key loop, the slash menu and quitting.
+#include "host/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "host/sheet_view.h"
+#include "platform/backends.h"
+#include "platform/bios.h"
+#include "platform/dos_files.h"
+#include "platform/error.h"
+#include "platform/handover.h"
+#include "platform/machine.h"
+#include "sheet/cell_store.h"
+#include "ui/error_routine.h"
+#include "ui/keyboard.h"
+#include "ui/prtscrn.h"
+#include "workspace/start_values.h"
+
+namespace plix {
+namespace {
+
+constexpr const char* kHelp =
+    "plix2: the spreadsheet (main program).\n"
+    "usage: plix2 [--help]\n"
+    "\n"
+    "The slash key opens the menu: A Arrange, L Load, S Save (plix4), C Configure,\n"
+    "P Print (plix3), Q Quit.\n"
+    "\n"
+    "Environment:\n"
+    "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
+    "  PLIX_SCREEN=FILE   when the run ends, the final screen is written to FILE\n"
+    "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command;\n"
+    "                     unset: lp -o raw where lp exists\n"
+    "  PLIX_CLOCK='YYYY-MM-DD HH:MM:SS'  fixes the date and time\n"
+    "  PLIX_DRIVE_A..PLIX_DRIVE_Z=DIR    the directory a drive letter stands for\n"
+    "                     (unset: C: is the current directory, others not ready)\n"
+    "  PLIX_MSG=FILE      the message file (default: PLIX.MSG beside the programs)\n"
+    "  PLIX_MACHINE       set by plix2 for the command programs; not for users\n";
+
+constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  Q Quit";
+
+std::string messageFilePath() {
+  const char* env = std::getenv("PLIX_MSG");
+  if (env && *env) return env;
+  return binaryDirectory() + "/PLIX.MSG";
+}
+
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// A fresh start: constants, built-in settings, the two open files, the sheet
+// cleared once, the screen set up.
+void startFresh(Pc& pc, const std::string& machinePath) {
+  Workspace& ws = pc.ws;
+  fillStartValues(ws);
+  ws.workspaceActive = ws.trueValue;
+  biosSetVideoMode(pc, 3);
+  trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFilePath(), 80); });
+  trap(pc, [&] {
+    dosOpenRandom(pc, ws.recBufFileNo, directoryOf(machinePath) + "/RECBUF", kRecBufBytes);
+  });
+  ZAP(pc);
+  SCRLINES(pc);
+  ws.redrawPending = 1;
+}
+
+// The slash menu.  Returns false when the user quits.
+bool slashMenu(Pc& pc) {
+  Workspace& ws = pc.ws;
+  ws.pathDepth = 1;
+  POSPARM(pc);
+  ws.msgText = kMenu;
+  for (;;) {
+    getKeyUpper(pc);
+    const int key = ws.cmdKey;
+    if (key == ws.keyEsc || key == ws.keyLeft) {
+      ws.msgNo = 1;
+      showMessage(pc);
+      return true;
+    }
+    if (key == ws.letterA || key == ws.letterL || key == ws.letterS ||
+        key == ws.letterC || key == ws.letterP) {
+      ws.msgNo = 1;
+      showMessage(pc);
+      ws.cmdKey = static_cast<int16_t>(key);
+      const bool plix3 = key == ws.letterC || key == ws.letterP;
+      // A program that cannot be started is reported; the host carries on.
+      trap(pc, [&] { handOver(pc, plix3 ? "PLIX3" : "PLIX4"); });
+      ws.redrawPending = 1;
+      return true;
+    }
+    if (key == ws.letterQ) {
+      if (!isTrue(ws, ws.sheetChanged)) return false;
+      ws.msgText = "Quit without saving? (Y/N)";
+      for (;;) {
+        getKeyUpper(pc);
+        if (ws.cmdKey == ws.letterY) return false;
+        if (ws.cmdKey == ws.letterN || ws.cmdKey == ws.keyEsc) {
+          ws.msgNo = 1;
+          showMessage(pc);
+          return true;
+        }
+      }
+    }
+    // Any other key means nothing here: the menu stays.
+  }
+}
+
+void hostLoop(Pc& pc) {
+  Workspace& ws = pc.ws;
+  for (;;) {
+    if (ws.redrawPending) {
+      redrawScreen(pc);
+      ws.redrawPending = 0;
+    }
+    showCurrentCell(pc);
+    getKey(pc);
+    const int key = ws.cmdKey;
+    if (key == '/') {
+      if (!slashMenu(pc)) return;
+      ws.pathDepth = 1;
+      ws.scrRow = ws.entryRow;
+      ws.scrCol = 7;
+      ERASEOL(pc);
+      continue;
+    }
+    if (moveCursor(pc, key)) continue;
+    if (key >= ' ' && key < 256 && key != 127) {
+      enterCell(pc, key);
+      continue;
+    }
+    // Keys that mean nothing at the sheet are ignored.
+  }
+}
+
+}  // namespace
+
+int hostMain(int argc, char** argv) {
+  if (argc > 1) {
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "plix2: unknown argument %s (try --help)\n", argv[1]);
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<MappedMachine> mapped;
+  bool fresh = false;
+  const char* path = std::getenv("PLIX_MACHINE");
+  if (path && *path) {
+    mapped = MappedMachine::open(path, &error);  // a command program hands back
+  } else {
+    mapped = MappedMachine::create(&error);
+    fresh = true;
+    if (mapped) setenv("PLIX_MACHINE", mapped->path().c_str(), 1);
+  }
+  if (!mapped) {
+    std::fprintf(stderr, "plix2: %s\n", error.c_str());
+    return 2;
+  }
+  Backends devices = chooseBackends(&error);
+  if (!devices.keyboard) {
+    std::fprintf(stderr, "plix2: %s\n", error.c_str());
+    if (fresh) mapped->remove();
+    return 2;
+  }
+  Machine& m = mapped->machine();
+  Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock);
+  int status = 0;
+  try {
+    if (fresh) startFresh(pc, mapped->path());
+    else afterCommand(pc);
+    hostLoop(pc);
+  } catch (const RunEnded& end) {
+    status = end.status;
+  }
+  finishRun(m, *devices.display);
+  mapped->remove();
+  return status;
+}
+
+}  // namespace plix

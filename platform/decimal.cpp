@@ -1,0 +1,446 @@
+// platform/decimal.cpp: the 14-digit decimal number (see decimal.h).
+//
+// Every result is built as an exact magnitude (an unsigned 128-bit integer
+// times a power of ten) and then packed: rounded half away from zero to 14
+// digits, stripped of trailing zeros and checked against the exponent range.
+// Rounding half away from zero only needs the first dropped digit, so every
+// operation only has to get the digits down to the 15th one exactly.
+#include "platform/decimal.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/error.h"
+
+namespace plix {
+
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+constexpr int kMaxPow = 38;  // 10^38 < 2^128
+
+constexpr u128 pow10(int n) {
+  u128 p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+struct Pow10Table {
+  u128 v[kMaxPow + 1];
+  constexpr Pow10Table() : v() {
+    for (int i = 0; i <= kMaxPow; ++i) v[i] = pow10(i);
+  }
+};
+constexpr Pow10Table kPow10;
+
+constexpr int64_t kMantissaLimit = 100000000000000LL;  // 10^14
+constexpr int64_t kLargestMantissa = kMantissaLimit - 1;
+
+// Number of decimal digits of a non-zero magnitude.
+int digitCount(u128 v) {
+  int n = 1;
+  while (n <= kMaxPow && v >= kPow10.v[n]) ++n;
+  return n;
+}
+
+// What packing does with a result beyond the largest magnitude.
+enum class OnOverflow { kRaise, kSaturate };
+
+// The normalised parts of a value: mantissa below 10^14 without trailing
+// zeros (0 with scale 0 for zero).
+struct Parts {
+  bool negative = false;
+  int64_t mantissa = 0;
+  int32_t scale = 0;
+};
+
+// Scales are clamped to this range before packing; anything beyond it is far
+// outside the exponent range either way.
+constexpr int64_t kScaleClamp = 100000;
+
+Parts pack(bool negative, u128 magnitude, int64_t scale,
+           OnOverflow onOverflow = OnOverflow::kRaise) {
+  Parts p;
+  if (magnitude == 0) return p;
+  scale = std::clamp(scale, -kScaleClamp, kScaleClamp);
+  int n = digitCount(magnitude);
+  if (n > Decimal::kDigits) {
+    int drop = n - Decimal::kDigits;
+    u128 kept = magnitude / kPow10.v[drop];
+    unsigned firstDropped = static_cast<unsigned>((magnitude / kPow10.v[drop - 1]) % 10);
+    if (firstDropped >= 5) ++kept;  // may become 10^14; the strip below handles it
+    magnitude = kept;
+    scale += drop;
+  }
+  while (magnitude % 10 == 0) {
+    magnitude /= 10;
+    ++scale;
+  }
+  int64_t exponent = digitCount(magnitude) + scale;
+  if (exponent > Decimal::kMaxExponent) {
+    if (onOverflow == OnOverflow::kRaise) raise(err::kOverflow);
+    p.negative = negative;
+    p.mantissa = kLargestMantissa;
+    p.scale = Decimal::kMaxExponent - Decimal::kDigits;
+    return p;
+  }
+  if (exponent < Decimal::kMinExponent) return p;  // underflow: zero
+  p.negative = negative;
+  p.mantissa = static_cast<int64_t>(magnitude);
+  p.scale = static_cast<int32_t>(scale);
+  return p;
+}
+
+}  // namespace
+
+Decimal Decimal::fromParts(bool negative, int64_t mantissa, int32_t scale) {
+  Decimal d;
+  if (mantissa == 0) return d;
+  d.negative_ = negative;
+  d.mantissa_ = mantissa;
+  d.scale_ = scale;
+  return d;
+}
+
+Decimal Decimal::fromInt(long long v) {
+  bool negative = v < 0;
+  unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  Parts p = pack(negative, magnitude, 0);
+  return fromParts(p.negative, p.mantissa, p.scale);
+}
+
+// ---- The 8-byte form ----
+
+Decimal Decimal::fromBytes(const uint8_t bytes[8]) {
+  bool negative = (bytes[0] & 0x80) != 0;
+  int exponent = (bytes[0] & 0x7F) - 64;
+  u128 digits = 0;  // nibbles above 9 count as the values they hold
+  for (int i = 1; i < 8; ++i) {
+    digits = digits * 10 + (bytes[i] >> 4);
+    digits = digits * 10 + (bytes[i] & 0x0F);
+  }
+  Parts p = pack(negative, digits, exponent - kDigits, OnOverflow::kSaturate);
+  return fromParts(p.negative, p.mantissa, p.scale);
+}
+
+void Decimal::toBytes(uint8_t bytes[8]) const {
+  std::fill(bytes, bytes + 8, uint8_t{0});
+  if (mantissa_ == 0) return;
+  int n = digitCount(static_cast<u128>(mantissa_));
+  int64_t padded = mantissa_ * static_cast<int64_t>(kPow10.v[kDigits - n]);
+  bytes[0] = static_cast<uint8_t>((negative_ ? 0x80 : 0) | (exponent() + 64));
+  for (int i = 7; i >= 1; --i) {
+    int low = static_cast<int>(padded % 10);
+    padded /= 10;
+    int high = static_cast<int>(padded % 10);
+    padded /= 10;
+    bytes[i] = static_cast<uint8_t>(high << 4 | low);
+  }
+}
+
+Decimal Decimal::fromShortBytes(const uint8_t bytes[4]) {
+  uint8_t full[8] = {bytes[0], bytes[1], bytes[2], bytes[3], 0, 0, 0, 0};
+  return fromBytes(full);
+}
+
+void Decimal::toShortBytes(uint8_t bytes[4]) const {
+  constexpr int kShortDigits = 6;
+  std::fill(bytes, bytes + 4, uint8_t{0});
+  if (mantissa_ == 0) return;
+  int n = digitCount(static_cast<u128>(mantissa_));
+  int e = exponent();
+  int64_t six;
+  if (n <= kShortDigits) {
+    six = mantissa_ * static_cast<int64_t>(kPow10.v[kShortDigits - n]);
+  } else {
+    int drop = n - kShortDigits;
+    six = mantissa_ / static_cast<int64_t>(kPow10.v[drop]);
+    if ((mantissa_ / static_cast<int64_t>(kPow10.v[drop - 1])) % 10 >= 5) ++six;
+    if (six == 1000000) {
+      six = 100000;
+      ++e;
+      if (e > kMaxExponent) raise(err::kOverflow);
+    }
+  }
+  bytes[0] = static_cast<uint8_t>((negative_ ? 0x80 : 0) | (e + 64));
+  for (int i = 3; i >= 1; --i) {
+    int low = static_cast<int>(six % 10);
+    six /= 10;
+    int high = static_cast<int>(six % 10);
+    six /= 10;
+    bytes[i] = static_cast<uint8_t>(high << 4 | low);
+  }
+}
+
+Decimal Decimal::errorMarker() { return fromParts(true, 1, -15); }
+
+bool Decimal::isErrorMarker() const { return negative_ && mantissa_ == 1 && scale_ == -15; }
+
+// ---- Text ----
+
+Decimal Decimal::parse(std::string_view text, size_t* used) {
+  if (used) *used = 0;
+  size_t i = 0;
+  const size_t len = text.size();
+  while (i < len && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < len && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Up to 15 significant digits are kept: the 15th decides the rounding.
+  constexpr int kKept = Decimal::kDigits + 1;
+  int64_t mantissa = 0;
+  int kept = 0;
+  int64_t scale = 0;
+  bool anyDigit = false;
+  bool afterPoint = false;
+  for (; i < len; ++i) {
+    char c = text[i];
+    if (c == '.' && !afterPoint) {
+      afterPoint = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    anyDigit = true;
+    int d = c - '0';
+    if (kept < kKept && (kept > 0 || d != 0)) {
+      mantissa = mantissa * 10 + d;
+      ++kept;
+      if (afterPoint) --scale;
+    } else if (kept == 0) {  // a leading zero
+      if (afterPoint) --scale;
+    } else if (!afterPoint) {  // a digit beyond the kept ones, before the point
+      ++scale;
+    }
+    scale = std::clamp(scale, -kScaleClamp, kScaleClamp);
+  }
+  if (!anyDigit) return Decimal();
+  // The exponent counts only when at least one digit follows the letter.
+  if (i < len && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    size_t j = i + 1;
+    bool expNegative = false;
+    if (j < len && (text[j] == '+' || text[j] == '-')) {
+      expNegative = text[j] == '-';
+      ++j;
+    }
+    if (j < len && text[j] >= '0' && text[j] <= '9') {
+      int64_t exp = 0;
+      for (; j < len && text[j] >= '0' && text[j] <= '9'; ++j)
+        exp = std::min<int64_t>(exp * 10 + (text[j] - '0'), kScaleClamp);
+      scale += expNegative ? -exp : exp;
+      i = j;
+    }
+  }
+  if (used) *used = i;
+  Parts p = pack(negative, static_cast<u128>(mantissa), scale);
+  return fromParts(p.negative, p.mantissa, p.scale);
+}
+
+std::string Decimal::toText() const {
+  if (mantissa_ == 0) return " 0";
+  std::string out(1, negative_ ? '-' : ' ');
+  const std::string d = digits();
+  const int n = static_cast<int>(d.size());
+  const int e = exponent();
+  if (e >= n && e <= kDigits) {  // a whole number
+    out += d;
+    out.append(static_cast<size_t>(e - n), '0');
+  } else if (e > 0 && e < n) {  // a point inside the digits
+    out += d.substr(0, static_cast<size_t>(e));
+    out += '.';
+    out += d.substr(static_cast<size_t>(e));
+  } else if (e <= 0 && n - e <= kDigits) {  // below 1
+    out += '.';
+    out.append(static_cast<size_t>(-e), '0');
+    out += d;
+  } else {  // exponent form
+    out += d[0];
+    if (n > 1) {
+      out += '.';
+      out += d.substr(1);
+    }
+    int x = e - 1;
+    out += 'D';
+    out += x < 0 ? '-' : '+';
+    int ax = x < 0 ? -x : x;
+    if (ax < 10) out += '0';
+    out += std::to_string(ax);
+  }
+  return out;
+}
+
+std::string Decimal::toPlainText() const {
+  std::string t = toText();
+  if (t[0] == ' ') t.erase(0, 1);
+  return t;
+}
+
+// ---- Arithmetic ----
+
+namespace {
+
+struct Operand {
+  bool negative;
+  int64_t mantissa;
+  int32_t scale;
+  int exponent;  // of the 0.d form
+};
+
+// The exact sum of two non-zero operands, down to the digits that decide
+// its rounding.  `a` is the operand with the larger exponent.  Both are
+// aligned to a common lowest digit `floor`; floor is kept within 22 places
+// of a's exponent so the aligned magnitudes fit in 128 bits.  When b has
+// digits below floor, they are cut off and remembered ("sticky"): they can
+// never reach the 15th digit of the result, except through the borrow of a
+// subtraction, which subtracting one more unit at floor accounts for.
+Parts addOperands(Operand a, Operand b) {
+  if (a.exponent < b.exponent) std::swap(a, b);
+  int32_t floor = std::max(std::min(a.scale, b.scale), a.exponent - 22);
+  u128 am = static_cast<u128>(a.mantissa) * kPow10.v[a.scale - floor];
+  u128 bm;
+  bool sticky = false;
+  if (b.scale >= floor) {
+    bm = static_cast<u128>(b.mantissa) * kPow10.v[b.scale - floor];
+  } else {
+    int cut = floor - b.scale;
+    if (cut > Decimal::kDigits) {
+      bm = 0;
+      sticky = true;
+    } else {
+      bm = static_cast<u128>(b.mantissa) / kPow10.v[cut];
+      sticky = static_cast<u128>(b.mantissa) % kPow10.v[cut] != 0;
+    }
+  }
+  if (a.negative == b.negative) return pack(a.negative, am + bm, floor);
+  if (am >= bm) return pack(a.negative, am - bm - (sticky ? 1 : 0), floor);
+  return pack(b.negative, bm - am, floor);  // only without cut digits
+}
+
+}  // namespace
+
+Decimal operator+(const Decimal& a, const Decimal& b) {
+  if (a.isZero()) return b;
+  if (b.isZero()) return a;
+  Parts p = addOperands(Operand{a.negative_, a.mantissa_, a.scale_, a.exponent()},
+                        Operand{b.negative_, b.mantissa_, b.scale_, b.exponent()});
+  return Decimal::fromParts(p.negative, p.mantissa, p.scale);
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
+
+Decimal operator*(const Decimal& a, const Decimal& b) {
+  if (a.isZero() || b.isZero()) return Decimal();
+  u128 product = static_cast<u128>(a.mantissa_) * static_cast<u128>(b.mantissa_);
+  Parts p = pack(a.negative_ != b.negative_, product, static_cast<int64_t>(a.scale_) + b.scale_);
+  return Decimal::fromParts(p.negative, p.mantissa, p.scale);
+}
+
+Decimal operator/(const Decimal& a, const Decimal& b) {
+  if (b.isZero()) raise(err::kDivisionByZero);
+  if (a.isZero()) return Decimal();
+  // Spread a's mantissa to 14 digits and add 16 more: the quotient then has
+  // at least 16 digits, all of them exact (the remainder only lies below).
+  int spread = Decimal::kDigits - digitCount(static_cast<u128>(a.mantissa_));
+  constexpr int kExtra = 16;
+  u128 dividend = static_cast<u128>(a.mantissa_) * kPow10.v[spread + kExtra];
+  u128 quotient = dividend / static_cast<u128>(b.mantissa_);
+  int64_t scale = static_cast<int64_t>(a.scale_) - spread - kExtra - b.scale_;
+  Parts p = pack(a.negative_ != b.negative_, quotient, scale);
+  return Decimal::fromParts(p.negative, p.mantissa, p.scale);
+}
+
+Decimal Decimal::operator-() const {
+  if (mantissa_ == 0) return *this;
+  return fromParts(!negative_, mantissa_, scale_);
+}
+
+bool operator==(const Decimal& a, const Decimal& b) {
+  return a.mantissa_ == b.mantissa_ && a.scale_ == b.scale_ && a.negative_ == b.negative_;
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+  auto signOf = [](const Decimal& d) { return d.isZero() ? 0 : (d.negative_ ? -1 : 1); };
+  int sa = signOf(a);
+  int sb = signOf(b);
+  if (sa != sb) return sa <=> sb;
+  if (sa == 0) return std::strong_ordering::equal;
+  std::strong_ordering magnitude = std::strong_ordering::equal;
+  int ea = a.exponent();
+  int eb = b.exponent();
+  if (ea != eb) {
+    magnitude = ea <=> eb;
+  } else {
+    auto padded = [](const Decimal& d) {
+      return d.mantissa_ *
+             static_cast<int64_t>(kPow10.v[Decimal::kDigits - digitCount(static_cast<u128>(d.mantissa_))]);
+    };
+    magnitude = padded(a) <=> padded(b);
+  }
+  if (sa > 0) return magnitude;
+  return 0 <=> magnitude;  // reversed for negatives
+}
+
+// ---- Whole numbers ----
+
+Decimal Decimal::intPart() const {
+  if (mantissa_ == 0 || scale_ >= 0) return *this;
+  if (exponent() <= 0) return Decimal();
+  int64_t whole = mantissa_ / static_cast<int64_t>(kPow10.v[-scale_]);
+  Parts p = pack(negative_, static_cast<u128>(whole), 0);
+  return fromParts(p.negative, p.mantissa, p.scale);
+}
+
+Decimal Decimal::floorPart() const {
+  Decimal whole = intPart();
+  if (negative_ && !(whole == *this)) return whole - fromInt(1);
+  return whole;
+}
+
+Decimal Decimal::powerOfTen(int n) {
+  if (n > kMaxExponent - 1) raise(err::kOverflow);
+  if (n < kMinExponent - 1) return Decimal();
+  return fromParts(false, 1, n);
+}
+
+long long Decimal::toInt(bool* ok) const {
+  if (ok) *ok = true;
+  if (mantissa_ == 0) return 0;
+  u128 magnitude;
+  bool fits = true;
+  if (scale_ >= 0) {
+    if (exponent() > 19) {
+      fits = false;
+      magnitude = 0;
+    } else {
+      magnitude = static_cast<u128>(mantissa_) * kPow10.v[scale_];
+    }
+  } else if (-scale_ > Decimal::kDigits) {
+    magnitude = 0;  // below 0.1 in magnitude
+  } else {
+    u128 p = kPow10.v[-scale_];
+    magnitude = static_cast<u128>(mantissa_) / p;
+    if ((static_cast<u128>(mantissa_) % p) * 2 >= p) ++magnitude;
+  }
+  const u128 limit = negative_ ? static_cast<u128>(LLONG_MAX) + 1 : static_cast<u128>(LLONG_MAX);
+  if (!fits || magnitude > limit) {
+    if (ok) *ok = false;
+    return negative_ ? LLONG_MIN : LLONG_MAX;
+  }
+  if (negative_) return static_cast<long long>(0 - static_cast<unsigned long long>(magnitude));
+  return static_cast<long long>(magnitude);
+}
+
+std::string Decimal::digits() const {
+  if (mantissa_ == 0) return "0";
+  return std::to_string(mantissa_);
+}
+
+int Decimal::exponent() const {
+  if (mantissa_ == 0) return 0;
+  return digitCount(static_cast<u128>(mantissa_)) + scale_;
+}
+
+}  // namespace plix

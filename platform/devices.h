@@ -1,0 +1,64 @@
+// platform/devices.h: the small interfaces behind which the PC's devices
+// stand: the keyboard, the display that shows the video memory, the printer
+// and the clock.  The run picks the backends (platform/backends.h); the code
+// above the platform never knows which one it talks to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plix {
+
+struct Machine;
+
+// A keystroke as the BIOS delivers it: a character code (0 for an extended
+// key) and a scan code.
+struct KeyStroke {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+};
+
+// Thrown (never caught by a routine's trap) when the run must end: a used-up
+// key script (status 3), or a program that ends itself.  The program's main
+// catches it, writes the screen out, removes what it must and exits.
+struct RunEnded {
+  int status;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Is a key waiting?  If so it is removed and returned.  Never blocks.
+  virtual bool poll(Machine& m, KeyStroke* key) = 0;
+  // Blocks until a key is waiting (it is not removed).  The display is brought
+  // up to date first.  A key script that is used up throws RunEnded{3}.
+  virtual void waitForKey(Machine& m) = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the machine's video memory, cursor and border as they are now.
+  virtual void present(const Machine& m) = 0;
+  // Leaves the screen to another program (before a hand-over or at the end).
+  virtual void suspend() {}
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  static constexpr uint8_t kTimeOut = 0x01;  // status bit: time-out
+  static constexpr uint8_t kReady = 0x90;    // selected, not busy
+  // Sends one byte; returns the printer status (kTimeOut when it was not taken).
+  virtual uint8_t sendByte(uint8_t b) = 0;
+  virtual uint8_t status() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::string dateText() = 0;  // "MM-DD-YYYY"
+  virtual std::string timeText() = 0;  // "HH:MM:SS", 24-hour clock
+};
+
+}  // namespace plix

@@ -1,0 +1,64 @@
+// platform/dos_files.h: the DOS file services on the host's file system.
+//
+// File numbers 1..15 index the open-file table in the machine
+// (pc.m.pc.files), so open files survive a hand-over.  Names are taken as
+// typed on the entry row (upper case, perhaps a drive letter and
+// backslashes) and resolved case-insensitively against the real directory:
+// BUDGET.CAL opens budget.cal; a new file is created with the name as typed.
+// A name without a drive means the current directory; a drive letter means
+// the directory in PLIX_DRIVE_A .. PLIX_DRIVE_Z, and where that is unset the
+// current directory for C: and a drive that is not ready for any other.
+//
+// Every failure raises PlixError (platform/error.h) with the error routine's
+// numbers: 53 not found, 61 disk full, 62 read past end, 64 bad name,
+// 67 too many files, 68 device unavailable, 70 permission denied, 71 not
+// ready, 57 and 72 I/O errors, 52 a file number not open, 54 wrong mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace plix {
+
+// Sequential text files.  Lines are written with CR LF and read with CR LF or
+// LF; a final line without a line end is still a line.  A number already in
+// use raises 55.
+void dosOpenInput(Pc& pc, int fileNo, std::string_view name);
+void dosOpenOutput(Pc& pc, int fileNo, std::string_view name);  // creates or truncates
+void dosOpenAppend(Pc& pc, int fileNo, std::string_view name);
+// Files of fixed-length records, numbered from 1; created when missing.
+void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength);
+// Closing a number that is not open is no error.
+void dosClose(Pc& pc, int fileNo);
+bool dosIsOpen(const Pc& pc, int fileNo);
+// The lowest free file number; raises 67 when none is free.
+int dosFreeFileNumber(const Pc& pc);
+
+bool dosEof(Pc& pc, int fileNo);
+// The next line without its line end; raises 62 at the end of the file.
+std::string dosReadLine(Pc& pc, int fileNo);
+void dosWrite(Pc& pc, int fileNo, std::string_view text);      // no line end
+void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
+
+// Record recNo (1-based) into buf (recordLength bytes); a record past the end
+// of the file reads as zeros.
+void dosGetRecord(Pc& pc, int fileNo, int recNo, uint8_t* buf);
+void dosPutRecord(Pc& pc, int fileNo, int recNo, const uint8_t* buf);
+int dosRecordCount(Pc& pc, int fileNo);
+
+bool dosExists(Pc& pc, std::string_view name);
+void dosDelete(Pc& pc, std::string_view name);
+void dosRename(Pc& pc, std::string_view from, std::string_view to);
+// The names (as DOS shows them: upper case) of the files matching a pattern
+// such as "*.*", "A:*.*" or "*.CAL", in name order; raises 53 when none match.
+std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern);
+
+// The host path a typed name stands for (the existing file when one matches
+// case-insensitively, else the name as typed in the drive's directory).
+std::string dosResolve(Pc& pc, std::string_view name);
+
+}  // namespace plix

@@ -1,0 +1,41 @@
+// platform/handover.cpp: exec of the next program.
+#include "platform/handover.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/error.h"
+
+namespace plix {
+
+std::string binaryDirectory() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return self.parent_path().string();
+}
+
+void handOver(Pc& pc, std::string_view program) {
+  std::string name;
+  for (char c : program) {
+    // A program name is a plain word: anything else can never name one of
+    // our binaries and must not be able to reach another directory.
+    if (c == '/' || c == '\\' || c == '\0' || c == '.') raise(err::kFileNotFound);
+    name += static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
+  }
+  if (name.empty()) raise(err::kFileNotFound);
+  const std::string path = binaryDirectory() + "/" + name;
+  if (::access(path.c_str(), X_OK) != 0) raise(err::kFileNotFound);
+  pc.display.present(pc.m);
+  pc.display.suspend();
+  char* argv[] = {name.data(), nullptr};
+  ::execv(path.c_str(), argv);
+  // Still here: the program could not be started.
+  pc.display.present(pc.m);
+  raise(err::kFileNotFound);
+}
+
+}  // namespace plix

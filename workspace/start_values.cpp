@@ -1,0 +1,177 @@
+// workspace/start_values.cpp: the main program's constants and built-in settings.
+#include "workspace/start_values.h"
+
+#include "workspace/workspace.h"
+
+namespace plix {
+namespace {
+
+void fillConstants(Workspace& ws) {
+  ws.trueValue = 1;
+  ws.falseValue = 0;
+  int16_t* letters[] = {&ws.letterA, &ws.letterB, &ws.letterC, &ws.letterD, &ws.letterE,
+                        &ws.letterF, &ws.letterG, &ws.letterH, &ws.letterI, &ws.letterJ,
+                        &ws.letterK, &ws.letterL, &ws.letterM, &ws.letterN, &ws.letterO,
+                        &ws.letterP, &ws.letterQ, &ws.letterR, &ws.letterS, &ws.letterT,
+                        &ws.letterU, &ws.letterV, &ws.letterW, &ws.letterX, &ws.letterY,
+                        &ws.letterZ};
+  for (int i = 0; i < 26; ++i) *letters[i] = static_cast<int16_t>('A' + i);
+  ws.digit0 = '0';
+  ws.digit1 = '1';
+  ws.digit2 = '2';
+  ws.digit3 = '3';
+  ws.digit9 = '9';
+  ws.charMinus = '-';
+  ws.charEquals = '=';
+  ws.parenOpenCode = '(';
+  ws.parenCloseCode = ')';
+  ws.keySpace = ' ';
+  ws.justC = 1;
+  ws.justR = 2;
+  ws.justL = 3;
+  ws.typeText = 1;
+  ws.typeValue = 2;
+  ws.typeFormula = 3;
+  ws.refMark = std::string_view("\xFF", 1);
+  ws.dbNumericMark1 = '$';
+  ws.dbNumericMark2 = '%';
+  ws.dbNumericMark3 = '!';
+  ws.dbDeletedMark = '*';
+  ws.dbEndMark = 0x7F;
+
+  ws.keyEsc = keycode::kEsc;
+  ws.keyEnter = keycode::kEnter;
+  ws.keyAbort2 = keycode::kAbort2;
+  ws.keyAccept2 = keycode::kAccept2;
+  ws.keyLeft = keycode::kLeft;
+  ws.keyLeft2 = keycode::kLeft2;
+  ws.keyRight = keycode::kRight;
+  ws.keyLeftArrow = keycode::kLeftArrow;
+  ws.keyRightArrow = keycode::kRightArrow;
+  ws.keyUp = keycode::kUp;
+  ws.keyDown = keycode::kDown;
+  ws.keyInsert = keycode::kInsert;
+  ws.keyDeleteChar = keycode::kDeleteChar;
+  ws.keyClearToEnd = keycode::kClearToEnd;
+  ws.oneKeyA = '/';
+  ws.oneKeyB = '+';
+  ws.oneKeyC = '"';
+
+  // The keys that cut a sheet redraw short: movement, the menu and Esc.
+  const int16_t interrupt[kInterruptKeys] = {
+      keycode::kUp,   keycode::kDown, keycode::kLeftArrow, keycode::kRightArrow,
+      keycode::kPgUp, keycode::kPgDn, keycode::kLeft2,     keycode::kEnd,
+      keycode::kEsc,  '/',            keycode::kEnter,     keycode::kRight,
+      keycode::kLeft, keycode::kF1,   keycode::kAbort2,    keycode::kInsert,
+      keycode::kDeleteChar};
+  for (int i = 0; i < kInterruptKeys; ++i) ws.interruptKeys[i + 1] = interrupt[i];
+
+  // File numbers: the command's file, the side files, and the two files the
+  // main program keeps open for the whole run.
+  ws.fileNo = 1;
+  ws.extRefFileNo = 2;
+  ws.dbHeaderFileNo = 3;
+  ws.dbDataFileNo = 4;
+  ws.dbIndexFileNo = 5;
+  ws.msgFile = 14;
+  ws.recBufFileNo = 15;
+
+  ws.beep = "\x07";
+  ws.lineEnd = "\r\n";
+  ws.carriageReturn = "\r";
+  ws.lineFeed = "\n";
+  ws.pageEject = "\x0C";
+  ws.zeroRec = std::string_view("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
+
+  static constexpr const char* kMonths[12] = {"January", "February", "March",     "April",
+                                              "May",     "June",     "July",      "August",
+                                              "September", "October", "November", "December"};
+  for (int i = 0; i < 12; ++i) ws.monthName[i + 1] = kMonths[i];
+}
+
+// The built-in settings: what a profile leaves unwritten.
+void fillSettings(Workspace& ws) {
+  ws.computerName = "IBM PC";
+  ws.printerName = "EPSON";
+  ws.keepCompiled = 1;
+  ws.maxCols = 64;
+  ws.maxRows = 256;
+  ws.cursorStyle = 1;   // neither OLD (0) nor SMART (2)
+  ws.quoteMode = -1;    // neither QUOTE ON TEXT (0) nor NO QUOTE ON TEXT (1)
+  ws.displayMode = 1;
+  ws.layoutOrder = "DME";
+  ws.screenLines = 25;
+  ws.configuredWidth = 0;
+  ws.scrWidth = 80;
+  ws.defColWidth = 0;
+  ws.borderColor = 31;
+  ws.displayColor = 62;
+  ws.messageColor = 62;
+  ws.entryColor = 62;
+  ws.cursorColor = 12;
+  ws.graph1Color = 116;
+  ws.graph2Color = 14;
+  ws.graph3Color = 42;
+  ws.helpColor = ws.cursorColor;
+  ws.protectColor = ws.displayColor;
+  ws.bordersShown = 1;
+  ws.calculationOrder = 1;  // by rows; 0 is COLUMN CALCULATION
+  ws.defDecimals = 2;
+  ws.defJust = 0;
+  ws.defCommas = 2;
+  ws.defGraphics = 0;
+  ws.defDollar = ws.defParen = ws.defPercent = ws.defZeroBlank = 0;
+  ws.manualCalculation = 0;
+  ws.iterations = 1;
+  ws.globalFormulas = 0;
+  ws.printerWidth = 80;
+  ws.linesPerPage = 58;
+  ws.printOptions.clear();
+  ws.printerOffset = 0;
+  ws.topMargin = 0;
+  ws.copies = 1;
+  ws.printDestination = "P";
+  ws.pageNumber = 1;
+  ws.sortSpaces = 20;
+  ws.sortSpecial = 30;
+  ws.sortLower = 40;
+  ws.sortUpper = 40;
+  ws.sortNumerals = 50;
+  ws.sortNegative = 60;
+  ws.sortZero = 70;
+  ws.sortPositive = 80;
+  ws.sortEmpty = 90;
+  ws.sortCaseMode = 0;
+  ws.graph1ScreenChar = 178;
+  ws.graph2ScreenChar = 219;
+  ws.graph3ScreenChar = 176;
+  ws.graph1PrintChar = '*';
+  ws.graph2PrintChar = ']';
+  ws.graph3PrintChar = '/';
+  ws.negOpen = '(';
+  ws.negClose = ')';
+  ws.insertOneSpace = 0;
+  ws.cursorTop = 6;
+  ws.cursorBottom = 7;
+  ws.playbackDelay = 0;
+  ws.memWarnCount = 0;
+}
+
+// The screen rows of the built-in layout "DME".
+void fillLayout(Workspace& ws) {
+  const int lines = ws.screenLines;
+  ws.displayTopRow = 1;
+  ws.entryRow = static_cast<int16_t>(lines);
+  ws.messageRow = static_cast<int16_t>(lines - 2);
+  ws.sheetRowsShown = static_cast<int16_t>(lines - 4 < ws.maxRows ? lines - 4 : ws.maxRows);
+}
+
+}  // namespace
+
+void fillStartValues(Workspace& ws) {
+  fillConstants(ws);
+  fillSettings(ws);
+  fillLayout(ws);
+}
+
+}  // namespace plix
