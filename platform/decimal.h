@@ -48,13 +48,14 @@ class Decimal {
   static Decimal errorMarker();  // -1 x 10^-15
   bool isErrorMarker() const;
 
-  // The tolerant reading of numbers in files and answers: leading blanks are
-  // skipped, an optional sign, digits with one optional point, an optional
-  // exponent ("E" or "D", optional sign, digits); conversion stops at the
-  // first character that cannot continue the number; text that holds no
+  // The tolerant reading of numbers in files and answers: leading blanks
+  // (spaces, tabs) are skipped, an optional sign, digits with one optional
+  // point, an optional exponent ("E" or "D" in either case, optional sign,
+  // digits); conversion stops at the first character that cannot continue
+  // the number, so "1E+" reads 1 and leaves "E+" unread; text that holds no
   // number reads as 0.  More than 14 digits are rounded.  *used (optional)
   // receives the number of characters consumed (0 when nothing was read).
-  // A magnitude too large raises err::kOverflow.
+  // A magnitude too large raises err::kOverflow; one too small reads as 0.
   static Decimal parse(std::string_view text, size_t* used = nullptr);
 
   // The number text: a blank for zero and positive numbers, "-" for negative
