@@ -1,0 +1,36 @@
+// sheet/celrange.h: CELRANGE: the range prompt of the entry row, and the
+// 9-byte encoded range it produces.
+//
+// An encoded range (sheet/token.h: encodedRange, readRange) is the token of
+// its first cell, ":", the token of its last cell; the range prompt only
+// accepts ranges of sheet cells whose first column and row are not greater
+// than the last ones.  Instead of a range, `range` may hold "ALL" or
+// "VALUES"; the callers turn "ALL" into usedRange or wholeRange.
+//
+// askRange reads:  workText (the default answer), scrCol (where the answer
+//                  field starts), allowValues, curCol, curRow, usedCols,
+//                  usedRows, maxCols, maxRows, entryRow, entryColor.
+//          writes: range, usedRange, workText (see askRange), fmlText,
+//                  refOutOfRange/encIsConst (through ENCODE), msgNo (19, 20),
+//                  inputCol, cmdKey, the output register.
+// On failure: errCode/errLine are set, ERROR has run, and askRange returns
+//             with `range` as far as it got (unchanged unless the answer had
+//             been accepted).
+#pragma once
+
+namespace plix {
+
+struct Pc;
+
+// Asks for a cell or a range in a 13-character field on the entry row.
+// Ends with cmdKey = keyEsc or keyLeft (range unchanged: the caller goes back
+// or leaves), or with `range` = the encoded range ("A5" gives A5:A5; "."
+// may stand for ":"; an empty answer means the current cell), "ALL", or
+// "VALUES" when allowValues is set.  A malformed range, or one reaching
+// beyond the sheet, is refused with message 19, a reversed one with message
+// 20, and the field is asked again with the text typed as its default.  The
+// accepted answer, trimmed, is echoed with a "," on the entry row and left
+// in workText (callers show it in the command path).
+void askRange(Pc& pc);
+
+}  // namespace plix
