@@ -17,8 +17,9 @@
 namespace plix {
 
 // Video mode 0 to 3: clears the video memory (blanks in attribute 7), sets the
-// mode and puts the cursor at the top left.  Modes 0 and 1 have 40 columns,
-// 2 and 3 have 80; 0 and 2 show no colour.
+// mode, puts the cursor at the top left in the underline shape (lines 6, 7).
+// Modes 0 and 1 have 40 columns, 2 and 3 have 80; 0 and 2 show no colour.
+// Any other mode changes nothing.
 void biosSetVideoMode(Pc& pc, int mode);
 // The columns of the current video mode (40 or 80).
 int videoColumns(const Machine& m);

@@ -13,6 +13,12 @@
 // numbers: 53 not found, 61 disk full, 62 read past end, 64 bad name,
 // 67 too many files, 68 device unavailable, 70 permission denied, 71 not
 // ready, 57 and 72 I/O errors, 52 a file number not open, 54 wrong mode.
+//
+// A typed name may not hold control characters, wildcards or any of
+// " + , ; < = > [ ] | (64); a leading backslash means the drive's own
+// directory; "." and ".." are taken as typed.  A slot left in the machine by
+// another process (its descriptor was never inherited) counts as closed.
+// Writes are not buffered: a failure is raised by the write that met it.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +44,11 @@ bool dosIsOpen(const Pc& pc, int fileNo);
 // The lowest free file number; raises 67 when none is free.
 int dosFreeFileNumber(const Pc& pc);
 
+// Input files: no line is left (a Ctrl-Z ends the file, as on DOS).  True for
+// a file of any other mode.
 bool dosEof(Pc& pc, int fileNo);
 // The next line without its line end; raises 62 at the end of the file.
+// Lines longer than 65535 bytes are cut there.
 std::string dosReadLine(Pc& pc, int fileNo);
 void dosWrite(Pc& pc, int fileNo, std::string_view text);      // no line end
 void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
@@ -47,14 +56,26 @@ void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
 // Record recNo (1-based) into buf (recordLength bytes); a record past the end
 // of the file reads as zeros.
 void dosGetRecord(Pc& pc, int fileNo, int recNo, uint8_t* buf);
+// A record number below 1 raises 63; writing a file that could only be opened
+// for reading raises 70.
 void dosPutRecord(Pc& pc, int fileNo, int recNo, const uint8_t* buf);
+// Records in the file; a partial last record counts.
 int dosRecordCount(Pc& pc, int fileNo);
 
+// Is there a file (not a directory) of that name?  A bad name (64) or a drive
+// that is not ready (71) still raises.
 bool dosExists(Pc& pc, std::string_view name);
+// Raises 53 when there is no such file.
 void dosDelete(Pc& pc, std::string_view name);
+// Raises 53 when `from` is missing and 58 when `to` is taken: an existing file
+// is never replaced (delete it first).
 void dosRename(Pc& pc, std::string_view from, std::string_view to);
 // The names (as DOS shows them: upper case) of the files matching a pattern
 // such as "*.*", "A:*.*" or "*.CAL", in name order; raises 53 when none match.
+// "*" matches any run and "?" one character; name and extension are matched
+// apart ("*.*" takes every file, "*" those without an extension).  A bare
+// drive ("A:") or nothing means "*.*".  Hidden (dot) files and directories
+// are not listed.
 std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern);
 
 // The host path a typed name stands for (the existing file when one matches

@@ -33,6 +33,14 @@
 
 namespace plix {
 
+// The keystroke of PC character c typed on its own: its scan code on a US
+// keyboard for printable ASCII and Backspace, Tab, Enter, Esc; for the Ctrl
+// letters 1 to 26 the scan code of the letter; 0 otherwise.
+KeyStroke pcKeyOfChar(uint8_t c);
+// Alt with key c (a letter in either case, a digit, '-' or '='): character 0
+// and the Alt scan code; false for any other c.
+bool pcAltKey(char c, KeyStroke* key);
+
 // One key of a script and the bytes of the script it came from.
 struct ScriptKey {
   KeyStroke key;
