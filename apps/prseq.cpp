@@ -1,0 +1,27 @@
+// apps/prseq.cpp: the printer-code utility, on a machine of its own.
+#include <iostream>
+#include <string>
+
+#include "platform/backends.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "prseq/prseq.h"
+
+int main() {
+  std::string why;
+  plix::Backends dev = plix::chooseBackends(&why);
+  if (!dev.keyboard) {
+    std::cerr << "prseq: " << why << '\n';
+    return 2;
+  }
+  auto machine = plix::newMachine();  // PRSEQ shares nothing with the spreadsheet
+  plix::Pc pc(*machine, *dev.keyboard, *dev.display, *dev.printer, *dev.clock);
+  plix::PrseqEnd end;
+  try {
+    end = plix::PRSEQ(pc);
+  } catch (const plix::RunEnded& stop) {
+    end.status = stop.status;
+  }
+  plix::finishRun(*machine, *dev.display);
+  return plix::leavePrseq(end, std::cerr);
+}

@@ -1,0 +1,261 @@
+// prseq/prseq.cpp: the editing loop and saving of the printer-code utility.
+#include "prseq/prseq.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+
+#include "platform/bios.h"
+#include "platform/error.h"
+#include "platform/exec_path.h"
+#include "prseq/com_file.h"
+#include "prseq/prseq_screen.h"
+
+namespace plix {
+namespace {
+
+// Scan codes of the extended keys the loop knows.
+constexpr uint8_t kScanF1 = 59, kScanF9 = 67, kScanF10 = 68;
+constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanLeft = 75, kScanRight = 77;
+constexpr uint8_t kScanEnd = 79, kScanDown = 80, kScanIns = 82, kScanDel = 83;
+constexpr uint8_t kCharBackspace = 8, kCharEnter = 13;
+
+// The Alt-key table: the extended scan code that enters control code i.
+constexpr uint8_t kAltScan[32] = {
+    129,                                                                     // Alt+0
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,                      // Alt+A .. Alt+M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,                      // Alt+N .. Alt+Z
+    126, 127, 128, 130, 131};                                                // Alt+7 8 9 - =
+
+constexpr std::string_view kNameCharacters =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-$%:\\";
+
+constexpr std::string_view kEmptyListNotice = "Nothing saved: the code list is empty.";
+
+struct Editor {
+  std::string text[4];       // text[1..3]: the fields
+  int field = kPathField;    // the current field
+  int col = kFieldTextColumn;  // the cursor column; col - 24 characters lie before it
+  bool insert = false;       // insert (true) or replace typed characters
+  bool noticeShown = false;  // a notice on line 24 waits to be cleared by the next key
+  std::string writing;       // the file being written, for the error report
+};
+
+enum class Step { kGoOn, kQuit };
+
+std::string& current(Editor& e) { return e.text[e.field]; }
+
+int textEnd(const Editor& e) {
+  return kFieldTextColumn + static_cast<int>(e.text[e.field].size());
+}
+
+// Fields 3 and 2 plainly, then field 1 as the current one, cursor before its
+// first character.
+void drawFieldsFromTop(Pc& pc, Editor& e) {
+  drawField(pc, kCodeField, e.text[kCodeField], false);
+  drawField(pc, kNameField, e.text[kNameField], false);
+  e.field = kPathField;
+  drawField(pc, kPathField, e.text[kPathField], true);
+  e.col = kFieldTextColumn;
+}
+
+void startScreen(Pc& pc, Editor& e) {
+  drawPrseqScreen(pc);
+  for (int f = 1; f <= 3; ++f) e.text[f].clear();
+  e.insert = false;
+  drawFieldsFromTop(pc, e);
+}
+
+// Drops characters beyond the field's maximum (an insertion at the maximum
+// pushes the last one out) and keeps the cursor within the text.
+void enforceLength(Editor& e) {
+  std::string& t = current(e);
+  while (static_cast<int>(t.size()) > fieldMaxLength(e.field)) {
+    t.pop_back();
+    --e.col;
+  }
+  e.col = std::clamp(e.col, kFieldTextColumn, textEnd(e));
+}
+
+void moveTo(Pc& pc, Editor& e, int field) {
+  drawField(pc, e.field, current(e), false);
+  e.field = field;
+  drawField(pc, e.field, current(e), true);
+  e.col = kFieldTextColumn;
+}
+
+// An accepted character: inserted before the cursor, or replacing the one
+// under it (appended at the end of the text); the cursor moves one right.
+void enter(Editor& e, char c) {
+  std::string& t = current(e);
+  const size_t at = std::min(static_cast<size_t>(e.col - kFieldTextColumn), t.size());
+  if (e.insert || at == t.size()) t.insert(at, 1, c);
+  else t[at] = c;
+  ++e.col;
+}
+
+int altCode(uint8_t scan) {
+  for (int code = 0; code < 32; ++code)
+    if (kAltScan[code] == scan) return code;
+  return -1;
+}
+
+// Saving, for F9 and F10.  Returns false when the save is refused because
+// there are no codes (the notice says so).
+bool save(Pc& pc, Editor& e) {
+  std::string& name = e.text[kNameField];
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  std::string& path = e.text[kPathField];
+  std::string folder = path;
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  // The field keeps the "\" where it fits in its 55 characters.
+  path = folder.substr(0, static_cast<size_t>(fieldMaxLength(kPathField)));
+  if (name.empty()) return true;  // nothing is written
+  const std::string& codes = e.text[kCodeField];
+  if (codes.empty()) {
+    // A count of 0 would make the program's loop send 65536 bytes.
+    showNotice(pc, kEmptyListNotice);
+    e.noticeShown = true;
+    return false;
+  }
+  e.writing = folder + name + ".com";
+  writeComFile(pc, e.writing, codes);
+  e.writing.clear();
+  return true;
+}
+
+Step act(Pc& pc, Editor& e, KeyStroke k) {
+  const bool ext = k.ch == 0;
+  if (ext && k.scan == kScanUp) {
+    moveTo(pc, e, e.field == 1 ? 3 : e.field - 1);
+    return Step::kGoOn;
+  }
+  if ((ext && k.scan == kScanDown) || k.ch == kCharEnter) {
+    moveTo(pc, e, e.field == 3 ? 1 : e.field + 1);
+    return Step::kGoOn;
+  }
+  if (k.ch == kCharBackspace && e.col > kFieldTextColumn) {
+    current(e).erase(static_cast<size_t>(e.col - kFieldTextColumn - 1), 1);
+    --e.col;
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanLeft && e.col > kFieldTextColumn) {
+    --e.col;
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanRight && e.col < textEnd(e)) {
+    ++e.col;
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanHome) {
+    e.col = kFieldTextColumn;
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanEnd) {
+    e.col = textEnd(e);
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanDel) {
+    if (e.col < textEnd(e)) current(e).erase(static_cast<size_t>(e.col - kFieldTextColumn), 1);
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanIns) {
+    e.insert = !e.insert;
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanF9) {
+    if (save(pc, e)) {
+      startScreen(pc, e);
+    } else {
+      drawFieldsFromTop(pc, e);
+    }
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanF10) {
+    save(pc, e);
+    drawFieldsFromTop(pc, e);
+    return Step::kGoOn;
+  }
+  if (ext && k.scan == kScanF1) return Step::kQuit;
+
+  // Any other key: a character for the current field, or nothing.
+  if (e.field != kCodeField) {
+    if (!ext && kNameCharacters.find(static_cast<char>(k.ch)) != std::string_view::npos)
+      enter(e, static_cast<char>(k.ch));
+  } else if (!ext) {
+    enter(e, static_cast<char>(k.ch));  // any character, 128..255 included
+  } else if (const int code = altCode(k.scan); code >= 0) {
+    enter(e, static_cast<char>(code));
+  }
+  return Step::kGoOn;
+}
+
+KeyStroke readKey(Pc& pc) {
+  KeyStroke k;
+  for (;;) {
+    pc.keyboard.waitForKey(pc.m);
+    if (pc.keyboard.poll(pc.m, &k)) return k;
+  }
+}
+
+std::string reason(int code) {
+  switch (code) {
+    case err::kFileNotFound: return "file not found";
+    case err::kTooManyFiles: return "too many files open";
+    case err::kDeviceIo: return "device I/O error";
+    case err::kDiskFull: return "disk full";
+    case err::kBadFileName: return "bad file name";
+    case err::kDeviceUnavailable: return "device unavailable";
+    case err::kPermissionDenied: return "permission denied (write-protected?)";
+    case err::kDiskNotReady: return "disk not ready (no such drive)";
+    case err::kDiskMedia: return "disk media error";
+    case err::kPathAccess: return "path/file access error";
+    case err::kPathNotFound: return "path not found";
+    default: return "error";
+  }
+}
+
+std::string report(const Editor& e, const PlixError& failure) {
+  std::string what = reason(failure.code) + " (error " + std::to_string(failure.code) + ")";
+  if (e.writing.empty()) return what;
+  return "cannot create the file \"" + e.writing + "\": " + what;
+}
+
+}  // namespace
+
+PrseqEnd PRSEQ(Pc& pc) {
+  Editor e;
+  try {
+    biosSetVideoMode(pc, 3);
+    startScreen(pc, e);
+    for (;;) {
+      enforceLength(e);
+      hideCursor(pc);
+      drawFieldText(pc, e.field, current(e), true);
+      showFieldCursor(pc, e.field, e.col, e.insert);
+      const KeyStroke k = readKey(pc);
+      if (e.noticeShown) {
+        showNotice(pc, "");
+        e.noticeShown = false;
+      }
+      if (act(pc, e, k) == Step::kQuit) return {0, {}, true};
+    }
+  } catch (const PlixError& failure) {
+    // The run-time's error report: PRSEQ ends here, there is no retry.
+    return {1, report(e, failure), false};
+  }
+}
+
+int leavePrseq(const PrseqEnd& end, std::ostream& err) {
+  if (!end.report.empty()) err << "prseq: " << end.report << '\n';
+  if (!end.toHomeback) return end.status;
+  const std::string program = findOnSearchPath("homeback");
+  if (program.empty()) return end.status;  // no menu program: PRSEQ simply ends
+  err.flush();
+  const std::string why = execProgram(program, "homeback");
+  err << "prseq: cannot start homeback (" << program << "): " << why << '\n';
+  return 1;
+}
+
+}  // namespace plix

@@ -1,0 +1,143 @@
+// tests/prseq/prseq_fixture.h: running PRSEQ on a key script in a machine of
+// its own, with drive A: in a fresh temporary directory, and reading back its
+// screen and the files it wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/bios.h"
+#include "platform/fake/fake_devices.h"
+#include "platform/key_script.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "prseq/prseq.h"
+
+namespace plix::prseq_test {
+
+namespace fs = std::filesystem;
+
+// A fresh directory, removed again at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    for (;;) {
+      path_ = fs::temp_directory_path() / ("prseq-test-" + std::to_string(rd()));
+      if (fs::create_directory(path_)) break;
+    }
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const fs::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool exists(const std::string& name) const { return fs::exists(path_ / name); }
+  int entries() const {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(path_)) ++n;
+    return n;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Bytes from hex text such as "B9 02 00".
+inline std::string hexBytes(std::string_view hex) {
+  std::string out;
+  std::istringstream in{std::string(hex)};
+  std::string word;
+  while (in >> word) out.push_back(static_cast<char>(std::stoi(word, nullptr, 16)));
+  return out;
+}
+
+inline std::string toHex(std::string_view bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+// Drive A: is a temporary directory; drive B: is not ready.
+class PrseqTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("PLIX_DRIVE_A", driveA.str().c_str(), 1);
+    ::unsetenv("PLIX_DRIVE_B");
+  }
+  void TearDown() override { ::unsetenv("PLIX_DRIVE_A"); }
+
+  // Runs PRSEQ until F1, a failure or the end of the script.
+  void run(std::string_view script) {
+    std::string error;
+    keys = ScriptKeyboard::fromText(script, "test script", &error);
+    ASSERT_TRUE(keys) << error;
+    machine->pc.keyScriptPos = 0;  // a new script starts at its beginning
+    Pc pc(*machine, *keys, display, printer, clock);
+    scriptUsedUp = false;
+    try {
+      end = PRSEQ(pc);
+    } catch (const RunEnded& stop) {
+      scriptUsedUp = true;
+      end.status = stop.status;
+    }
+  }
+
+  // Screen line `row` (1-based) from column `from` to 80, as PC bytes.
+  std::string line(int row, int from = 1) const {
+    std::string s;
+    for (int col = from; col <= 80; ++col) s += static_cast<char>(videoChar(*machine, row, col));
+    return s;
+  }
+  // The same without trailing blanks.
+  std::string trimmed(int row, int from = 1) const {
+    std::string s = line(row, from);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  int attr(int row, int col) const { return videoAttr(*machine, row, col); }
+  // The text of field 1 or 2 as shown (names hold no blanks).
+  std::string shownField(int field) const { return trimmed(5 + field, 24); }
+  // The cursor, 1-based.
+  int cursorRow() const { return machine->pc.cursorRow + 1; }
+  int cursorCol() const { return machine->pc.cursorCol + 1; }
+
+  TempDir driveA;
+  std::unique_ptr<Machine> machine = newMachine();
+  std::unique_ptr<ScriptKeyboard> keys;
+  FakeKeyboard keysNone;  // for routines that read no keys
+  NullDisplay display;
+  FakePrinter printer;
+  FixedClock clock;
+  PrseqEnd end;
+  bool scriptUsedUp = false;
+};
+
+}  // namespace plix::prseq_test
