@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "host/entry.h"
 #include "host/sheet_view.h"
 #include "platform/backends.h"
 #include "platform/bios.h"
@@ -17,7 +18,9 @@
 #include "sheet/cell_store.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_rows.h"
 #include "ui/prtscrn.h"
+#include "ui/screen_areas.h"
 #include "workspace/start_values.h"
 
 namespace plix {
@@ -63,7 +66,7 @@ void startFresh(Pc& pc, const std::string& machinePath) {
   biosSetVideoMode(pc, 3);
   trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFilePath(), 80); });
   trap(pc, [&] {
-    dosOpenRandom(pc, ws.recBufFileNo, directoryOf(machinePath) + "/RECBUF", kRecBufBytes);
+    dosOpenRandom(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName, kRecBufBytes);
   });
   ZAP(pc);
   SCRLINES(pc);

@@ -125,8 +125,10 @@ MappedMachine::~MappedMachine() {
 
 void MappedMachine::remove() {
   if (path_.empty()) return;
+  const std::filesystem::path dir = std::filesystem::path(path_).parent_path();
   ::unlink(path_.c_str());
-  ::rmdir(std::filesystem::path(path_).parent_path().c_str());
+  ::unlink((dir / kRecordBufferFileName).c_str());
+  ::rmdir(dir.c_str());  // only when empty: nothing of anyone else's is removed
   path_.clear();
 }
 

@@ -54,6 +54,9 @@ static_assert(std::is_trivially_copyable_v<Machine>);
 
 inline constexpr uint32_t kMachineLayoutVersion = 1;
 
+// The record-buffer file the host keeps open lives beside the machine file.
+inline constexpr const char* kRecordBufferFileName = "RECBUF";
+
 // A zero-filled machine with a valid header, on the heap (for tests and for
 // the command programs run without a main program).
 std::unique_ptr<Machine> newMachine();
@@ -80,7 +83,8 @@ class MappedMachine {
 
   Machine& machine() { return *machine_; }
   const std::string& path() const { return path_; }
-  // Removes the machine file and its directory (the host does this on quit).
+  // Removes the machine file, the record-buffer file beside it, and their
+  // directory when nothing else is left in it (the host does this on quit).
   void remove();
 
  private:
