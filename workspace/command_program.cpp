@@ -11,7 +11,9 @@
 #include "platform/error.h"
 #include "platform/handover.h"
 #include "ui/error_routine.h"
+#include "ui/message_rows.h"
 #include "ui/prtscrn.h"
+#include "ui/screen_areas.h"
 
 namespace plix {
 

@@ -81,6 +81,9 @@ void fillConstants(Workspace& ws) {
   ws.carriageReturn = "\r";
   ws.lineFeed = "\n";
   ws.pageEject = "\x0C";
+  // The store's memory: the machine's block of 32717 records, in 16-byte units.
+  ws.storeBase = 0;
+  ws.memoryTop = static_cast<int16_t>(32700 + 17);
   ws.zeroRec = std::string_view("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
 
   static constexpr const char* kMonths[12] = {"January", "February", "March",     "April",

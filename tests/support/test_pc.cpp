@@ -1,5 +1,6 @@
 #include "tests/support/test_pc.h"
 
+#include "platform/bios.h"
 #include "workspace/start_values.h"
 
 namespace plix {
@@ -10,6 +11,7 @@ TestPc::TestPc()
       ws(machine->ws) {
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
+  biosSetVideoMode(pc, 3);  // 80 columns in colour, as the host starts
 }
 
 }  // namespace plix

@@ -1,5 +1,6 @@
 // tests/support/test_pc.h: a PC for unit tests: an in-memory machine filled
-// by the host's start-up code, with fake devices.  Build one on the stack:
+// by the host's start-up code, in video mode 3 (80 columns, colour), with
+// fake devices.  Build one on the stack:
 //   TestPc t;  RETRIEVE(t.pc, 1, 1);
 #pragma once
 
