@@ -18,6 +18,7 @@
 #include "sheet/cell_store.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_file.h"
 #include "ui/message_rows.h"
 #include "ui/prtscrn.h"
 #include "ui/screen_areas.h"
@@ -46,12 +47,6 @@ constexpr const char* kHelp =
 
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  Q Quit";
 
-std::string messageFilePath() {
-  const char* env = std::getenv("PLIX_MSG");
-  if (env && *env) return env;
-  return binaryDirectory() + "/PLIX.MSG";
-}
-
 std::string directoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -64,7 +59,7 @@ void startFresh(Pc& pc, const std::string& machinePath) {
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
   biosSetVideoMode(pc, 3);
-  trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFilePath(), 80); });
+  trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFileName(), kMsgRecordLength); });
   trap(pc, [&] {
     dosOpenRandom(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName, kRecBufBytes);
   });

@@ -1,0 +1,190 @@
+// tests/ui/diskdir_test.cpp: DISKDIR lists a drive's files in the sheet area.
+#include "ui/diskdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/dos_files.h"
+#include "tests/support/test_pc.h"
+#include "tests/ui/ui_test_util.h"
+#include "ui/prtscrn.h"
+
+namespace plix {
+namespace {
+
+using uitest::rowText;
+
+constexpr int kCurrent = 0x5A;
+
+// Sets a PLIX_DRIVE_x variable for the life of the object.
+class DriveVariable {
+ public:
+  DriveVariable(const char* name, const std::string& dir) : name_(name) {
+    setenv(name, dir.c_str(), 1);
+  }
+  ~DriveVariable() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+};
+
+struct Listing : ::testing::Test {
+  Listing() {
+    ws.layoutOrder = "DME";
+    ws.screenLines = 25;
+    ws.maxRows = 256;
+    SCRLINES(t.pc);
+    ws.displayMode = 1;
+    ws.messageColor = 0x2E;
+    ws.displayColor = 0x17;
+    ws.entryColor = 0x3F;
+    screen(80);
+    dir.write("budget.cal", "x");
+    dir.write("notes.txt", "x");
+    dir.write("a.pro", "x");
+    std::filesystem::create_directory(dir.path() / "subdir");  // not listed
+    dir.write(".hidden", "x");                                 // not listed
+  }
+  void screen(int width) {
+    biosSetVideoMode(t.pc, width == 40 ? 1 : 3);
+    ws.scrWidth = static_cast<int16_t>(width);
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= width; ++c) {
+        biosSetCursor(t.pc, r, c);
+        biosWriteCharAttr(t.pc, 'x', 0x70);
+      }
+  }
+  void list(const std::string& prefix) {
+    ws.workText = prefix;
+    ws.scrColor = kCurrent;
+    ws.redrawPending = 0;
+    ws.bordersDrawn = 1;
+    DISKDIR(t.pc);
+  }
+  std::string row(int r) { return rowText(*t.machine, r, 1, ws.scrWidth); }
+  std::string pad(const std::string& s) {
+    return s + std::string(static_cast<size_t>(ws.scrWidth) - s.size(), ' ');
+  }
+  void expectAllRepainted() {
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= ws.scrWidth; ++c)
+        ASSERT_EQ(videoAttr(*t.machine, r, c), kCurrent) << r << "," << c;
+  }
+
+  uitest::ScratchDir dir;
+  TestPc t;
+  Workspace& ws = t.ws;
+};
+
+const std::string kThreeNames = "A.PRO         BUDGET.CAL    NOTES.TXT";
+
+TEST_F(Listing, TheCurrentDirectoryInTheSheetArea) {
+  list("");
+  EXPECT_EQ(row(1), pad(kThreeNames));
+  // The sheet area, its border row and the row below it are blanked ...
+  for (int r = 2; r <= 23; ++r) EXPECT_EQ(row(r), pad("")) << r;
+  // ... the rest of the screen keeps its text.
+  EXPECT_EQ(row(24), std::string(80, 'x'));
+  EXPECT_EQ(row(25), std::string(80, 'x'));
+  expectAllRepainted();
+  EXPECT_EQ(t.machine->pc.borderColor, kCurrent / 16);
+  EXPECT_EQ(ws.redrawPending, 1);
+  EXPECT_EQ(ws.bordersDrawn, 0);
+  EXPECT_EQ(ws.recolorOnly, 0);
+  EXPECT_EQ(ws.clearInCurrentColor, 0);
+  EXPECT_EQ(ws.errCode, 0);
+}
+
+TEST_F(Listing, OnlyAnUpperCaseDriveLetterIsHonoured) {
+  struct Case {
+    const char* prefix;
+    const char* kept;
+  } cases[] = {{"c:", ""}, {"1:", ""}, {"*", ""}, {"C:", "C:"}};
+  for (const Case& c : cases) {
+    screen(80);
+    list(c.prefix);
+    EXPECT_EQ(row(1), pad(kThreeNames)) << c.prefix;
+    EXPECT_EQ(ws.workText, c.kept) << c.prefix;
+    EXPECT_EQ(ws.errCode, 0) << c.prefix;
+  }
+}
+
+TEST_F(Listing, ADriveLetterListsThatDrive) {
+  std::filesystem::create_directory(dir.path() / "drive_d");
+  dir.write("drive_d/report.prn", "x");
+  DriveVariable d("PLIX_DRIVE_D", (dir.path() / "drive_d").string());
+  list("D:");
+  EXPECT_EQ(row(1), pad("REPORT.PRN"));
+  EXPECT_EQ(ws.errCode, 0);
+}
+
+TEST_F(Listing, AnEmptyDriveIsReportedAsFileNotFound) {
+  uitest::openMessageFile(t, uitest::kTestMessages);
+  std::filesystem::create_directory(dir.path() / "empty");
+  DriveVariable e("PLIX_DRIVE_E", (dir.path() / "empty").string());
+  t.keyboard.pushChar(13);
+  list("E:");
+  EXPECT_EQ(ws.errCode, 53);
+  EXPECT_EQ(rowText(*t.machine, 23, 6, 17), "Not found message");
+  EXPECT_EQ(t.keyboard.pending(), 0u);
+  EXPECT_EQ(ws.redrawPending, 1);  // the blanked sheet area is drawn again
+  EXPECT_EQ(row(1), pad(""));
+  dosClose(t.pc, ws.msgFile);
+}
+
+TEST_F(Listing, ADriveWithoutADiskIsReportedAsNotReady) {
+  unsetenv("PLIX_DRIVE_Q");
+  t.keyboard.pushChar(13);
+  list("Q:");
+  EXPECT_EQ(ws.errCode, 71);
+  EXPECT_EQ(rowText(*t.machine, 23, 6, 55),
+            "Disk drive door open, or no disk in drive. Press ENTER.");
+}
+
+TEST_F(Listing, NamesNeverRunPastTheScreenWidth) {
+  dir.write("fourth.dat", "x");
+  dir.write("fifth.dat", "x");
+  screen(40);
+  list("");
+  // 14-column cells: three names on a 40-column line.
+  EXPECT_EQ(row(1), pad("A.PRO         BUDGET.CAL    FIFTH.DAT"));
+  EXPECT_EQ(row(2), pad("FOURTH.DAT    NOTES.TXT"));
+  EXPECT_EQ(row(3), pad(""));
+  expectAllRepainted();
+}
+
+TEST_F(Listing, ALongNameIsCutAtTheScreenWidth) {
+  const std::string longName(90, 'q');
+  dir.write(longName, "x");
+  list("");
+  // The cells widen to the longest name, so each name has a line of its own.
+  EXPECT_EQ(row(1), pad("A.PRO"));
+  EXPECT_EQ(row(2), pad("BUDGET.CAL"));
+  EXPECT_EQ(row(3), pad("NOTES.TXT"));
+  EXPECT_EQ(row(4), std::string(80, 'Q'));
+  EXPECT_EQ(rowText(*t.machine, 5, 1, 10), std::string(10, ' '));
+}
+
+TEST_F(Listing, ALongListRunsOnBelowTheSheetAreaButNotOffTheScreen) {
+  for (int i = 0; i < 130; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d.DAT", i);
+    dir.write(name, "x");
+  }
+  list("");
+  // 133 names, five to a line: 27 lines, of which the first 25 are shown.
+  EXPECT_EQ(row(1), pad("A.PRO         BUDGET.CAL    F000.DAT      F001.DAT      F002.DAT"));
+  EXPECT_EQ(rowText(*t.machine, 24, 1, 8), "F113.DAT");
+  EXPECT_EQ(rowText(*t.machine, 25, 1, 8), "F118.DAT");
+  EXPECT_EQ(rowText(*t.machine, 26, 1, 8), std::string(8, ' '));
+  expectAllRepainted();
+  EXPECT_EQ(ws.errCode, 0);
+}
+
+}  // namespace
+}  // namespace plix

@@ -1,0 +1,162 @@
+// ui/error_routine.cpp: ERROR, the error routine.
+#include "ui/error_routine.h"
+
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/decimal.h"
+#include "platform/dos_files.h"
+#include "platform/handover.h"
+#include "platform/text.h"
+#include "ui/message_file.h"
+#include "ui/prtscrn.h"
+
+namespace plix {
+namespace {
+
+constexpr int kTextColumn = 6;
+
+constexpr std::string_view kDiskIoText = "Disk I/O error has occurred. Press ENTER.";
+constexpr std::string_view kNotReadyText =
+    "Disk drive door open, or no disk in drive. Press ENTER.";
+constexpr std::string_view kProgramErrorText =
+    "A program error has occurred in PLIX. Please notify Brindlemark.";
+
+// Marks the error routine as running for as long as it is in scope, however
+// it is left (a used-up key script ends the run from inside the wait).
+class Running {
+ public:
+  explicit Running(Pc& pc) : pc_(pc) { ++pc_.errorNesting; }
+  ~Running() { --pc_.errorNesting; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  Pc& pc_;
+};
+
+bool validFileNumber(int n) { return n >= 1 && n <= kMaxFileNumbers; }
+
+void closeCommandFile(Pc& pc) {
+  if (validFileNumber(pc.ws.fileNo)) dosClose(pc, pc.ws.fileNo);
+}
+
+// The message file again, under its own number, if it still exists.
+void reopenMessageFile(Pc& pc) {
+  const int n = pc.ws.msgFile;
+  if (!validFileNumber(n)) return;
+  dosClose(pc, n);
+  const std::string name = messageFileName();
+  if (dosExists(pc, name)) dosOpenRandom(pc, n, name, kMsgRecordLength);
+}
+
+// The message number for the disk errors that have one; 0 for the others.
+int messageFor(int code) {
+  switch (code) {
+    case err::kDiskFull: return msg::kDiskFull;
+    case err::kReadPastEnd: return msg::kReadPastEnd;
+    case err::kBadFileName: return msg::kBadFileName;
+    case err::kTooManyFiles: return msg::kTooManyFiles;
+    case err::kDeviceUnavailable: return msg::kDeviceUnavailable;
+    case err::kPermissionDenied: return msg::kWriteProtected;
+    case err::kFileNotFound: return msg::kFileNotFound;
+    default: return 0;
+  }
+}
+
+void noticeLine(Pc& pc, int row, std::string_view text) {
+  Workspace& ws = pc.ws;
+  ws.scrRow = static_cast<int16_t>(row);
+  ws.scrCol = kTextColumn;
+  ws.scrColor = ws.cursorColor;
+  ws.prtText = text;
+  printText(pc);
+  ERASEOL(pc);  // nothing of an earlier message stays behind the notice
+}
+
+void showProgramError(Pc& pc) {
+  Workspace& ws = pc.ws;
+  const std::string line = Decimal::fromShortBytes(ws.errLine).toPlainText();
+  noticeLine(pc, ws.messageRow, kProgramErrorText);
+  noticeLine(pc, ws.messageRow + 1,
+             "Error " + std::to_string(ws.errCode) + " at line " + line +
+                 ". Press ENTER to continue.");
+}
+
+// Waits for ENTER, reading the keyboard directly: no smart keys, no key
+// translation.  An extended key in debug mode hands control to DEBUG.
+void waitForEnter(Pc& pc) {
+  Workspace& ws = pc.ws;
+  for (;;) {
+    int ch = 0, scan = 0;
+    biosReadKey(pc, ch, scan);
+    if (ch == 255) {  // nothing typed yet
+      pc.keyboard.waitForKey(pc.m);
+      continue;
+    }
+    if (ch == ws.keyEnter) {
+      ws.workText = "B";
+      CLRTITLE(pc);
+      closeCommandFile(pc);
+      return;
+    }
+    if (ch == 0 && isTrue(ws, ws.debugMode)) handOver(pc, "DEBUG");
+  }
+}
+
+void runErrorRoutine(Pc& pc) {
+  Workspace& ws = pc.ws;
+  ws.msgNo = 0;
+  const int code = ws.errCode;
+  switch (code) {
+    case err::kDeviceIo:
+    case err::kDiskMedia:
+    case err::kDiskNotReady:
+      ws.msgText = code == err::kDiskNotReady ? kNotReadyText : kDiskIoText;
+      biosBell(pc);
+      showMessage(pc);
+      waitForEnter(pc);
+      return;
+    case err::kIllegalFunction:
+      if (Decimal::fromShortBytes(ws.errLine) == Decimal::fromInt(kWidthResetLocation)) {
+        ws.scrWidth = 80;  // the video mode was refused: back to 80 columns, quietly
+        return;
+      }
+      break;
+    case err::kDiskFull: {
+      // The partly written file goes: close it, then delete it by its name.
+      closeCommandFile(pc);
+      const std::string_view name = trimBlanks(ws.workText.view());
+      if (!name.empty() && dosExists(pc, name)) dosDelete(pc, name);
+      break;
+    }
+    default:
+      break;
+  }
+  ws.msgNo = static_cast<int16_t>(messageFor(code));
+  biosBell(pc);
+  reopenMessageFile(pc);
+  if (ws.msgNo != 0) {
+    showMessage(pc);
+  } else {
+    showProgramError(pc);
+  }
+  waitForEnter(pc);
+}
+
+}  // namespace
+
+void recordError(Pc& pc, const PlixError& e) {
+  pc.ws.errCode = static_cast<int16_t>(e.code);
+  Decimal::fromInt(e.line).toShortBytes(pc.ws.errLine);
+}
+
+void ERROR(Pc& pc) {
+  // Inside the error routine an error is only recorded (by the trap that
+  // caught it); the routine that is already running carries on.
+  if (pc.errorNesting > 0) return;
+  Running running(pc);
+  trap(pc, [&] { runErrorRoutine(pc); });
+}
+
+}  // namespace plix

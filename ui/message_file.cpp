@@ -1,0 +1,207 @@
+// ui/message_file.cpp: the message file's record layout and its builder.
+#include "ui/message_file.h"
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "platform/handover.h"
+
+namespace plix {
+namespace {
+
+// One message as the source gives it.
+struct SourceMessage {
+  int line = 0;  // the source line of its "@N"
+  std::vector<std::string> wide, narrow;
+  bool wideStar[2] = {false, false};
+  bool narrowStar[2] = {false, false};
+};
+
+std::string blankRecord() {
+  std::string r(kMsgRecordLength, ' ');
+  r[78] = '\r';
+  r[79] = '\n';
+  return r;
+}
+
+// "NN": the length right-aligned in two characters.
+void putLength(std::string& rec, size_t at, size_t length) {
+  rec[at] = length >= 10 ? static_cast<char>('0' + length / 10 % 10) : ' ';
+  rec[at + 1] = static_cast<char>('0' + length % 10);
+}
+
+std::string wideRecord(const std::string& text, char flag) {
+  std::string r = blankRecord();
+  putLength(r, 0, text.size());
+  r[2] = flag;
+  r.replace(3, text.size(), text);
+  return r;
+}
+
+std::string narrowRecordOf(const SourceMessage& m) {
+  std::string r = blankRecord();
+  const std::string& first = m.narrow[0];
+  putLength(r, 0, first.size());
+  r[2] = m.narrow.size() > 1 ? '+' : (m.narrowStar[0] ? '*' : ' ');
+  r.replace(3, first.size(), first);
+  if (m.narrow.size() > 1) {
+    const std::string& second = m.narrow[1];
+    putLength(r, 40, second.size());
+    r.replace(43, second.size(), second);
+  }
+  return r;
+}
+
+std::string_view stripTrailingBlanks(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Parses the source into messages by number; false with *error on a fault.
+bool parseSource(std::string_view source, std::map<int, SourceMessage>* out,
+                 std::string* error) {
+  SourceMessage* current = nullptr;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    *error = "line " + std::to_string(lineNo) + ": " + why;
+    return false;
+  };
+  size_t pos = 0;
+  while (pos < source.size()) {
+    size_t end = source.find('\n', pos);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view line = source.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = stripTrailingBlanks(line);
+    size_t lead = 0;
+    while (lead < line.size() && line[lead] == ' ') ++lead;
+    if (lead == line.size() || line[lead] == '#') continue;
+    line.remove_prefix(lead);
+
+    if (line.front() == '@') {
+      std::string_view digits = line.substr(1);
+      if (digits.empty() || digits.size() > 3) return fail("expected @N with N from 3 to 999");
+      int n = 0;
+      for (char c : digits) {
+        if (c < '0' || c > '9') return fail("expected @N with N from 3 to 999");
+        n = n * 10 + (c - '0');
+      }
+      if (n == 2) return fail("message 2 is reserved: its first record holds the signature");
+      if (n < 3 || n > kMaxMessageNumber) return fail("expected @N with N from 3 to 999");
+      if (out->count(n)) return fail("message " + std::to_string(n) + " is given twice");
+      current = &(*out)[n];
+      current->line = lineNo;
+      continue;
+    }
+
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return fail("expected @N, wide: or narrow:");
+    std::string_view tag = line.substr(0, colon);
+    bool star = false;
+    if (!tag.empty() && tag.back() == '*') {
+      star = true;
+      tag.remove_suffix(1);
+    }
+    const bool wide = tag == "wide";
+    if (!wide && tag != "narrow") return fail("unknown tag \"" + std::string(line.substr(0, colon)) + "\"");
+    if (!current) return fail("a text line before the first @N");
+    std::string_view text = line.substr(colon + 1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    for (char c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 32 || u > 126) return fail("only printable ASCII characters are allowed");
+    }
+    std::vector<std::string>& lines = wide ? current->wide : current->narrow;
+    const size_t limit = wide ? kWideTextWidth : kNarrowTextWidth;
+    if (lines.size() == 2) return fail(std::string("more than two ") + (wide ? "wide" : "narrow") + " lines");
+    if (text.size() > limit)
+      return fail(std::string(wide ? "wide" : "narrow") + " text longer than " +
+                  std::to_string(limit) + " characters");
+    (wide ? current->wideStar : current->narrowStar)[lines.size()] = star;
+    lines.emplace_back(text);
+  }
+
+  for (const auto& [n, m] : *out) {
+    lineNo = m.line;
+    const std::string which = "message " + std::to_string(n) + ": ";
+    if (m.wide.empty()) return fail(which + "no wide line");
+    if (m.narrow.empty()) return fail(which + "no narrow line");
+    // One flag byte says either "highlighted" or "a second line follows".
+    if (m.wide.size() == 2 && m.wideStar[0])
+      return fail(which + "the first of two wide lines cannot be highlighted");
+    if (m.narrow.size() == 2 && (m.narrowStar[0] || m.narrowStar[1]))
+      return fail(which + "a two-line narrow message cannot be highlighted");
+  }
+  return true;
+}
+
+}  // namespace
+
+int lengthFieldValue(const uint8_t field[2]) {
+  int i = 0;
+  while (i < 2 && field[i] == ' ') ++i;
+  int value = 0;
+  for (; i < 2 && field[i] >= '0' && field[i] <= '9'; ++i) value = value * 10 + (field[i] - '0');
+  return value;
+}
+
+namespace {
+MessageLine lineAt(const uint8_t* record, int lengthAt, int flagAt, int textAt, int width) {
+  MessageLine l;
+  l.length = lengthFieldValue(record + lengthAt);
+  if (flagAt >= 0) l.flag = static_cast<char>(record[flagAt]);
+  l.text.assign(reinterpret_cast<const char*>(record + textAt), static_cast<size_t>(width));
+  return l;
+}
+}  // namespace
+
+MessageLine wideLine(const uint8_t record[kMsgRecordLength]) {
+  return lineAt(record, 0, 2, 3, kWideTextWidth);
+}
+
+MessageLine narrowFirstLine(const uint8_t record[kMsgRecordLength]) {
+  return lineAt(record, 0, 2, 3, kNarrowTextWidth);
+}
+
+MessageLine narrowSecondLine(const uint8_t record[kMsgRecordLength]) {
+  return lineAt(record, 40, -1, 43, kNarrowTextWidth);
+}
+
+std::string buildMessageFile(std::string_view source, std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  error->clear();
+  std::map<int, SourceMessage> messages;
+  if (!parseSource(source, &messages, error)) return {};
+
+  const int last = messages.empty() ? 2 : messages.rbegin()->first;
+  std::vector<std::string> records(static_cast<size_t>(narrowRecord(last)), blankRecord());
+  // Record 1: the signature line, then the rest of the record as a line of
+  // blanks, so that every record still ends in CR LF at bytes 79-80.
+  std::string& signature = records[0];
+  signature.replace(0, kMsgSignature.size(), kMsgSignature);
+  signature[kMsgSignature.size()] = '\r';
+  signature[kMsgSignature.size() + 1] = '\n';
+
+  for (const auto& [n, m] : messages) {
+    const bool two = m.wide.size() == 2;
+    records[wideFirstRecord(n) - 1] = wideRecord(m.wide[0], two ? '+' : (m.wideStar[0] ? '*' : ' '));
+    if (two) records[wideSecondRecord(n) - 1] = wideRecord(m.wide[1], m.wideStar[1] ? '*' : ' ');
+    records[narrowRecord(n) - 1] = narrowRecordOf(m);
+  }
+  std::string file;
+  file.reserve(records.size() * kMsgRecordLength);
+  for (const std::string& r : records) file += r;
+  return file;
+}
+
+std::string messageFileName() {
+  const char* env = std::getenv("PLIX_MSG");
+  if (env && *env) return env;
+  return binaryDirectory() + "/PLIX.MSG";
+}
+
+}  // namespace plix

@@ -1,0 +1,125 @@
+// ui/message_rows.cpp: showMessage, the pending message in the message rows.
+#include "ui/message_rows.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/pc.h"
+#include "ui/error_routine.h"
+#include "ui/message_file.h"
+#include "ui/prtscrn.h"
+
+namespace plix {
+namespace {
+
+constexpr int kTextColumn = 6;    // message text starts here
+constexpr int kBlankLength = 40;  // characters shown for a length field of 0
+// Room for one record of any record length the file layer allows, so that a
+// message file opened with another length can never overrun the buffer.
+constexpr size_t kRecordBuffer = 32768;
+
+// A direct message as a record line: a leading "*" highlights it; the length
+// field is the last two digits of the length; the text fills the wide field.
+MessageLine lineFromText(std::string_view text) {
+  MessageLine l;
+  if (!text.empty() && text.front() == '*') {
+    l.flag = '*';
+    text.remove_prefix(1);
+  }
+  l.length = static_cast<int>(text.size() % 100);
+  l.text = std::string(text.substr(0, kWideTextWidth));
+  l.text.resize(kWideTextWidth, ' ');
+  return l;
+}
+
+// Step 4 of the message display: the line's first k characters from column
+// 6 of scrRow, then the row erased from column (length + 6).
+void showLine(Pc& pc, const MessageLine& line) {
+  Workspace& ws = pc.ws;
+  int k = std::min(line.length, ws.scrWidth - 5);
+  if (k <= 0) k = kBlankLength;
+  k = std::min<int>(k, static_cast<int>(line.text.size()));  // never past the field
+  cursorOff(pc);
+  ws.scrCol = kTextColumn;
+  ws.scrColor = line.flag == '*' ? ws.cursorColor : ws.messageColor;
+  ws.prtText = std::string_view(line.text).substr(0, static_cast<size_t>(k));
+  printText(pc);
+  ws.scrCol = static_cast<int16_t>(line.length + kTextColumn);
+  ws.scrColor = ws.messageColor;
+  ERASEOL(pc);
+}
+
+void eraseFromText(Pc& pc, int row) {
+  Workspace& ws = pc.ws;
+  ws.scrRow = static_cast<int16_t>(row);
+  ws.scrCol = kTextColumn;
+  ws.scrColor = ws.messageColor;
+  ERASEOL(pc);
+}
+
+void display(Pc& pc) {
+  Workspace& ws = pc.ws;
+  const bool direct = !ws.msgText.empty();
+  if (!direct && ws.msgNo <= 0) {
+    ws.msgNo = 0;
+    return;
+  }
+  ws.scrRow = ws.messageRow;
+  ws.scrCol = kTextColumn;
+  POSCURSR(pc);
+  if (!direct && ws.msgNo == 1) {
+    eraseFromText(pc, ws.messageRow);
+    eraseFromText(pc, ws.messageRow + 1);
+    ws.msgNo = 0;
+    return;
+  }
+
+  const bool wide = ws.scrWidth >= 79;
+  const int n = ws.msgNo;
+  std::vector<uint8_t> record;
+  MessageLine first;
+  if (direct) {
+    first = lineFromText(ws.msgText.view());
+    ws.msgText.clear();
+  } else if (!dosIsOpen(pc, ws.msgFile)) {
+    // The message file is gone: show the number rather than raise an error
+    // that would want to show a message again.
+    first = lineFromText(missingMessageText(n));
+  } else {
+    record.assign(kRecordBuffer, 0);
+    dosGetRecord(pc, ws.msgFile, wide ? wideFirstRecord(n) : narrowRecord(n), record.data());
+    first = wide ? wideLine(record.data()) : narrowFirstLine(record.data());
+  }
+
+  ws.scrRow = ws.messageRow;
+  showLine(pc, first);
+  ws.scrRow = static_cast<int16_t>(ws.messageRow + 1);
+  ws.scrCol = kTextColumn;
+  POSCURSR(pc);
+  if (first.flag == '+' && !record.empty()) {
+    MessageLine second;
+    if (wide) {
+      dosGetRecord(pc, ws.msgFile, wideSecondRecord(n), record.data());
+      second = wideLine(record.data());
+    } else {
+      second = narrowSecondLine(record.data());
+    }
+    showLine(pc, second);
+  } else {
+    eraseFromText(pc, ws.messageRow + 1);
+  }
+  ws.msgNo = 0;
+}
+
+}  // namespace
+
+void showMessage(Pc& pc) {
+  trap(pc, [&] { display(pc); });
+}
+
+std::string missingMessageText(int n) {
+  return "Message " + std::to_string(n) + " (PLIX.MSG is missing)";
+}
+
+}  // namespace plix
