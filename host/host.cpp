@@ -118,7 +118,11 @@ void hostLoop(Pc& pc) {
       ws.redrawPending = 0;
     }
     showCurrentCell(pc);
+    // At the sheet the arrow keys move the cell cursor: they come as read,
+    // not turned into the line editor's left and right keys.
+    ws.arrowsExit = ws.trueValue;
     getKey(pc);
+    ws.arrowsExit = ws.falseValue;
     const int key = ws.cmdKey;
     if (key == '/') {
       if (!slashMenu(pc)) return;

@@ -7,8 +7,11 @@
 #include "sheet/cell_store.h"
 #include "sheet/celcoord.h"
 #include "sheet/coord_text.h"
+#include "sheet/encode.h"
 #include "ui/error_routine.h"
+#include "ui/message_rows.h"
 #include "ui/prtscrn.h"
+#include "ui/screen_areas.h"
 #include "workspace/start_values.h"
 
 namespace plix {
