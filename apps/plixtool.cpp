@@ -1,0 +1,219 @@
+// plixtool: inspects the system's encodings from the shell (and from tests).
+//
+//   plixtool encode TEXT     the encoded form (ENCODE) as hex bytes on the
+//                            first line, the two flags on the second
+//   plixtool decode HEX      the readable form (DECODE) of encoded bytes,
+//                            given with or without blanks between them
+//   plixtool coord COL ROW   the coordinate text of a cell
+//   plixtool compile ENTRY   the compiled form of a formula entry (ENCODE,
+//                            then PARSER) as hex bytes on one line: count,
+//                            constants, postfix program; or "error N" with
+//                            the message number of a refused formula, or
+//                            "out of range" for a reference beyond the sheet
+//                            or a number too large
+//
+// Each subcommand runs on an in-memory machine filled by the main program's
+// start-up code, with fake devices.  Results go to standard output; errors
+// to standard error with a non-zero status (1 a failure, 2 a usage error).
+// A new subcommand is one function and one line of kCommands.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/devices.h"
+#include "platform/fake/fake_devices.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "formula/parser.h"
+#include "sheet/coord_text.h"
+#include "sheet/encode.h"
+#include "workspace/start_values.h"
+#include "workspace/workspace.h"
+
+namespace plix {
+namespace {
+
+// The machine a subcommand runs on.  The keyboard holds a few ENTER keys so
+// that the error routine, which waits for one, can finish.
+struct Tool {
+  Tool() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
+    fillStartValues(pc.ws);
+    pc.ws.workspaceActive = pc.ws.trueValue;
+    for (int i = 0; i < 8; ++i) keyboard.pushChar(static_cast<uint8_t>(pc.ws.keyEnter));
+  }
+  std::unique_ptr<Machine> machine;
+  FakeKeyboard keyboard;
+  NullDisplay display;
+  FakePrinter printer;
+  FixedClock clock;
+  Pc pc;
+  Workspace& ws() { return pc.ws; }
+};
+
+using Args = std::vector<std::string>;
+
+int fail(const std::string& what) {
+  std::cerr << "plixtool: " << what << "\n";
+  return 1;
+}
+
+// A routine left an error in errCode: report it.
+int failedRoutine(Tool& t, const char* routine) {
+  return fail(std::string(routine) + " failed with error " + std::to_string(t.ws().errCode));
+}
+
+std::string hexBytes(std::string_view bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+  return out;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Bytes written as pairs of hex digits, blanks anywhere between the pairs.
+bool parseHex(const Args& args, std::string* out) {
+  std::string digits;
+  for (const std::string& a : args) {
+    for (char c : a) {
+      if (c == ' ' || c == '\t') continue;
+      if (hexValue(c) < 0) return false;
+      digits += c;
+    }
+    digits += ' ';  // a pair never spans two arguments
+  }
+  int high = -1;
+  for (char c : digits) {
+    if (c == ' ') {
+      if (high >= 0) return false;
+      continue;
+    }
+    if (high < 0) {
+      high = hexValue(c);
+    } else {
+      out->push_back(static_cast<char>(high * 16 + hexValue(c)));
+      high = -1;
+    }
+  }
+  return high < 0;
+}
+
+bool parseInt(const std::string& s, int* v) {
+  if (s.empty() || s.size() > 9) return false;
+  size_t i = (s[0] == '-') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (size_t k = i; k < s.size(); ++k)
+    if (s[k] < '0' || s[k] > '9') return false;
+  *v = std::stoi(s);
+  return true;
+}
+
+int cmdEncode(Tool& t, const Args& args) {
+  std::string text;
+  for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+  t.ws().fmlText = text;
+  ENCODE(t.pc);
+  if (t.ws().errCode != 0) return failedRoutine(t, "ENCODE");
+  std::cout << hexBytes(t.ws().fmlText.view()) << "\n"
+            << "encIsConst=" << (t.ws().encIsConst ? 1 : 0)
+            << " refOutOfRange=" << (t.ws().refOutOfRange ? 1 : 0) << "\n";
+  return 0;
+}
+
+int cmdDecode(Tool& t, const Args& args) {
+  std::string bytes;
+  if (!parseHex(args, &bytes)) return fail("decode: not a list of two-digit hex bytes");
+  if (bytes.size() > 255) return fail("decode: more than 255 bytes");
+  t.ws().fmlText = bytes;
+  DECODE(t.pc);
+  if (t.ws().errCode != 0) return failedRoutine(t, "DECODE");
+  std::cout << t.ws().fmlText.view() << "\n";
+  return 0;
+}
+
+int cmdCoord(Tool&, const Args& args) {
+  int col = 0, row = 0;
+  if (args.size() != 2 || !parseInt(args[0], &col) || !parseInt(args[1], &row))
+    return fail("coord: needs a column and a row number");
+  std::cout << coordinateText(col, row) << "\n";
+  return 0;
+}
+
+int cmdCompile(Tool& t, const Args& args) {
+  std::string text;
+  for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+  Workspace& ws = t.ws();
+  ws.fmlText = text;
+  ENCODE(t.pc);
+  if (ws.errCode != 0) return failedRoutine(t, "ENCODE");
+  if (isTrue(ws, ws.refOutOfRange)) {
+    std::cout << "out of range\n";
+    return 0;
+  }
+  PARSER(t.pc);
+  if (ws.errCode != 0) return failedRoutine(t, "PARSER");
+  if (isTrue(ws, ws.formulaError)) {
+    std::cout << "error " << ws.msgNo << "\n";
+  } else if (isTrue(ws, ws.refOutOfRange)) {
+    std::cout << "out of range\n";
+  } else {
+    std::cout << hexBytes(ws.compiled.view()) << "\n";
+  }
+  return 0;
+}
+
+struct Command {
+  const char* name;
+  const char* usage;   // the arguments, for the help text
+  size_t minArgs;
+  int (*run)(Tool&, const Args&);
+};
+
+constexpr Command kCommands[] = {
+    {"encode", "TEXT", 1, cmdEncode},
+    {"decode", "HEX", 1, cmdDecode},
+    {"coord", "COL ROW", 2, cmdCoord},
+    {"compile", "ENTRY", 1, cmdCompile},
+};
+
+int usage(std::ostream& out, int status) {
+  out << "usage:\n";
+  for (const Command& c : kCommands) out << "  plixtool " << c.name << " " << c.usage << "\n";
+  return status;
+}
+
+}  // namespace
+}  // namespace plix
+
+int main(int argc, char** argv) {
+  using namespace plix;
+  if (argc < 2) return usage(std::cerr, 2);
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h") return usage(std::cout, 0);
+  const Args args(argv + 2, argv + argc);
+  for (const Command& c : kCommands) {
+    if (name != c.name) continue;
+    if (args.size() < c.minArgs) return usage(std::cerr, 2);
+    try {
+      Tool tool;
+      return c.run(tool, args);
+    } catch (const RunEnded& e) {
+      return fail("the run ended (status " + std::to_string(e.status) + ")");
+    }
+  }
+  std::cerr << "plixtool: unknown command \"" << name << "\"\n";
+  return usage(std::cerr, 2);
+}

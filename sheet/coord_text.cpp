@@ -1,0 +1,84 @@
+// sheet/coord_text.cpp: coordinate text, bracket codes and rounding.
+#include "sheet/coord_text.h"
+
+#include <algorithm>
+
+#include "platform/decimal.h"
+#include "platform/error.h"
+#include "platform/pc.h"
+#include "platform/text.h"
+#include "ui/error_routine.h"
+
+namespace plix {
+namespace {
+
+// x rounded to n decimals (0 <= n <= 14): (x * p + h) cut toward zero, / p.
+// A number with no digit below 10^-n is returned as it is, which also keeps
+// x * p from overflowing for large x.
+Decimal roundTo(const Decimal& x, int n) {
+  if (x.isZero() || x.exponent() - static_cast<int>(x.digits().size()) >= -n) return x;
+  const Decimal p = Decimal::powerOfTen(n);
+  const Decimal half = Decimal::fromInt(5) / Decimal::fromInt(10);
+  const Decimal h = x > Decimal() ? half : -half;
+  return (x * p + h).intPart() / p;
+}
+
+}  // namespace
+
+std::string coordinateText(int col, int row) {
+  col = std::clamp(col, 0, 702);
+  std::string out;
+  if (col > 26) {
+    int first = 64 + col / 26;
+    int second = 64 + col % 26;
+    if (second == 64) {
+      first -= 1;
+      second = 90;
+    }
+    out += static_cast<char>(first);
+    out += static_cast<char>(second);
+  } else {
+    out += static_cast<char>(col + 64);
+  }
+  out += std::to_string(row);
+  return out;
+}
+
+void coordinateText(int col, int row, Text& out) { out = coordinateText(col, row); }
+
+void expandCodes(Pc& pc, Text& text) {
+  std::string s = text.str();
+  trap(pc, [&] {
+    size_t from = 0;
+    for (;;) {
+      const size_t open = s.find('[', from);
+      if (open == std::string::npos) break;
+      const size_t close = s.find(']', open + 1);
+      if (close == std::string::npos) break;
+      bool fits = false;
+      const long long v =
+          Decimal::parse(std::string_view(s).substr(open + 1, close - open - 1)).toInt(&fits);
+      if (!fits || v < 0 || v > 511) {
+        from = close;
+        continue;
+      }
+      std::string code;
+      if (v <= 255) {
+        code = std::string(1, static_cast<char>(v));
+      } else {
+        code = std::string(1, '\0');
+        code += static_cast<char>(v - 256);
+      }
+      s = s.substr(0, open) + code + s.substr(close + 1);
+      from = open + 1;
+    }
+    text = s;
+  });
+}
+
+void ROUND(Pc& pc, Decimal& x, int n) {
+  if (n > 14 || n < 0) return;
+  trap(pc, [&] { x = roundTo(x, n); });
+}
+
+}  // namespace plix

@@ -1,0 +1,44 @@
+// sheet/coord_text.h: three small helpers that touch neither the screen nor
+// the store: the coordinate text of a cell (CELCOORD's coordinateText), the
+// bracket codes of smart keys, key translations and printer codes (STRING's
+// expandCodes), and rounding a decimal number to a number of decimals
+// (ROUND).
+//
+// Reads:  nothing of the workspace (expandCodes and ROUND only report errors).
+// Writes: errCode/errLine through the error routine when ROUND or
+//         expandCodes fail.
+// On failure: the text or number is left as it was before the call.
+#pragma once
+
+#include <string>
+
+namespace plix {
+
+struct Pc;
+struct Text;
+class Decimal;
+
+// The column letters followed by the row number in decimal, no blanks, no
+// leading zeros: (1, 1) is "A1", (27, 10) "AA10", (52, 1) "AZ1", (255, 9999)
+// "IU9999".  Columns 1 to 26 take one letter, 27 and above two.  Never fails:
+// a column below 1 gives the letter "@" (code 64, as a column byte 0 in a
+// token would), one above 702 ("ZZ") is written as 702; a row is written as
+// its decimal digits, with a "-" when negative.
+std::string coordinateText(int col, int row);
+void coordinateText(int col, int row, Text& out);
+
+// Replaces every "[n]" in text, n a decimal number: n <= 255 by the
+// character with code n, 256 <= n <= 511 by the two characters 0 and n - 256
+// (an extended key as the keyboard delivers it).  Text between the brackets
+// that is no number counts as 0.  A code above 511, below 0, or an opening
+// bracket without a closing one is left as it stands.  Example: "[27]E" is
+// Escape followed by "E"; "AB[65]C" is "ABAC"; "[600]" stays.
+void expandCodes(Pc& pc, Text& text);
+
+// Rounds x in place to n decimals, halves away from zero: 2.345 with n = 2
+// gives 2.35, -2.345 gives -2.35, 2.5 with n = 0 gives 3.  With n > 14 (the
+// scientific format) or n < 0 (decimals not set) x is left unchanged.  A
+// result beyond the decimal range is an overflow error (x unchanged).
+void ROUND(Pc& pc, Decimal& x, int n);
+
+}  // namespace plix

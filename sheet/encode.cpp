@@ -1,0 +1,189 @@
+// sheet/encode.cpp: ENCODE and DECODE.
+#include "sheet/encode.h"
+
+#include <string>
+
+#include "platform/error.h"
+#include "platform/pc.h"
+#include "platform/text.h"
+#include "sheet/coord_text.h"
+#include "sheet/token.h"
+#include "ui/error_routine.h"
+
+namespace plix {
+namespace {
+
+constexpr size_t kMaxFormula = 100;  // ENCODE cuts longer texts
+
+bool isRowLead(char c) { return c >= '1' && c <= '9'; }
+
+// The character at 0-based position i, a blank past the end.
+char at(const std::string& s, size_t i) { return i < s.size() ? s[i] : ' '; }
+
+// The keyword at position i, if one starts there.  *length: characters it
+// takes; *kind and *argument: its token.  An argument too large for the
+// token's row field is reported by *argument >= 128.
+bool matchKeyword(const std::string& s, size_t i, size_t* length, int* kind, int* argument) {
+  struct Fixed {
+    const char* text;
+    int kind;
+    int argument;
+  };
+  static constexpr Fixed kFixed[] = {
+      {"NOPRINT", keyword::kNoPrint, 0}, {"NOLF", keyword::kNoLf, 0},
+  };
+  static constexpr Fixed kBracketed[] = {
+      {"LPI(6)", keyword::kLpi, 6},    {"LPI(8)", keyword::kLpi, 8},
+      {"CPI(10)", keyword::kCpi, 10},  {"CPI(12)", keyword::kCpi, 12},
+      {"CPI(17)", keyword::kCpi, 17},
+  };
+  const std::string_view rest = std::string_view(s).substr(i);
+  for (const Fixed& k : kFixed) {
+    if (rest.starts_with(k.text)) {
+      *length = std::string_view(k.text).size();
+      *kind = k.kind;
+      *argument = k.argument;
+      return true;
+    }
+  }
+  if (rest.starts_with("PAGE")) {
+    *kind = keyword::kPage;
+    if (!rest.substr(4).starts_with("(")) {
+      *length = 4;
+      *argument = 0;
+      return true;
+    }
+    // "PAGE(" then one to three digits and ")"; anything else stays as it is.
+    size_t digits = 0;
+    while (digits < 3 && 5 + digits < rest.size() && isDigit(rest[5 + digits])) ++digits;
+    if (digits == 0 || 5 + digits >= rest.size() || rest[5 + digits] != ')') return false;
+    *argument = std::stoi(std::string(rest.substr(5, digits)));
+    *length = 6 + digits;
+    return true;
+  }
+  for (const Fixed& k : kBracketed) {
+    if (rest.starts_with(k.text)) {
+      *length = std::string_view(k.text).size();
+      *kind = k.kind;
+      *argument = k.argument;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The readable text of a keyword token (row < 0, column 0), or empty when
+// the kind is none of the keywords.
+std::string keywordText(int row) {
+  const int v = -row;
+  const int kind = v % 256;
+  const int argument = v / 256;
+  switch (kind) {
+    case keyword::kNoPrint: return "NOPRINT";
+    case keyword::kNoLf: return "NOLF";
+    case keyword::kPage:
+      return argument == 0 ? "PAGE" : "PAGE(" + std::to_string(argument) + ")";
+    case keyword::kLpi: return "LPI(" + std::to_string(argument) + ")";
+    case keyword::kCpi: return "CPI(" + std::to_string(argument) + ")";
+    default: return {};
+  }
+}
+
+void encodeText(Workspace& ws) {
+  ws.refOutOfRange = ws.falseValue;
+  ws.encIsConst = ws.trueValue;
+  std::string s = ws.fmlText.str();
+  if (s.size() > kMaxFormula) s.resize(kMaxFormula);
+  size_t i = 0;  // 0-based: the documents' position i + 1
+  while (i + 1 < s.size()) {
+    const char c = s[i];
+    const char n = at(s, i + 1);
+    if (!isUpperLetter(c)) {
+      i += (isDigit(c) && n == 'E') ? 2 : 1;
+      continue;
+    }
+    int col = 0;
+    size_t digitsAt = 0;
+    bool beyond = false;
+    if (isUpperLetter(n)) {
+      if (!isRowLead(at(s, i + 2))) {
+        // A word of capitals: perhaps a keyword, in any case no constant.
+        size_t length = 0;
+        int kind = 0, argument = 0;
+        ws.encIsConst = ws.falseValue;
+        if (matchKeyword(s, i, &length, &kind, &argument)) {
+          if (argument * 256 + kind > 32767) {
+            ws.fmlText = s;  // as far as converted
+            raise(err::kOverflow);
+          }
+          s.replace(i, length, keywordToken(kind, argument));
+          i += kTokenBytes;
+        } else {
+          i += 3;
+        }
+        continue;
+      }
+      col = 26 * (c - 64) + (n - 64);
+      if (col > 255) {
+        col = 255;
+        beyond = true;
+      }
+      digitsAt = i + 2;
+    } else {
+      if (!isRowLead(n)) {
+        i += 1;
+        continue;
+      }
+      col = c - 64;
+      digitsAt = i + 1;
+    }
+    size_t end = digitsAt;
+    while (end < s.size() && isDigit(s[end])) ++end;
+    if (end - digitsAt > 4) {
+      i += 1;
+      continue;
+    }
+    const int row = std::stoi(s.substr(digitsAt, end - digitsAt));
+    if (beyond || col > ws.maxCols || row > ws.maxRows) ws.refOutOfRange = ws.trueValue;
+    // The reference (2 to 6 characters) becomes exactly the 4-byte token.
+    s.replace(i, end - i, referenceToken(col, row));
+    ws.encIsConst = ws.falseValue;
+    i += kTokenBytes;
+  }
+  ws.fmlText = s;
+}
+
+void decodeText(Workspace& ws) {
+  const std::string s = ws.fmlText.str();
+  size_t mark = s.find(static_cast<char>(kRefMark));
+  if (mark == std::string::npos) return;
+  std::string out;
+  size_t from = 0;
+  while (mark != std::string::npos) {
+    int col = 0, row = 0;
+    if (!readToken(std::string_view(s).substr(mark), &col, &row)) break;
+    out.append(s, from, mark - from);
+    std::string word = (col == 0 && row < 0) ? keywordText(row) : std::string();
+    if (word.empty()) {
+      coordinateText(col, row, ws.coordText);
+      word = ws.coordText.str();
+    }
+    out += word;
+    from = mark + kTokenBytes;
+    mark = s.find(static_cast<char>(kRefMark), from);
+  }
+  out.append(s, from, std::string::npos);
+  ws.fmlText = out;
+}
+
+}  // namespace
+
+void ENCODE(Pc& pc) {
+  trap(pc, [&] { encodeText(pc.ws); });
+}
+
+void DECODE(Pc& pc) {
+  trap(pc, [&] { decodeText(pc.ws); });
+}
+
+}  // namespace plix
