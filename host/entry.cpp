@@ -17,6 +17,8 @@ namespace plix {
 namespace {
 
 constexpr int kEntryColumn = 7;
+constexpr int kMsgInvalidFormula = 4;
+constexpr int kMsgBadReference = 19;  // a cell or range beyond the sheet
 
 // A number and nothing else (blanks around it allowed).
 bool isPlainNumber(std::string_view text) {
@@ -70,13 +72,18 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
     ws.fmlText = text;
     ENCODE(pc);
     if (!isTrue(ws, ws.encIsConst) || startsLikeAnExpression(text)) kind = EntryKind::kFormula;
+    if (kind == EntryKind::kFormula && isTrue(ws, ws.refOutOfRange)) {
+      // A reference beyond the sheet: the translator would see it capped.
+      ws.msgNo = kMsgBadReference;
+      return EntryKind::kRefused;
+    }
   }
   keepAttributes(pc);
   if (kind == EntryKind::kFormula) {
     const Text encoded = ws.fmlText;
     PARSER(pc);
     if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange)) {
-      if (ws.msgNo == 0) ws.msgNo = 4;
+      if (ws.msgNo == 0) ws.msgNo = kMsgInvalidFormula;
       return EntryKind::kRefused;
     }
     ws.cellType = ws.typeFormula;

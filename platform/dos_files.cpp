@@ -54,8 +54,8 @@ int dosErrorFor(int e) {
   }
 }
 
-[[noreturn]] void raiseErrno(int e, std::source_location where = std::source_location::current()) {
-  raise(dosErrorFor(e), where);
+[[noreturn]] void raiseErrno(int e, int line = __builtin_LINE()) {
+  raise(dosErrorFor(e), line);
 }
 
 // ---- names -----------------------------------------------------------------
@@ -343,6 +343,19 @@ void writeAll(int fd, const char* data, size_t size) {
   }
 }
 
+// writeAll within the test hook's limit (dosSetWriteLimit): what fits is
+// written, then the disk counts as full.
+void writeLimited(Pc& pc, int fd, const char* data, size_t size) {
+  if (pc.writeLimit < 0) {
+    writeAll(fd, data, size);
+    return;
+  }
+  const size_t fits = static_cast<size_t>(std::min<long long>(pc.writeLimit, static_cast<long long>(size)));
+  writeAll(fd, data, fits);
+  pc.writeLimit -= static_cast<long long>(fits);
+  if (fits < size) raise(err::kDiskFull);
+}
+
 FileSlot& writableSlot(Pc& pc, int fileNo) {
   FileSlot& s = openSlot(pc, fileNo);
   if (s.mode != FileMode::kOutput && s.mode != FileMode::kAppend) raise(err::kBadFileMode);
@@ -456,7 +469,7 @@ std::string dosReadLine(Pc& pc, int fileNo) {
 
 void dosWrite(Pc& pc, int fileNo, std::string_view text) {
   FileSlot& s = writableSlot(pc, fileNo);
-  writeAll(s.fd, text.data(), text.size());
+  writeLimited(pc, s.fd, text.data(), text.size());
 }
 
 void dosWriteLine(Pc& pc, int fileNo, std::string_view text) {
@@ -465,7 +478,7 @@ void dosWriteLine(Pc& pc, int fileNo, std::string_view text) {
   line.reserve(text.size() + 2);
   line.append(text);
   line.append("\r\n");
-  writeAll(s.fd, line.data(), line.size());
+  writeLimited(pc, s.fd, line.data(), line.size());
 }
 
 // ---- record files -----------------------------------------------------------
@@ -492,6 +505,10 @@ void dosPutRecord(Pc& pc, int fileNo, int recNo, const uint8_t* buf) {
   if (s.readOnly) raise(err::kPermissionDenied);
   const size_t len = s.recordLength;
   const off_t at = recordOffset(s, recNo);
+  if (pc.writeLimit >= 0) {
+    if (pc.writeLimit < static_cast<long long>(len)) raise(err::kDiskFull);
+    pc.writeLimit -= static_cast<long long>(len);
+  }
   size_t put = 0;
   while (put < len) {
     const ssize_t n = ::pwrite(s.fd, buf + put, len - put, at + static_cast<off_t>(put));
@@ -545,6 +562,18 @@ void dosRename(Pc&, std::string_view from, std::string_view to) {
   if (errno != EINVAL && errno != ENOSYS) raiseErrno(errno);
   if (::rename(src.c_str(), dst.c_str()) != 0) raiseErrno(errno);  // no RENAME_NOREPLACE here
 }
+
+void dosReplace(Pc&, std::string_view from, std::string_view to) {
+  const std::string src = resolveName(from);
+  struct stat st;
+  if (::lstat(src.c_str(), &st) != 0) raiseErrno(errno);
+  if (S_ISDIR(st.st_mode)) raise(err::kFileNotFound);
+  const std::string dst = resolveName(to);
+  if (::lstat(dst.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) raise(err::kPermissionDenied);
+  if (::rename(src.c_str(), dst.c_str()) != 0) raiseErrno(errno);
+}
+
+void dosSetWriteLimit(Pc& pc, long long bytes) { pc.writeLimit = bytes < 0 ? -1 : bytes; }
 
 std::vector<std::string> dosDirectory(Pc&, std::string_view pattern) {
   if (pattern.find('\0') != std::string_view::npos) raise(err::kBadFileName);

@@ -7,8 +7,6 @@
 // trap catches PlixError.  Programming mistakes are asserts, not errors.
 #pragma once
 
-#include <source_location>
-
 namespace plix {
 
 // Error numbers, as the error routine knows them.
@@ -48,9 +46,8 @@ struct PlixError {
 };
 
 // Throws PlixError with the caller's source line as its location.
-[[noreturn]] inline void raise(int code,
-                               std::source_location where = std::source_location::current()) {
-  throw PlixError{code, static_cast<int>(where.line())};
+[[noreturn]] inline void raise(int code, int line = __builtin_LINE()) {
+  throw PlixError{code, line};
 }
 
 // Throws PlixError at an explicit location number.

@@ -1,0 +1,54 @@
+// formula/parser.h: PARSER, the formula translator.  It turns the entry text
+// of a formula, in the encoded form that ENCODE leaves (sheet/encode.h), into
+// its compiled form (formula/compiled_form.h).
+//
+// The language: numbers (digits, ".", an exponent after "E"), reference
+// tokens, the operators + - * / ^ % = < > (with <= =< >= => <> ><), the
+// words " MOD ", " AND ", " OR ", " NOT " (NOT also opening an expression)
+// and their characters \ & | ~, brackets, the functions ABS ATN COS EXP FIX
+// INT LOG SGN SIN SQR TAN, RANDOM, ROUND(x,n), MIN MAX SUM COUNT AVERAGE
+// STDEV (range), NPV(rate,range), LOOKUP(x,range[,n]), RATE/INTEREST,
+// PRINCIPAL/PRINCIPLE, TERM/PERIODS, PAYMENT (a,b,c), and IF c THEN a ELSE b
+// (also IF(c,a,b), ELSE optional, nested).  A leading sign or NOT gets a left
+// operand 0; "a % b" is "a*100/b".
+//
+// Reads:  keepCompiled, encIsConst, trueValue, falseValue.
+// Writes: formulaError, msgNo (only when a formula is refused),
+//         refOutOfRange (reset; set for a number too large), encIsConst
+//         (cleared by an operator, a bracket or a function, and by the
+//         constant check), recBuf (bytes 1..8n: the constants, as scratch),
+//         and the compiled argument.
+// On failure: a refused formula leaves formulaError true, msgNo 4, 25, 26, 27
+//         or 28, and compiled empty; a number too large for the decimal form
+//         leaves refOutOfRange true and compiled empty.  A PlixError inside
+//         (none is expected) is trapped: errCode/errLine set, ERROR called.
+#pragma once
+
+#include "platform/text.h"
+
+namespace plix {
+
+struct Pc;
+
+// The message numbers PARSER gives a refused formula.
+namespace fmlmsg {
+inline constexpr int kSyntax = 4;        // any other fault; a table limit exceeded
+inline constexpr int kRangeArgument = 25;  // a range function's argument is no range
+inline constexpr int kRangeOrder = 26;   // corners out of order; LOOKUP range not one row/column
+inline constexpr int kRangeShape = 27;   // NPV or LOOKUP range argument of the wrong shape
+inline constexpr int kBrackets = 28;     // unbalanced brackets
+}  // namespace fmlmsg
+
+// Translates text (the caller passes cellText) into compiled (the caller
+// passes cellCompiled).  An empty text changes nothing.  When compiled is
+// not empty on entry no translation is made: only the constant check runs
+// (with keepCompiled false and encIsConst true, encIsConst becomes false
+// unless the first constant equals the magnitude of the number read from the
+// whole text).
+// REQUIRES: compiled is empty when a translation is wanted; &text != &compiled.
+void PARSER(Pc& pc, const Text& text, Text& compiled);
+
+// The same for fmlText, into the workspace's compiled member (emptied first).
+void PARSER(Pc& pc);
+
+}  // namespace plix

@@ -1,0 +1,167 @@
+// fuzz/sheet_reader_fuzz.cpp: the libFuzzer target of the sheet file reader.
+// Each input is a file that Load reads into the cell store (byte 1 picks the
+// mode, All, Part or Consolidate, and whether compiled forms are kept; the
+// rest is the file).  After the load the store must be sound (the checker of
+// tests/sheet/store_check.h) and the workspace members the file sets must
+// lie inside the sheet.  The sheet is then saved and loaded again twice: the
+// second and third saves must be the same bytes (a file Save writes reads
+// back to what was saved).  A crash, a hang, a sanitizer report or a failed
+// check is a finding.  Built by fuzz/run_sheet_fuzz.sh (option PLIX_FUZZ).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "files/load_command.h"
+#include "files/sheet_file.h"
+#include "platform/dos_files.h"
+#include "platform/fake/fake_devices.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "sheet/cell_store.h"
+#include "tests/sheet/store_check.h"
+#include "workspace/start_values.h"
+
+namespace {
+
+using namespace plix;
+
+// A user who presses ENTER whenever the program waits (the messages after a
+// file that ends early, the error routine), and types nothing while the file
+// is read.
+class EnterKeyboard : public Keyboard {
+ public:
+  bool poll(Machine&, KeyStroke* key) override {
+    if (!waiting_) return false;
+    waiting_ = false;
+    *key = {13, 28};
+    return true;
+  }
+  void waitForKey(Machine&) override { waiting_ = true; }
+
+ private:
+  bool waiting_ = false;
+};
+
+struct Harness {
+  Harness() {
+    dir = std::filesystem::temp_directory_path() / "plix_sheet_fuzz";
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+  }
+  std::filesystem::path dir;
+};
+
+struct Run {
+  Run() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
+    fillStartValues(pc.ws);
+    pc.ws.workspaceActive = pc.ws.trueValue;
+    ZAP(pc);
+  }
+  std::unique_ptr<Machine> machine;
+  EnterKeyboard keyboard;
+  NullDisplay display;
+  FakePrinter printer;
+  FixedClock clock;
+  Pc pc;
+};
+
+[[noreturn]] void finding(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "sheet_reader_fuzz: %s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+void writeBytes(const char* name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readBytes(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void check(Run& r) {
+  Workspace& ws = r.pc.ws;
+  const std::string problems = testing::storeProblems(r.pc);
+  if (!problems.empty()) finding("the store is damaged", problems);
+  auto within = [&](const char* what, int v, int lo, int hi) {
+    if (v < lo || v > hi) finding(what, std::to_string(v));
+  };
+  within("usedCols", ws.usedCols, 1, ws.maxCols);
+  within("usedRows", ws.usedRows, 1, ws.maxRows);
+  within("curCol", ws.curCol, 1, ws.maxCols);
+  within("curRow", ws.curRow, 1, ws.maxRows);
+  within("windowTopRow", ws.windowTopRow, 1, ws.maxRows);
+  within("windowLeftCol", ws.windowLeftCol, 0, ws.maxCols);
+  within("titleRowCount", ws.titleRowCount, 0, ws.maxRows);
+  within("titleColCount", ws.titleColCount, 0, ws.maxCols);
+  within("sheetRowsShown", ws.sheetRowsShown, 1, ws.maxRows);
+  for (int c = 1; c <= kMaxColsLimit; ++c) within("colWidth", ws.colWidth[c], 0, kMaxColumnWidth);
+  if (dosIsOpen(r.pc, ws.fileNo)) finding("the file was left open", "");
+}
+
+// Saves the sheet of r as name and returns the bytes.
+std::string save(Run& r, const char* name) {
+  dosOpenOutput(r.pc, r.pc.ws.fileNo, name);
+  writeSheetFile(r.pc, r.pc.ws.fileNo);
+  dosClose(r.pc, r.pc.ws.fileNo);
+  return readBytes(name);
+}
+
+// Loads name into a fresh machine whole and saves it as out.
+bool reload(const char* name, const char* out, std::string* saved) {
+  Run r;
+  if (loadSheetFile(r.pc, name, LoadMode::kAll, {1, 1, r.pc.ws.maxCols, r.pc.ws.maxRows}) !=
+      LoadOutcome::kLoaded)
+    return false;
+  check(r);
+  if (r.pc.ws.errCode != 0) return false;  // an error was reported: the sheet is partial
+  r.pc.ws.windowLeftCol = 1;  // as the main program's redraw does
+  *saved = save(r, out);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Harness h;
+  if (size < 1 || size > 200000) return 0;
+  const uint8_t control = data[0];
+  writeBytes("FUZZ.CAL", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+
+  Run r;
+  Workspace& ws = r.pc.ws;
+  ws.keepCompiled = (control & 4) ? ws.falseValue : ws.trueValue;
+  if (control & 8) {  // a sheet that is not empty, for Part and Consolidate
+    ws.cellType = ws.typeValue;
+    ws.cellText = "7";
+    ws.cellValue = Decimal::fromInt(7);
+    UPDATE(r.pc, 1, 1);
+  }
+  const LoadMode mode = (control & 3) == 1   ? LoadMode::kPart
+                        : (control & 3) == 2 ? LoadMode::kConsolidate
+                                             : LoadMode::kAll;
+  const LoadArea area = mode == LoadMode::kPart ? LoadArea{2, 2, 5, 9}
+                                                : LoadArea{1, 1, ws.maxCols, ws.maxRows};
+  ws.errCode = 0;
+  const LoadOutcome out = loadSheetFile(r.pc, "FUZZ.CAL", mode, area);
+  check(r);
+  if (out != LoadOutcome::kLoaded || ws.errCode != 0) return 0;
+
+  // What Save writes reads back to what was saved.
+  ws.windowLeftCol = 1;
+  save(r, "GEN1.CAL");
+  std::string second, third;
+  if (!reload("GEN1.CAL", "GEN2.CAL", &second)) return 0;
+  if (!reload("GEN2.CAL", "GEN3.CAL", &third)) finding("a saved file does not load", second);
+  if (second != third) finding("save, load and save again changed the file", second + "\n---\n" + third);
+  return 0;
+}

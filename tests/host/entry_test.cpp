@@ -1,0 +1,113 @@
+// What a typed entry becomes in the host: text, value, formula or refused.
+#include "host/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sheet/cell_record.h"
+#include "sheet/cell_store.h"
+#include "tests/support/test_pc.h"
+#include "tests/ui/ui_test_util.h"
+
+namespace plix {
+namespace {
+
+class EntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::openMessageFile(t, uitest::kTestMessages);
+    ZAP(t.pc);
+    t.ws.curCol = 2;
+    t.ws.curRow = 3;
+  }
+  uitest::ScratchDir dir;
+  TestPc t;
+};
+
+TEST_F(EntryTest, EachKindOfEntry) {
+  struct Case {
+    const char* entry;
+    EntryKind kind;
+    const char* storedText;  // cellText as read back (formulas: not compared)
+  };
+  const Case cases[] = {
+      {"5", EntryKind::kValue, "5"},
+      {"  -12.50 ", EntryKind::kValue, "-12.50"},
+      {"1E3", EntryKind::kValue, "1E3"},
+      {"hello", EntryKind::kText, "hello"},
+      {"Total sales", EntryKind::kText, "Total sales"},
+      {"\"A1+B2", EntryKind::kText, "A1+B2"},
+      {"\"12", EntryKind::kText, "12"},
+      {"A1+B2", EntryKind::kFormula, nullptr},
+      {"2+3", EntryKind::kFormula, nullptr},
+      {"SUM(A1:A3)", EntryKind::kFormula, nullptr},
+  };
+  for (const Case& c : cases) {
+    t.ws.recomputePending = 0;
+    EXPECT_EQ(storeEntry(t.pc, c.entry), c.kind) << c.entry;
+    RETRIEVE(t.pc, 2, 3);
+    switch (c.kind) {
+      case EntryKind::kValue:
+        EXPECT_EQ(t.ws.cellType, t.ws.typeValue) << c.entry;
+        EXPECT_EQ(t.ws.cellText, c.storedText) << c.entry;
+        EXPECT_EQ(t.ws.cellValue, Decimal::parse(c.entry)) << c.entry;
+        break;
+      case EntryKind::kText:
+        EXPECT_EQ(t.ws.cellType, t.ws.typeText) << c.entry;
+        EXPECT_EQ(t.ws.cellText, c.storedText) << c.entry;
+        break;
+      case EntryKind::kFormula:
+        EXPECT_EQ(t.ws.cellType, t.ws.typeFormula) << c.entry;
+        EXPECT_FALSE(t.ws.cellCompiled.empty()) << c.entry;
+        EXPECT_TRUE(t.ws.cellValue.isZero()) << c.entry;
+        EXPECT_EQ(t.ws.recomputePending, 1) << c.entry;
+        break;
+      case EntryKind::kRefused:
+        break;
+    }
+  }
+}
+
+TEST_F(EntryTest, RefusedEntriesLeaveTheCellAlone) {
+  ASSERT_EQ(storeEntry(t.pc, "42"), EntryKind::kValue);
+  struct Case {
+    const char* entry;
+    int msgNo;
+  };
+  const Case cases[] = {
+      {"IV1+1", 19},     // a column beyond the sheet's 64
+      {"A9999*2", 19},   // a row beyond the sheet's 256
+      {"2+*3", 4},
+      {"SUM(A1)", 25},
+  };
+  for (const Case& c : cases) {
+    t.ws.msgNo = 0;
+    EXPECT_EQ(storeEntry(t.pc, c.entry), EntryKind::kRefused) << c.entry;
+    EXPECT_EQ(t.ws.msgNo, c.msgNo) << c.entry;
+    RETRIEVE(t.pc, 2, 3);
+    EXPECT_EQ(t.ws.cellType, t.ws.typeValue) << c.entry;
+    EXPECT_EQ(t.ws.cellText, "42") << c.entry;
+  }
+}
+
+TEST_F(EntryTest, AttributesOfTheCellSurviveANewEntry) {
+  t.ws.cellType = t.ws.typeValue;
+  t.ws.cellText = "1";
+  t.ws.cellValue = Decimal::fromInt(1);
+  t.ws.cellDecimals = 4;
+  t.ws.cellDollar = 2;
+  t.ws.cellJust = t.ws.cellCommas = t.ws.cellParen = t.ws.cellPercent = t.ws.cellZeroBlank = 0;
+  t.ws.cellGraph = t.ws.cellHidden = t.ws.cellProtected = 0;
+  t.ws.cellCompiled.clear();
+  t.ws.cellExtRef.clear();
+  packAttributes(t.ws);
+  UPDATE(t.pc, 2, 3);
+  ASSERT_EQ(storeEntry(t.pc, "7"), EntryKind::kValue);
+  RETRIEVE(t.pc, 2, 3);
+  EXPECT_EQ(t.ws.cellDecimals, 4);
+  EXPECT_EQ(t.ws.cellDollar, 2);
+}
+
+}  // namespace
+}  // namespace plix
