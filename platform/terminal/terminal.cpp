@@ -314,6 +314,41 @@ void TerminalBackend::readInput(int timeoutMs) {
   }
 }
 
+void TerminalBackend::decodeEscapeSequence(char introducer) {
+  // The parameters and the final character of ESC [ ... or ESC O x.
+  std::string params;
+  wint_t c = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (get_wch(&c) != OK) return;  // cut short: nothing sensible to deliver
+    if (c >= 0x40 && c <= 0x7E) break;
+    params += static_cast<char>(c);
+  }
+  uint8_t scan = 0;
+  switch (c) {
+    case 'A': scan = 72; break;
+    case 'B': scan = 80; break;
+    case 'C': scan = 77; break;
+    case 'D': scan = 75; break;
+    case 'H': scan = 71; break;
+    case 'F': scan = 79; break;
+    case 'P': case 'Q': case 'R': case 'S':
+      if (introducer == 'O') scan = static_cast<uint8_t>(59 + (c - 'P'));  // F1..F4
+      break;
+    case '~': {
+      const int n = std::atoi(params.c_str());
+      static constexpr struct { int n; uint8_t scan; } kTilde[] = {
+          {1, 71}, {7, 71}, {4, 79}, {8, 79}, {2, 82}, {3, 83}, {5, 73}, {6, 81},
+          {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63},
+          {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68}};
+      for (const auto& t : kTilde)
+        if (t.n == n) scan = t.scan;
+      break;
+    }
+    default: break;
+  }
+  if (scan != 0) pending_.push_back({0, scan});
+}
+
 void TerminalBackend::decode(bool isKeyCode, unsigned code) {
   if (isKeyCode) {
     if (code == KEY_RESIZE) {
@@ -340,9 +375,15 @@ void TerminalBackend::decode(bool isKeyCode, unsigned code) {
     case 8: case 127: pending_.push_back({8, 14}); return;
     case 0: return;  // Ctrl-Space: no key of the PC's
     case 27: {
-      // Esc followed at once by a key is Alt with that key.
+      // Esc followed at once by a key is Alt with that key; Esc with "[" or
+      // "O" starts a cursor or function key that the terminal's description
+      // did not name (ESC [ B and ESC O B both come for the down arrow).
       wint_t next;
       const int r = get_wch(&next);
+      if (r == OK && (next == '[' || next == 'O')) {
+        decodeEscapeSequence(static_cast<char>(next));
+        return;
+      }
       KeyStroke alt;
       if (r == OK && next < 0x80 && pcAltKey(static_cast<char>(next), &alt)) {
         pending_.push_back(alt);

@@ -52,6 +52,7 @@ class TerminalBackend : public Keyboard, public Display {
   // Reads what the terminal has typed into pending_; waits up to timeoutMs
   // for the first key (0: not at all).
   void readInput(int timeoutMs);
+  void decodeEscapeSequence(char introducer);
   void decode(bool isKeyCode, unsigned code);
   // The colour pair of PC colours fg (0..15) on bg (0..15), grey in the
   // monochrome modes; *extra gets kBold and kReverse where colours fall short.
