@@ -57,7 +57,7 @@ static std::string slurp(int fd) {
 RunResult Sandbox::run(const std::string& program, const std::map<std::string, std::string>& env,
                        const std::string& arg) const {
   const char* bin = std::getenv("PLIX_BIN");
-  const std::string exe = std::string(bin ? bin : ".") + "/" + program;
+  const std::string exe = program.front() == '/' ? program : std::string(bin ? bin : ".") + "/" + program;
   const std::string outPath = tmp_ + "/../.out", errPath = tmp_ + "/../.err";
   const pid_t pid = fork();
   if (pid == 0) {

@@ -25,7 +25,7 @@ class Sandbox {
   void write(const std::string& name, const std::string& content) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
-  // Runs PLIX_BIN/program in dir() with TMPDIR = tmp() and the given extra
+  // Runs PLIX_BIN/program (or program itself, given as an absolute path) in dir() with TMPDIR = tmp() and the given extra
   // environment (a value "" unsets the variable).  Times out after 60 s.
   RunResult run(const std::string& program, const std::map<std::string, std::string>& env = {},
                 const std::string& arg = "") const;
