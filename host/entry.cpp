@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formula/parser.h"
+#include "host/sheet_view.h"
 #include "platform/decimal.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
@@ -117,7 +118,11 @@ void enterCell(Pc& pc, int firstKey) {
     printEntry(pc);
     ws.scrCol = kEntryColumn;
     editLine(pc);
-    if (ws.cmdKey == ws.keyEsc) break;
+    if (ws.cmdKey == ws.keyEsc) {
+      ws.msgNo = 1;  // a refusal's message goes with the entry
+      showMessage(pc);
+      break;
+    }
     if (ws.cmdKey != ws.keyEnter) {
       // The back key at the first place (or another ending key) keeps editing.
       continue;
@@ -126,13 +131,11 @@ void enterCell(Pc& pc, int firstKey) {
     const std::string typed = ws.workText.str();
     trap(pc, [&] { stored = storeEntry(pc, typed) != EntryKind::kRefused; });
     if (stored) {
-      ws.redrawPending = 1;
+      redrawCells(pc);
       break;
     }
     ws.workText = typed;  // stays on the entry row, the message pending
   }
-  ws.msgNo = 1;
-  showMessage(pc);
 }
 
 }  // namespace plix

@@ -162,6 +162,10 @@ void redrawScreen(Pc& pc) {
   });
 }
 
+void redrawCells(Pc& pc) {
+  trap(pc, [&] { drawSheet(pc); });
+}
+
 void showCurrentCell(Pc& pc) {
   trap(pc, [&] {
     Workspace& ws = pc.ws;

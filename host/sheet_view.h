@@ -18,6 +18,10 @@ void afterCommand(Pc& pc);
 // Clears the screen area by area and draws the sheet.
 void redrawScreen(Pc& pc);
 
+// Draws the cells of the sheet area again (after an entry changed one),
+// leaving the message rows as they are.
+void redrawCells(Pc& pc);
+
 // Shows the current cell's coordinate and contents on the entry row and puts
 // the cursor there.
 void showCurrentCell(Pc& pc);
