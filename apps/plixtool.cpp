@@ -11,6 +11,20 @@
 //                            the message number of a refused formula, or
 //                            "out of range" for a reference beyond the sheet
 //                            or a number too large
+//   plixtool format VALUE ATTRIBUTES WIDTH
+//                            the text a value cell shows in a column WIDTH
+//                            wide, between double quotes, then a blank and
+//                            the justification letter (L, R or C).
+//                            ATTRIBUTES is the cell's attribute line as the
+//                            sheet file writes it ("V 2Y": a value with 2
+//                            decimals and commas; a blank position leaves
+//                            the attribute to the default); a value cell's
+//                            number is first rounded to its decimals, as a
+//                            typed constant is
+//   plixtool keyword TEXT    the KEYWORD( field TEXT filled in, between
+//                            double quotes, with the clock of PLIX_CLOCK
+//                            (TEXT without "KEYWORD(" is taken as the
+//                            picture alone)
 //
 // Each subcommand runs on an in-memory machine filled by the main program's
 // start-up code, with fake devices.  Results go to standard output; errors
@@ -28,9 +42,16 @@
 #include "platform/fake/fake_devices.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "display/number_format.h"
+#include "files/sheet_file.h"
 #include "formula/parser.h"
+#include "platform/backends.h"
+#include "platform/decimal.h"
+#include "platform/error.h"
+#include "print/keyword.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
+#include "ui/error_routine.h"
 #include "workspace/start_values.h"
 #include "workspace/workspace.h"
 
@@ -175,6 +196,55 @@ int cmdCompile(Tool& t, const Args& args) {
   return 0;
 }
 
+int cmdFormat(Tool& t, const Args& args) {
+  if (args.size() != 3) return fail("format: needs a value, an attribute line and a width");
+  Workspace& ws = t.ws();
+  int width = 0;
+  if (!parseInt(args[2], &width) || width < 0 || width > 255)
+    return fail("format: the width must be a number from 0 to 255");
+  const char type = args[1].empty() ? ' ' : args[1][0];
+  if (type != 'V' && type != 'F')
+    return fail("format: the attribute line must begin with V (a value) or F (a formula)");
+  Decimal value;
+  try {
+    size_t used = 0;
+    value = Decimal::parse(args[0], &used);
+    if (used == 0) return fail("format: \"" + args[0] + "\" is not a number");
+  } catch (const PlixError&) {
+    return fail("format: " + args[0] + " is too large for a cell");
+  }
+  // The cell as the sheet file reader builds it from the attribute line.
+  trap(t.pc, [&] { decodeCellGroup(t.pc, args[1], valueText(value), ""); });
+  if (ws.errCode != 0) return failedRoutine(t, "decodeCellGroup");
+  const int decimals = ws.cellDecimals != -1 ? ws.cellDecimals : ws.defDecimals;
+  if (type == 'V' && decimals >= 0 && decimals <= 13) {
+    ROUND(t.pc, value, decimals);
+    if (ws.errCode != 0) return failedRoutine(t, "ROUND");
+  }
+  ws.cellType = type == 'V' ? ws.typeValue : ws.typeFormula;
+  ws.cellValue = value;
+  ws.cellCompiled.clear();
+  ws.fieldWidth = static_cast<int16_t>(width);
+  justify(t.pc);
+  formatNumber(t.pc);
+  if (ws.errCode != 0) return failedRoutine(t, "formatNumber");
+  std::cout << "\"" << ws.formatted.view() << "\" " << "?CRL"[ws.effectiveJust & 3] << "\n";
+  return 0;
+}
+
+int cmdKeyword(Tool& t, const Args& args) {
+  std::string text;
+  for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+  if (!isKeywordText(text)) text = "KEYWORD(" + text + ")";
+  const std::unique_ptr<Clock> clock = clockFromEnvironment();
+  Pc pc(*t.machine, t.keyboard, t.display, t.printer, *clock);
+  t.ws().cellText = text;
+  expandKeyword(pc);
+  if (t.ws().errCode != 0) return failedRoutine(t, "expandKeyword");
+  std::cout << "\"" << t.ws().cellText.view() << "\"\n";
+  return 0;
+}
+
 struct Command {
   const char* name;
   const char* usage;   // the arguments, for the help text
@@ -187,6 +257,8 @@ constexpr Command kCommands[] = {
     {"decode", "HEX", 1, cmdDecode},
     {"coord", "COL ROW", 2, cmdCoord},
     {"compile", "ENTRY", 1, cmdCompile},
+    {"format", "VALUE ATTRIBUTES WIDTH", 3, cmdFormat},
+    {"keyword", "TEXT", 1, cmdKeyword},
 };
 
 int usage(std::ostream& out, int status) {

@@ -113,10 +113,7 @@ bool slashMenu(Pc& pc) {
 void hostLoop(Pc& pc) {
   Workspace& ws = pc.ws;
   for (;;) {
-    if (ws.redrawPending) {
-      redrawScreen(pc);
-      ws.redrawPending = 0;
-    }
+    if (ws.redrawPending) redrawScreen(pc);
     showCurrentCell(pc);
     // At the sheet the arrow keys move the cell cursor: they come as read,
     // not turned into the line editor's left and right keys.

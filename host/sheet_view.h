@@ -1,10 +1,9 @@
-// host/sheet_view.h: how the host shows the sheet and moves the cell cursor.
-// A plain drawing: the column letters, the row numbers, each visible cell's
-// text cut to its column, the current cell in the cursor colour, and the
-// current cell's coordinate in the corner of the entry row.
-// Reads: the window, titles-free geometry, colWidth, maxCols, maxRows, the
-// colours, bordersShown; the cells through RETRIEVE.
-// Writes: curCol, curRow, windowLeftCol, windowTopRow, the output register.
+// host/sheet_view.h: how the host shows the sheet and moves the cell cursor:
+// the sheet area through the sheet display (display/sheet_display.h), the
+// current cell's coordinate and entry on the entry row.
+// Reads: the window and titles, maxCols, maxRows, sheetRowsShown; the cells.
+// Writes: curCol, curRow, windowLeftCol, windowTopRow, bordersDrawn,
+// redrawPending, the output register, and what the sheet display writes.
 #pragma once
 
 #include "platform/pc.h"
@@ -29,8 +28,5 @@ void showCurrentCell(Pc& pc);
 // Moves the cell cursor for the arrow keys, Home, PgUp and PgDn; scrolls the
 // window to keep it in view.  Returns false for any other key.
 bool moveCursor(Pc& pc, int key);
-
-// The width a column shows with: its own, or the default when it has none.
-int shownWidth(const Workspace& ws, int col);
 
 }  // namespace plix

@@ -1,0 +1,167 @@
+// bench/files_bench.cpp: Save and Load of sheet files of 1024, 4096 and
+// 16384 cells.  The sheet mixes texts, plain values, values with attributes
+// and formulas of about 30 characters (which Load translates again, compiled
+// forms being kept), in proportions that fit the largest sheet into the cell
+// store.  Reported per size: the time of one save or load and, as
+// "per_cell", the time per cell, which must not grow with the sheet.
+//
+//   build/files_bench [--benchmark_filter=Load]
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "files/load_command.h"
+#include "files/save_command.h"
+#include "formula/parser.h"
+#include "platform/decimal.h"
+#include "platform/fake/fake_devices.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "sheet/cell_record.h"
+#include "sheet/cell_store.h"
+#include "sheet/encode.h"
+#include "workspace/start_values.h"
+
+namespace {
+
+using namespace plix;
+
+// A scratch directory made the current one while the benchmarks run.
+class ScratchDir {
+ public:
+  ScratchDir() : previous_(std::filesystem::current_path()) {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("plix_files_bench_" + std::to_string(rd()));
+    std::filesystem::create_directory(path_);
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::filesystem::current_path(previous_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::filesystem::path previous_, path_;
+};
+
+struct BenchPc {
+  BenchPc() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
+    fillStartValues(pc.ws);
+    pc.ws.workspaceActive = pc.ws.trueValue;
+    ZAP(pc);
+  }
+  std::unique_ptr<Machine> machine;
+  FakeKeyboard keyboard;
+  NullDisplay display;
+  FakePrinter printer;
+  FixedClock clock;
+  Pc pc;
+};
+
+// Stores the typed entry as the main program would.
+void put(Pc& pc, int col, int row, int kind, int i) {
+  Workspace& ws = pc.ws;
+  RETRIEVE(pc, col, row);
+  ws.cellCompiled.clear();
+  ws.cellExtRef.clear();
+  switch (kind) {
+    case 0:  // a text
+      ws.cellType = ws.typeText;
+      ws.cellText = "Item " + std::to_string(i);
+      break;
+    case 1:  // a plain value
+      ws.cellType = ws.typeValue;
+      ws.cellText = std::to_string(i % 100);
+      ws.cellValue = Decimal::parse(ws.cellText.view());
+      break;
+    case 2:  // a value with attributes
+      ws.cellType = ws.typeValue;
+      ws.cellText = std::to_string(i % 90 + 10);
+      ws.cellValue = Decimal::parse(ws.cellText.view());
+      ws.cellDecimals = 2;
+      ws.cellCommas = 2;
+      ws.cellJust = 2;
+      packAttributes(ws);
+      break;
+    default: {  // a formula of about 30 characters
+      const int r = row > 4 ? row - 3 : 1;
+      const std::string f = "SUM(A" + std::to_string(r) + ":C" + std::to_string(r) + ")*1.05+B" +
+                            std::to_string(r) + "/2-D" + std::to_string(r);
+      ws.fmlText = f;
+      ENCODE(pc);
+      ws.cellText = ws.fmlText;
+      ws.cellType = ws.typeFormula;
+      ws.cellValue = Decimal::fromInt(i);
+      PARSER(pc, ws.cellText, ws.cellCompiled);
+      break;
+    }
+  }
+  UPDATE(pc, col, row);
+}
+
+// The mix of every eight cells: 2 texts, 3 plain values, 2 values with
+// attributes, 1 formula.
+constexpr int kMix[8] = {0, 1, 2, 0, 1, 2, 1, 3};
+
+void fill(Pc& pc, int cells) {
+  const int cols = pc.ws.maxCols;
+  for (int i = 0; i < cells; ++i) put(pc, 1 + i % cols, 1 + i / cols, kMix[i % 8], i);
+}
+
+void BM_Save(benchmark::State& state) {
+  ScratchDir dir;
+  BenchPc b;
+  const int cells = static_cast<int>(state.range(0));
+  fill(b.pc, cells);
+  if (isTrue(b.pc.ws, b.pc.ws.memFull)) {
+    state.SkipWithError("the sheet does not fit the store");
+    return;
+  }
+  for (auto _ : state) {
+    if (!saveSheetFile(b.pc, "BENCH.CAL", false)) {
+      state.SkipWithError("the save failed");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * cells);
+  state.counters["per_cell"] =
+      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+}
+
+void BM_Load(benchmark::State& state) {
+  ScratchDir dir;
+  BenchPc b;
+  const int cells = static_cast<int>(state.range(0));
+  fill(b.pc, cells);
+  if (isTrue(b.pc.ws, b.pc.ws.memFull) || !saveSheetFile(b.pc, "BENCH.CAL", false)) {
+    state.SkipWithError("the sheet could not be made");
+    return;
+  }
+  const LoadArea whole{1, 1, b.pc.ws.maxCols, b.pc.ws.maxRows};
+  for (auto _ : state) {
+    state.PauseTiming();
+    ZAP(b.pc);
+    state.ResumeTiming();
+    if (loadSheetFile(b.pc, "BENCH.CAL", LoadMode::kAll, whole) != LoadOutcome::kLoaded ||
+        isTrue(b.pc.ws, b.pc.ws.memFull)) {
+      state.SkipWithError("the load failed");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * cells);
+  state.counters["per_cell"] =
+      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_Save)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
