@@ -115,11 +115,11 @@ void hostLoop(Pc& pc) {
   for (;;) {
     if (ws.redrawPending) redrawScreen(pc);
     showCurrentCell(pc);
-    // At the sheet the arrow keys move the cell cursor: they come as read,
-    // not turned into the line editor's left and right keys.
-    ws.arrowsExit = ws.trueValue;
+    // At the sheet the arrow keys and Home move the cell cursor: they come as
+    // read, not turned into the line editor's left and right keys.
+    ws.rawKeyOnce = ws.trueValue;
     getKey(pc);
-    ws.arrowsExit = ws.falseValue;
+    ws.rawKeyOnce = ws.falseValue;
     const int key = ws.cmdKey;
     if (key == '/') {
       if (!slashMenu(pc)) return;
