@@ -1,9 +1,17 @@
 // plix4: the command program of Arrange, Load and Save.
+#include <array>
+
+#include "arrange/arrange.h"
+#include "files/load_command.h"
+#include "files/save_command.h"
 #include "workspace/command_program.h"
 
 int main() {
-  // Arrange, Load and Save join the command table as they are built; until
-  // then every letter leads straight to the return path.
-  static const plix::CommandProgram program{{}};
+  static const std::array<plix::CommandEntry, 3> commands{{
+      {&plix::Workspace::letterA, plix::ARRANGE},
+      {&plix::Workspace::letterL, plix::LOAD},
+      {&plix::Workspace::letterS, plix::SAVE},
+  }};
+  static const plix::CommandProgram program{commands};
   return plix::runCommandProgram(program);
 }

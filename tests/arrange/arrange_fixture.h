@@ -1,0 +1,202 @@
+// tests/arrange/arrange_fixture.h: small sheets for the Arrange tests, built
+// cell by cell through UPDATE, and a reader that shows a cell as text:
+//   ""            empty
+//   "T:apple"     text cell
+//   "V:-2"        value cell (its entry text)
+//   "F:B7+1"      formula cell (its entry decoded)
+// The compiled form of a formula is checked separately: compiledOf(text)
+// translates an entry as the fixtures store it, for comparing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "arrange/arrange.h"
+#include "formula/parser.h"
+#include "platform/bios.h"
+#include "platform/devices.h"
+#include "platform/decimal.h"
+#include "sheet/cell_store.h"
+#include "sheet/encode.h"
+#include "tests/support/test_pc.h"
+
+namespace plix::arrangetest {
+
+// A keyboard that types as a person does: each key comes only after a poll
+// found none waiting, so the prompt's pending message is drawn before the
+// key is read.  At each key it notes the message rows and the entry row.
+class PromptKeyboard : public Keyboard {
+ public:
+  struct Prompt {
+    std::string message;  // both message rows, trailing blanks removed, joined by "|"
+    std::string entry;    // the entry row, trailing blanks removed
+  };
+
+  // A key code as the keyboard module sees it: 1..255 a character, 256 +
+  // scan code an extended key.
+  void key(int code) {
+    keys_.push_back(code < 256 ? KeyStroke{static_cast<uint8_t>(code), 0}
+                               : KeyStroke{0, static_cast<uint8_t>(code - 256)});
+  }
+  void text(std::string_view s) {
+    for (char c : s) key(static_cast<uint8_t>(c));
+  }
+  void enter() { key(13); }
+  void esc() { key(27); }
+  void back() { key(8); }
+
+  bool poll(Machine& m, KeyStroke* k) override {
+    if (keys_.empty()) return false;
+    if (!armed_) {
+      armed_ = true;
+      return false;
+    }
+    armed_ = false;
+    *k = keys_.front();
+    keys_.pop_front();
+    seen.push_back({rowsText(m, m.ws.messageRow, 2), rowsText(m, m.ws.entryRow, 1)});
+    return true;
+  }
+  void waitForKey(Machine&) override {
+    if (keys_.empty()) throw RunEnded{3};
+  }
+  size_t pending() const { return keys_.size(); }
+
+  std::vector<Prompt> seen;
+
+  static std::string rowText(const Machine& m, int row) {
+    std::string s;
+    for (int c = 1; c <= 80; ++c) s += static_cast<char>(videoChar(m, row, c));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  static std::string rowsText(const Machine& m, int row, int count) {
+    std::string s = rowText(m, row);
+    for (int i = 1; i < count; ++i) s += "|" + rowText(m, row + i);
+    return s;
+  }
+
+ private:
+  std::deque<KeyStroke> keys_;
+  bool armed_ = false;
+};
+
+class SheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ZAP(pc); }
+
+  void clearCell() {
+    ws.cellType = 0;
+    ws.cellValue = Decimal();
+    ws.cellText.clear();
+    ws.cellCompiled.clear();
+    ws.cellExtRef.clear();
+    ws.cellAux.clear();
+    ws.cellHasExtRef = 0;
+    ws.attrWord1 = ws.attrWord2 = 0;
+    ws.updateValueOnly = 0;
+  }
+
+  void putText(int col, int row, std::string_view text) {
+    clearCell();
+    ws.cellType = ws.typeText;
+    ws.cellText = text;
+    UPDATE(pc, col, row);
+  }
+
+  void putValue(int col, int row, std::string_view digits) {
+    clearCell();
+    ws.cellType = ws.typeValue;
+    ws.cellText = digits;
+    ws.cellValue = Decimal::parse(digits);
+    UPDATE(pc, col, row);
+  }
+
+  // The encoded entry and compiled form of formula text.
+  std::pair<Text, Text> translate(std::string_view text) {
+    ws.fmlText = text;
+    ENCODE(pc);
+    Text encoded = ws.fmlText;
+    Text compiled;
+    PARSER(pc, encoded, compiled);
+    EXPECT_FALSE(isTrue(ws, ws.formulaError)) << text;
+    return {encoded, compiled};
+  }
+
+  Text compiledOf(std::string_view text) { return translate(text).second; }
+
+  void putFormula(int col, int row, std::string_view text, std::string_view value = "0") {
+    auto [encoded, compiled] = translate(text);
+    clearCell();
+    ws.cellType = ws.typeFormula;
+    ws.cellText = encoded;
+    ws.cellCompiled = compiled;
+    ws.cellValue = Decimal::parse(value);
+    UPDATE(pc, col, row);
+  }
+
+  // Puts one entry as a table row gives it: "" empty, "'apple" text, a
+  // number a value, "=B7+1" a formula (value 0).
+  void put(int col, int row, std::string_view entry) {
+    if (entry.empty()) return;
+    if (entry[0] == '\'') putText(col, row, entry.substr(1));
+    else if (entry[0] == '=') putFormula(col, row, entry.substr(1));
+    else putValue(col, row, entry);
+  }
+
+  std::string show(int col, int row) {
+    RETRIEVE(pc, col, row);
+    if (ws.cellType == ws.typeText) return "T:" + ws.cellText.str();
+    if (ws.cellType == ws.typeValue) return "V:" + ws.cellText.str();
+    if (ws.cellType == ws.typeFormula) {
+      ws.fmlText = ws.cellText;
+      DECODE(pc);
+      return "F:" + ws.fmlText.str();
+    }
+    return "";
+  }
+
+  // Column col, rows first..last, as shown.
+  std::vector<std::string> column(int col, int first, int last) {
+    std::vector<std::string> out;
+    for (int r = first; r <= last; ++r) out.push_back(show(col, r));
+    return out;
+  }
+
+  // Row row, columns first..last, as shown.
+  std::vector<std::string> row(int row, int first, int last) {
+    std::vector<std::string> out;
+    for (int c = first; c <= last; ++c) out.push_back(show(c, row));
+    return out;
+  }
+
+  ArrangeOrder byColumn(int keyCol, bool descending, int first, int last) {
+    ArrangeOrder o;
+    o.by = ArrangeBy::kColumn;
+    o.keys[0] = {keyCol, descending};
+    o.keyCount = 1;
+    o.first = first;
+    o.last = last;
+    return o;
+  }
+
+  ArrangeOrder byRow(int keyRow, bool descending, int first, int last) {
+    ArrangeOrder o = byColumn(keyRow, descending, first, last);
+    o.by = ArrangeBy::kRow;
+    return o;
+  }
+
+  TestPc t;
+  Workspace& ws = t.ws;
+  Pc& pc = t.pc;
+  // The same machine with a keyboard that types after each prompt.
+  PromptKeyboard typist;
+  Pc person{*t.machine, typist, t.display, t.printer, t.clock};
+};
+
+}  // namespace plix::arrangetest
