@@ -6,7 +6,9 @@
 #include "formula/parser.h"
 #include "host/sheet_view.h"
 #include "platform/decimal.h"
+#include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
+#include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
@@ -94,7 +96,11 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
   } else if (kind == EntryKind::kValue) {
     ws.cellType = ws.typeValue;
     ws.cellText = trimBlanks(text);
+    // A constant is held rounded to the decimals it shows with, as the store
+    // rounds it when it takes it from the text.
     ws.cellValue = Decimal::parse(text);
+    unpackAttributes(ws);
+    ROUND(pc, ws.cellValue, ws.cellDecimals != -1 ? ws.cellDecimals : ws.defDecimals);
   } else {
     ws.cellType = text.empty() ? 0 : ws.typeText;
     ws.cellText = text;

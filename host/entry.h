@@ -4,7 +4,9 @@
 //
 // What an entry becomes:
 //   - a leading double quote: a text cell (the quote is not stored);
-//   - a plain number: a value cell, its text as typed;
+//   - a plain number: a value cell, its text as typed, its value rounded to
+//     the decimals the cell shows with (as the store rounds a value it takes
+//     from the text);
 //   - text with a cell reference or a word of capitals, or one beginning
 //     like an expression (a digit, a sign, a point, a bracket): a formula,
 //     translated by PARSER; the cell keeps the encoded entry and, while

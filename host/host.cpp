@@ -113,12 +113,20 @@ bool slashMenu(Pc& pc) {
 void hostLoop(Pc& pc) {
   Workspace& ws = pc.ws;
   for (;;) {
-    if (ws.redrawPending) redrawScreen(pc);
-    showCurrentCell(pc);
     // At the sheet the arrow keys and Home move the cell cursor: they come as
     // read, not turned into the line editor's left and right keys.
     ws.rawKeyOnce = ws.trueValue;
-    getKey(pc);
+    bool typedDuringRedraw = false;
+    if (ws.redrawPending) {
+      // A key typed while the sheet is drawn ends up in cmdKey: it is the
+      // next key, not one to lose.
+      ws.cmdKey = 0;
+      redrawScreen(pc);
+      typedDuringRedraw = ws.cmdKey != 0;
+      ws.redrawInterrupted = ws.falseValue;
+    }
+    showCurrentCell(pc);
+    if (!typedDuringRedraw) getKey(pc);
     ws.rawKeyOnce = ws.falseValue;
     const int key = ws.cmdKey;
     if (key == '/') {

@@ -30,11 +30,14 @@ TEST_F(EntryTest, EachKindOfEntry) {
     const char* entry;
     EntryKind kind;
     const char* storedText;  // cellText as read back (formulas: not compared)
+    const char* value = "";  // values: the value held (rounded to 2 decimals)
   };
   const Case cases[] = {
-      {"5", EntryKind::kValue, "5"},
-      {"  -12.50 ", EntryKind::kValue, "-12.50"},
-      {"1E3", EntryKind::kValue, "1E3"},
+      {"5", EntryKind::kValue, "5", "5"},
+      {"  -12.50 ", EntryKind::kValue, "-12.50", "-12.5"},
+      {"1E3", EntryKind::kValue, "1E3", "1000"},
+      {"1234.567", EntryKind::kValue, "1234.567", "1234.57"},
+      {"-0.005", EntryKind::kValue, "-0.005", "-0.01"},
       {"hello", EntryKind::kText, "hello"},
       {"Total sales", EntryKind::kText, "Total sales"},
       {"\"A1+B2", EntryKind::kText, "A1+B2"},
@@ -51,7 +54,7 @@ TEST_F(EntryTest, EachKindOfEntry) {
       case EntryKind::kValue:
         EXPECT_EQ(t.ws.cellType, t.ws.typeValue) << c.entry;
         EXPECT_EQ(t.ws.cellText, c.storedText) << c.entry;
-        EXPECT_EQ(t.ws.cellValue, Decimal::parse(c.entry)) << c.entry;
+        EXPECT_EQ(t.ws.cellValue, Decimal::parse(c.value)) << c.entry;
         break;
       case EntryKind::kText:
         EXPECT_EQ(t.ws.cellType, t.ws.typeText) << c.entry;
