@@ -2,7 +2,7 @@
 // 16384 cells.  The sheet mixes texts, plain values, values with attributes
 // and formulas of about 30 characters (which Load translates again, compiled
 // forms being kept), in proportions that fit the largest sheet into the cell
-// store.  Reported per size: the time of one save or load and, as
+// store; a run that overflows it reports an error instead of a time.  Reported per size: the time of one save or load and, as
 // "per_cell", the time per cell, which must not grow with the sheet.
 //
 //   build/files_bench [--benchmark_filter=Load]
@@ -88,7 +88,7 @@ void put(Pc& pc, int col, int row, int kind, int i) {
       packAttributes(ws);
       break;
     default: {  // a formula of about 30 characters
-      const int r = row > 4 ? row - 3 : 1;
+      const int r = row > 100 ? row - 3 : row + 100;  // three-digit rows: about 30 characters
       const std::string f = "SUM(A" + std::to_string(r) + ":C" + std::to_string(r) + ")*1.05+B" +
                             std::to_string(r) + "/2-D" + std::to_string(r);
       ws.fmlText = f;
@@ -103,13 +103,21 @@ void put(Pc& pc, int col, int row, int kind, int i) {
   UPDATE(pc, col, row);
 }
 
-// The mix of every eight cells: 2 texts, 3 plain values, 2 values with
-// attributes, 1 formula.
-constexpr int kMix[8] = {0, 1, 2, 0, 1, 2, 1, 3};
+// The mix of every sixteen cells: 12 texts, a plain value, a value with
+// attributes and 2 formulas.  Loaded with compiled forms kept, values take
+// 2 or 3 records and formulas 7, so 16384 cells of this mix just fit the
+// store (a richer mix would switch it to the memory-saving mode).
+constexpr int kMix[16] = {0, 0, 0, 1, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 3, 0};
 
 void fill(Pc& pc, int cells) {
   const int cols = pc.ws.maxCols;
-  for (int i = 0; i < cells; ++i) put(pc, 1 + i % cols, 1 + i / cols, kMix[i % 8], i);
+  for (int i = 0; i < cells; ++i) put(pc, 1 + i % cols, 1 + i / cols, kMix[i % 16], i);
+}
+
+// Every cell stored, with its compiled form and value: the store neither ran
+// full nor had to switch to its memory-saving mode.
+bool fitsTheStore(Pc& pc) {
+  return !isTrue(pc.ws, pc.ws.memFull) && isTrue(pc.ws, pc.ws.keepCompiled);
 }
 
 void BM_Save(benchmark::State& state) {
@@ -117,7 +125,7 @@ void BM_Save(benchmark::State& state) {
   BenchPc b;
   const int cells = static_cast<int>(state.range(0));
   fill(b.pc, cells);
-  if (isTrue(b.pc.ws, b.pc.ws.memFull)) {
+  if (!fitsTheStore(b.pc)) {
     state.SkipWithError("the sheet does not fit the store");
     return;
   }
@@ -138,7 +146,7 @@ void BM_Load(benchmark::State& state) {
   BenchPc b;
   const int cells = static_cast<int>(state.range(0));
   fill(b.pc, cells);
-  if (isTrue(b.pc.ws, b.pc.ws.memFull) || !saveSheetFile(b.pc, "BENCH.CAL", false)) {
+  if (!fitsTheStore(b.pc) || !saveSheetFile(b.pc, "BENCH.CAL", false)) {
     state.SkipWithError("the sheet could not be made");
     return;
   }
@@ -148,7 +156,7 @@ void BM_Load(benchmark::State& state) {
     ZAP(b.pc);
     state.ResumeTiming();
     if (loadSheetFile(b.pc, "BENCH.CAL", LoadMode::kAll, whole) != LoadOutcome::kLoaded ||
-        isTrue(b.pc.ws, b.pc.ws.memFull)) {
+        !fitsTheStore(b.pc)) {
       state.SkipWithError("the load failed");
       return;
     }

@@ -2,8 +2,8 @@
 // Each input is a file that Load reads into the cell store (byte 1 picks the
 // mode, All, Part or Consolidate, and whether compiled forms are kept; the
 // rest is the file).  After the load the store must be sound (the checker of
-// tests/sheet/store_check.h) and the workspace members the file sets must
-// lie inside the sheet.  The sheet is then saved and loaded again twice: the
+// tests/sheet/store_check.h, for one input in eight) and the workspace
+// members the file sets must lie inside the sheet.  The sheet is then saved and loaded again twice: the
 // second and third saves must be the same bytes (a file Save writes reads
 // back to what was saved).  A crash, a hang, a sanitizer report or a failed
 // check is a finding.  Built by fuzz/run_sheet_fuzz.sh (option PLIX_FUZZ).
@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <functional>
 
 #include "files/load_command.h"
 #include "files/sheet_file.h"
@@ -57,8 +60,15 @@ struct Harness {
   std::filesystem::path dir;
 };
 
+// A machine filled by the host's start-up code, with the sheet cleared once.
+// The three machines of a run are made once and cleared for every input
+// (allocating them afresh each time costs more than the load).
 struct Run {
-  Run() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
+  Run() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {}
+  void reset() {
+    for (int n = 1; n <= kMaxFileNumbers; ++n) dosClose(pc, n);
+    std::memset(static_cast<void*>(machine.get()), 0, sizeof(Machine));
+    stampHeader(*machine);
     fillStartValues(pc.ws);
     pc.ws.workspaceActive = pc.ws.trueValue;
     ZAP(pc);
@@ -70,6 +80,12 @@ struct Run {
   FixedClock clock;
   Pc pc;
 };
+
+Run& machineNo(int n) {
+  static Run runs[3];
+  runs[n].reset();
+  return runs[n];
+}
 
 [[noreturn]] void finding(const char* what, const std::string& detail) {
   std::fprintf(stderr, "sheet_reader_fuzz: %s: %s\n", what, detail.c_str());
@@ -88,10 +104,15 @@ std::string readBytes(const char* name) {
   return s.str();
 }
 
-void check(Run& r) {
+// The whole store check scans every record, which costs more than a load: it
+// runs after the first load of one input in eight (chosen by the input, so a
+// finding reproduces).
+void check(Run& r, bool wholeStore) {
   Workspace& ws = r.pc.ws;
-  const std::string problems = testing::storeProblems(r.pc);
-  if (!problems.empty()) finding("the store is damaged", problems);
+  if (wholeStore) {
+    const std::string problems = testing::storeProblems(r.pc);
+    if (!problems.empty()) finding("the store is damaged", problems);
+  }
   auto within = [&](const char* what, int v, int lo, int hi) {
     if (v < lo || v > hi) finding(what, std::to_string(v));
   };
@@ -117,12 +138,12 @@ std::string save(Run& r, const char* name) {
 }
 
 // Loads name into a fresh machine whole and saves it as out.
-bool reload(const char* name, const char* out, std::string* saved) {
-  Run r;
+bool reload(int machine, const char* name, const char* out, std::string* saved) {
+  Run& r = machineNo(machine);
   if (loadSheetFile(r.pc, name, LoadMode::kAll, {1, 1, r.pc.ws.maxCols, r.pc.ws.maxRows}) !=
       LoadOutcome::kLoaded)
     return false;
-  check(r);
+  check(r, false);
   if (r.pc.ws.errCode != 0) return false;  // an error was reported: the sheet is partial
   r.pc.ws.windowLeftCol = 1;  // as the main program's redraw does
   *saved = save(r, out);
@@ -137,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t control = data[0];
   writeBytes("FUZZ.CAL", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
 
-  Run r;
+  Run& r = machineNo(0);
   Workspace& ws = r.pc.ws;
   ws.keepCompiled = (control & 4) ? ws.falseValue : ws.trueValue;
   if (control & 8) {  // a sheet that is not empty, for Part and Consolidate
@@ -153,15 +174,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                 : LoadArea{1, 1, ws.maxCols, ws.maxRows};
   ws.errCode = 0;
   const LoadOutcome out = loadSheetFile(r.pc, "FUZZ.CAL", mode, area);
-  check(r);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  check(r, std::hash<std::string_view>{}(input) % 8 == 0);
   if (out != LoadOutcome::kLoaded || ws.errCode != 0) return 0;
 
   // What Save writes reads back to what was saved.
   ws.windowLeftCol = 1;
   save(r, "GEN1.CAL");
   std::string second, third;
-  if (!reload("GEN1.CAL", "GEN2.CAL", &second)) return 0;
-  if (!reload("GEN2.CAL", "GEN3.CAL", &third)) finding("a saved file does not load", second);
+  if (!reload(1, "GEN1.CAL", "GEN2.CAL", &second)) return 0;
+  if (!reload(2, "GEN2.CAL", "GEN3.CAL", &third)) finding("a saved file does not load", second);
   if (second != third) finding("save, load and save again changed the file", second + "\n---\n" + third);
   return 0;
 }

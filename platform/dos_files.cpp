@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,8 +257,22 @@ bool matchPattern(std::string_view pattern, std::string_view name) {
 
 // ---- the table ---------------------------------------------------------------
 
+// This process's id.  The table is consulted for every line read and getpid
+// is a system call, so the id is asked once per process; a child made by
+// fork asks again (a program started by exec begins afresh anyway).
+int32_t selfPid() {
+  static int32_t pid = 0;
+  static const bool forkReset = [] {
+    ::pthread_atfork(nullptr, nullptr, [] { pid = 0; });
+    return true;
+  }();
+  (void)forkReset;
+  if (pid == 0) pid = static_cast<int32_t>(::getpid());
+  return pid;
+}
+
 bool isLive(const FileSlot& s) {
-  return s.mode != FileMode::kClosed && s.ownerPid == static_cast<int32_t>(::getpid());
+  return s.mode != FileMode::kClosed && s.ownerPid == selfPid();
 }
 
 FileSlot& openSlot(Pc& pc, int fileNo) {
@@ -285,7 +300,7 @@ void fillSlot(FileSlot& s, FileMode mode, int fd, const std::string& path) {
   std::memset(&s, 0, sizeof s);
   s.mode = mode;
   s.fd = fd;
-  s.ownerPid = static_cast<int32_t>(::getpid());
+  s.ownerPid = selfPid();
   std::memcpy(s.path, path.data(), path.size());  // resolveName keeps it < kFilePathBytes
   s.path[path.size()] = '\0';
 }

@@ -78,6 +78,18 @@ void dosRename(Pc& pc, std::string_view from, std::string_view to);
 // are not listed.
 std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern);
 
+// Renames `from` to `to`, replacing a file of that name in one step: at
+// every moment `to` names either its old file or the whole new one.  Raises
+// 53 when `from` is missing.  (For putting a finished file in place of an
+// older version; dosRename never replaces.)
+void dosReplace(Pc& pc, std::string_view from, std::string_view to);
+
+// Test hook for disk-full faults: from now on the writes of this Pc
+// (dosWrite, dosWriteLine, dosPutRecord) may put at most `bytes` more bytes
+// on disk; the write that would pass the limit puts what fits and raises 61
+// (disk full), as a full disk does.  A negative limit (the default) lifts it.
+void dosSetWriteLimit(Pc& pc, long long bytes);
+
 // The host path a typed name stands for (the existing file when one matches
 // case-insensitively, else the name as typed in the drive's directory).
 std::string dosResolve(Pc& pc, std::string_view name);

@@ -1,0 +1,61 @@
+// files/file_names.h: the rules Load and Save share for the file name the
+// user types: trimming, the bare drive that asks for the directory list, the
+// default extension, the file kind chosen by the extension, the backup name
+// and the name of the temporary file a save is written to.
+//
+// Names arrive as typed on the entry row (upper case, perhaps a drive letter
+// "A:" and directories separated by "\" or "/").  The extension rules look at
+// the last component only (the text behind the last "\", "/" or ":"), so a
+// "." in a directory's name never counts as the file's extension.
+//
+// Pure text helpers: no workspace, no screen, no errors.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plix {
+
+// The kinds of file Load and Save tell apart by the extension.
+enum class FileKind {
+  kSheet,      // the spreadsheet's own format (any other extension, or none)
+  kDif,        // ".DIF"
+  kMailMerge,  // ".WS"
+  kDatabase,   // ".HDR" (Load only; Save writes a sheet file for it)
+};
+
+// The name without the blanks around it.
+std::string trimmedName(std::string_view typed);
+
+// Empty, or a drive alone ("A:"): the prompt shows the directory instead.
+bool isBareDrive(std::string_view name);
+
+// Appends "." and the default extension when one is set (a leading "." of
+// defaultExt is ignored) and the file's own name holds no "."; then removes a
+// final ".", so that "BUDGET." means a file without an extension.
+std::string withDefaultExtension(std::string_view name, std::string_view defaultExt);
+
+// The text after the first "." of the file's own name; empty without one.
+std::string extensionOf(std::string_view name);
+
+// The kind by the extension: "DIF", "WS" and, when forLoad, "HDR".
+FileKind fileKindOf(std::string_view name, bool forLoad);
+
+// The user's words for a kind: "DIF file", "Mail-merge file",
+// "database file"; empty for the sheet format.
+std::string kindWords(FileKind kind);
+
+// The backup name: without a "." in the file's own name the name followed by
+// ".BAK", otherwise the name up to and including that first "." and "BAK"
+// ("BUDGET.CAL" gives "BUDGET.BAK", "BUDGET" gives "BUDGET.BAK").
+std::string backupName(std::string_view name);
+
+// The name a save writes to before it takes the place of `name`: a file in
+// the same directory (same drive and directories), never equal to `name`.
+std::string temporaryName(std::string_view name);
+
+// The field the name prompts start with: the drive letter of defaultDrive
+// and ":" (empty when no drive letter is set).
+std::string defaultDrivePrefix(std::string_view defaultDrive);
+
+}  // namespace plix

@@ -1,0 +1,423 @@
+// files/load_command.cpp: LOAD (see load_command.h).
+#include "files/load_command.h"
+
+#include <string>
+
+#include "files/file_dialog.h"
+#include "files/file_names.h"
+#include "files/sheet_file.h"
+#include "formula/parser.h"
+#include "platform/bios.h"
+#include "platform/decimal.h"
+#include "platform/dos_files.h"
+#include "platform/pc.h"
+#include "sheet/celcoord.h"
+#include "sheet/cell_store.h"
+#include "sheet/celrange.h"
+#include "sheet/token.h"
+#include "ui/diskdir.h"
+#include "ui/error_routine.h"
+#include "ui/prtscrn.h"
+
+namespace plix {
+namespace {
+
+constexpr int kMsgFileName = 5;
+constexpr int kMsgClear = 1;
+constexpr int kMsgMemoryRanOut = 82;
+constexpr int kMsgEndsInCells = 99;
+constexpr std::string_view kNoFileText = "There is no file with this name.";
+constexpr std::string_view kModeQuestion = "All, Part or Consolidate?";
+constexpr std::string_view kRangeQuestion = "Enter the range of cells to be loaded.";
+constexpr std::string_view kZapQuestion =
+    "Spreadsheet area is not empty. Press Z to zap, or ENTER to load over it.";
+constexpr std::string_view kLoadingText = "Loading file . . .";
+
+LoadArea wholeSheet(const Workspace& ws) { return {1, 1, ws.maxCols, ws.maxRows}; }
+
+bool inside(const LoadArea& a, int col, int row) {
+  return col >= a.col1 && col <= a.col2 && row >= a.row1 && row <= a.row2;
+}
+
+// Esc or keyAbort2 typed since the last look.  Any other key typed during
+// the load is not lost: it joins the keys waiting for the next prompt
+// (keyQueue, where an extended key is character 0 and its scan code).
+bool stopKeyTyped(Pc& pc) {
+  Workspace& ws = pc.ws;
+  int ch = 0, scan = 0;
+  biosReadKey(pc, ch, scan);
+  if (ch == 255) return false;
+  const int code = ch == 0 ? 256 + scan : ch;
+  if (code == ws.keyEsc || code == ws.keyAbort2) return true;
+  if (ch == 0) {
+    if (ws.keyQueue.size() + 2 <= Text::kMax) {
+      ws.keyQueue.append('\0');
+      ws.keyQueue.append(static_cast<char>(scan));
+    }
+  } else {
+    ws.keyQueue.append(static_cast<char>(ch));
+  }
+  return false;
+}
+
+// ---- the cells ----------------------------------------------------------------
+
+enum class CellsEnd { kEnd, kStopped, kTruncated, kRestart, kFailed };
+
+// The compiled form of a loaded value or formula, while compiled forms are
+// kept.  A refused entry keeps none; the translator's verdict is no message
+// for this load, and the cell keeps its type.
+void rebuildCompiled(Pc& pc) {
+  Workspace& ws = pc.ws;
+  const bool number = ws.cellType == ws.typeValue || ws.cellType == ws.typeFormula;
+  if (number && isTrue(ws, ws.keepCompiled)) {
+    const int16_t msgNo = ws.msgNo;
+    ws.cellCompiled.clear();
+    PARSER(pc, ws.cellText, ws.cellCompiled);
+    if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange)) ws.cellCompiled.clear();
+    ws.formulaError = ws.falseValue;
+    ws.msgNo = msgNo;
+  }
+  if (number && ws.cellValue.isErrorMarker()) {
+    ws.recomputePending = ws.trueValue;
+    ws.cellAux = ws.cellCompiled;  // what stands in for the formula until it is recomputed
+  }
+}
+
+// All and Part: the group rebuilt and stored.  False when the load must
+// start again (the store is full and an error was recorded).
+bool storeGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored) {
+  Workspace& ws = pc.ws;
+  decodeCellGroup(pc, g.attr, g.lineA, g.lineB);
+  rebuildCompiled(pc);
+  if (isTrue(ws, ws.memFull)) {
+    if (ws.errCode != 0) return false;
+    *allStored = false;
+    return true;
+  }
+  const int16_t changed = ws.sheetChanged;  // loading is no change of the sheet
+  ws.errCode = 0;
+  UPDATE(pc, col, row);
+  ws.sheetChanged = changed;
+  return true;
+}
+
+// Consolidate: a value group is added onto the cell at its coordinates.
+void addGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored) {
+  Workspace& ws = pc.ws;
+  if (g.attr.empty() || g.attr[0] != 'V') return;
+  RETRIEVE(pc, col, row);
+  if (ws.cellType == ws.typeText || ws.cellType == ws.typeFormula) return;
+  if (isTrue(ws, ws.memFull)) {
+    *allStored = false;
+    return;
+  }
+  if (ws.cellType == 0) ws.cellType = ws.typeValue;
+  ws.cellValue = ws.cellValue + fileNumber(g.lineA);
+  ws.cellText = valueText(ws.cellValue);
+  ws.cellCompiled.clear();
+  ws.errCode = 0;
+  UPDATE(pc, col, row);
+}
+
+CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored) {
+  Workspace& ws = pc.ws;
+  const int fileNo = ws.fileNo;
+  CellGroupLines g;
+  int lastRow = -1;
+  for (;;) {
+    if (stopKeyTyped(pc)) return CellsEnd::kStopped;
+    if (!readSheetLine(pc, fileNo, &g.col)) return CellsEnd::kTruncated;
+    if (g.col == kEndLine) return CellsEnd::kEnd;
+    if (!readSheetLine(pc, fileNo, &g.row) || !readSheetLine(pc, fileNo, &g.attr) ||
+        !readSheetLine(pc, fileNo, &g.lineA) || !readSheetLine(pc, fileNo, &g.lineB))
+      return CellsEnd::kTruncated;
+    const int col = fileInteger(g.col), row = fileInteger(g.row);
+    // A group for a cell outside this sheet is read and skipped.
+    if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) continue;
+    if (mode == LoadMode::kConsolidate) {
+      addGroup(pc, g, col, row, allStored);
+    } else if (inside(area, col, row)) {
+      if (!storeGroup(pc, g, col, row, allStored)) return CellsEnd::kRestart;
+    }
+    // An error reported inside (ERROR closes the command's file) ends the load.
+    if (!dosIsOpen(pc, fileNo)) return CellsEnd::kFailed;
+    if (row != lastRow) {
+      showCoordinate(pc, 1, row);
+      lastRow = row;
+    }
+  }
+}
+
+// The frozen titles from the loaded title fields.  Titles that do not fit
+// (no rows or columns, or no scrolling rows left) are dropped.
+void rebuildTitles(Workspace& ws) {
+  if (ws.titleRowFirst != 0) {
+    const int count = ws.firstScrollRow - ws.titleRowFirst;
+    if (count >= 1 && count < ws.sheetRowsShown) {
+      ws.titleRowCount = static_cast<int16_t>(count);
+      ws.sheetRowsShown = static_cast<int16_t>(ws.sheetRowsShown - count);
+    } else {
+      ws.titleRowFirst = 0;
+      ws.titleRowCount = 0;
+      ws.firstScrollRow = 1;
+    }
+  }
+  if (ws.titleColFirst != 0) {
+    const int count = ws.firstScrollCol - ws.titleColFirst;
+    if (count >= 1) {
+      ws.titleColCount = static_cast<int16_t>(count);
+    } else {
+      ws.titleColFirst = 0;
+      ws.titleColCount = 0;
+      ws.firstScrollCol = 1;
+    }
+  }
+  if (ws.titleRowFirst == 0 && ws.titleColFirst == 0) ws.windowLeftCol = 0;
+}
+
+// The load proper, for a sheet file open on fileNo with its signature read.
+LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const LoadArea& area) {
+  Workspace& ws = pc.ws;
+  showNow(pc, kLoadingText);
+  ws.workText = "B";
+  CLRTITLE(pc);
+  // A store that ran full before (and was cleared since, by Z) takes cells
+  // again; UPDATE sets the flag anew when it finds no room.
+  if (ws.memAvail > 0) ws.memFull = ws.falseValue;
+  bool allStored = true;
+  const CellsEnd end = readCells(pc, mode, area, &allStored);
+  if (end == CellsEnd::kFailed) return LoadOutcome::kFailed;
+  if (end == CellsEnd::kRestart) {
+    dosClose(pc, ws.fileNo);
+    return LoadOutcome::kRestart;
+  }
+  if (end == CellsEnd::kTruncated) waitForEnterWith(pc, kMsgEndsInCells);
+  if (end != CellsEnd::kStopped) {
+    if (!allStored) waitForEnterWith(pc, kMsgMemoryRanOut);
+    if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo)) readSheetSettings(pc, ws.fileNo);
+  }
+  dosClose(pc, ws.fileNo);
+  rebuildTitles(ws);
+  ws.bordersDrawn = ws.falseValue;
+  ws.sheetName = name;
+  ws.redrawPending = 1;
+  return LoadOutcome::kLoaded;
+}
+
+// Opens name on fileNo and reads its first line: false (and the file
+// closed) when that is no sheet signature.
+bool openSheet(Pc& pc, std::string_view name) {
+  Workspace& ws = pc.ws;
+  dosClose(pc, ws.fileNo);
+  dosOpenInput(pc, ws.fileNo, name);
+  std::string first;
+  if (readSheetLine(pc, ws.fileNo, &first) && acceptsSignature(first)) return true;
+  dosClose(pc, ws.fileNo);
+  return false;
+}
+
+// ---- the dialogue -----------------------------------------------------------------
+
+enum class Answer { kGoOn, kAgain, kBack, kRestart, kLeave };
+
+// Steps 1 to 8: the name, until a sheet file is open.
+Answer askName(Pc& pc, std::string* answer, std::string* name) {
+  Workspace& ws = pc.ws;
+  ws.pathWord[1] = "Load";
+  ws.pathWord[2].clear();
+  ws.pathWord[3] = "ALL";
+  ws.pathWord[4].clear();
+  showPath(pc, 2);
+  ws.msgNo = kMsgFileName;
+  std::string field = *answer;
+  int cursor = 1;
+  if (field.empty()) {
+    field = defaultDrivePrefix(ws.defaultDrive.view());
+    cursor = static_cast<int>(field.size()) + 1;
+  }
+  std::string typed;
+  if (!askFileName(pc, field, cursor, &typed)) return Answer::kLeave;
+  *answer = typed;
+  if (isBareDrive(typed)) {
+    ws.workText = typed;
+    DISKDIR(pc);
+    return Answer::kAgain;
+  }
+  *name = withDefaultExtension(typed, ws.defaultExt.view());
+  ws.pathWord[2] = *name;
+  ws.msgNo = kMsgClear;
+  showMessage(pc);
+  bool exists = false;
+  if (!trap(pc, [&] { exists = dosExists(pc, *name); })) return Answer::kAgain;
+  if (!exists) {
+    ws.msgText = kNoFileText;
+    return Answer::kAgain;
+  }
+  const FileKind kind = fileKindOf(*name, /*forLoad=*/true);
+  if (kind != FileKind::kSheet) {
+    ws.msgText = "Loading a " + kindWords(kind) + " is not available yet.";
+    return Answer::kAgain;
+  }
+  bool sheet = false;
+  if (!trap(pc, [&] { sheet = openSheet(pc, *name); })) return Answer::kAgain;
+  if (!sheet) {
+    ws.msgText = kNotSheetText;
+    return Answer::kAgain;
+  }
+  return Answer::kGoOn;
+}
+
+// The range of a Part load.
+Answer askPartRange(Pc& pc, LoadArea* area) {
+  Workspace& ws = pc.ws;
+  for (;;) {
+    showPath(pc, 4);
+    ws.msgText = kRangeQuestion;
+    ws.workText.clear();
+    ws.scrCol = ws.inputCol;
+    ws.allowValues = ws.falseValue;
+    ws.range.clear();
+    askRange(pc);
+    if (ws.cmdKey == ws.keyEsc) return Answer::kRestart;
+    if (ws.cmdKey == ws.keyLeft) return Answer::kBack;
+    if (ws.range == std::string_view("ALL")) {
+      *area = wholeSheet(ws);
+    } else if (!readRange(ws.range.view(), &area->col1, &area->row1, &area->col2, &area->row2)) {
+      continue;  // the prompt failed: ask again
+    }
+    ws.pathWord[4] = ws.workText;
+    return Answer::kGoOn;
+  }
+}
+
+// Step 9.  kGoOn with *depth the path depth the next step shows.
+Answer askMode(Pc& pc, LoadMode* mode, LoadArea* area, int* depth) {
+  Workspace& ws = pc.ws;
+  for (;;) {
+    showPath(pc, 3);
+    ws.msgText = kModeQuestion;
+    const int key = askOneKey(pc, "ALL");
+    if (key == ws.letterA || key == ws.keyEnter || key == ws.keyAccept2) {
+      *mode = LoadMode::kAll;
+      *area = wholeSheet(ws);
+      ws.pathWord[3] = "ALL";
+      *depth = 4;
+      return Answer::kGoOn;
+    }
+    if (key == ws.letterC) {
+      *mode = LoadMode::kConsolidate;
+      *area = wholeSheet(ws);
+      ws.pathWord[3] = "Consolidate";
+      *depth = 4;
+      return Answer::kGoOn;
+    }
+    if (key == ws.letterP) {
+      ws.pathWord[3] = "Part";
+      const Answer a = askPartRange(pc, area);
+      if (a == Answer::kBack) continue;
+      if (a != Answer::kGoOn) return a;
+      *mode = LoadMode::kPart;
+      *depth = 5;
+      return Answer::kGoOn;
+    }
+    if (key == ws.keyEsc) return Answer::kRestart;
+    if (key == ws.keyLeft) return Answer::kBack;
+    soundBeep(pc);
+  }
+}
+
+// Step 10: the question about a sheet that is not empty.
+Answer askZap(Pc& pc, int depth) {
+  Workspace& ws = pc.ws;
+  showPath(pc, depth);
+  if (ws.usedCols <= 1 && ws.usedRows <= 1) return Answer::kGoOn;
+  for (;;) {
+    ws.msgText = kZapQuestion;
+    const int key = askOneKey(pc, "");
+    if (key == ws.keyEnter) break;
+    if (key == ws.letterZ) {
+      ZAP(pc);
+      CLRSCRN(pc);
+      if (depth < kPathWords) ws.pathWord[depth].clear();
+      showPath(pc, depth + 1);
+      break;
+    }
+    if (key == ws.keyEsc) return Answer::kRestart;
+    if (key == ws.keyLeft) return Answer::kBack;
+    soundBeep(pc);
+  }
+  ws.msgNo = kMsgClear;
+  showMessage(pc);
+  return Answer::kGoOn;
+}
+
+void loadCommand(Pc& pc) {
+  Workspace& ws = pc.ws;
+  if (ws.memAvail == 0) {
+    ws.memFull = ws.trueValue;
+    return;
+  }
+  enum class Step { kName, kMode, kZap, kRead } step = Step::kName;
+  std::string answer, name;
+  LoadMode mode = LoadMode::kAll;
+  LoadArea area = wholeSheet(ws);
+  int depth = 4;
+  for (;;) {
+    switch (step) {
+      case Step::kName: {
+        const Answer a = askName(pc, &answer, &name);
+        if (a == Answer::kLeave) return;
+        if (a == Answer::kGoOn) step = Step::kMode;
+        break;
+      }
+      case Step::kMode: {
+        const Answer a = askMode(pc, &mode, &area, &depth);
+        if (a == Answer::kGoOn) {
+          step = mode == LoadMode::kConsolidate ? Step::kRead : Step::kZap;
+          if (mode == LoadMode::kConsolidate) showPath(pc, depth);
+        } else {
+          dosClose(pc, ws.fileNo);
+          step = Step::kName;
+        }
+        break;
+      }
+      case Step::kZap: {
+        const Answer a = askZap(pc, depth);
+        if (a == Answer::kGoOn) {
+          step = Step::kRead;
+        } else if (a == Answer::kBack) {
+          step = Step::kMode;
+        } else {
+          dosClose(pc, ws.fileNo);
+          step = Step::kName;
+        }
+        break;
+      }
+      case Step::kRead: {
+        LoadOutcome out = LoadOutcome::kFailed;
+        trap(pc, [&] { out = readOpenSheet(pc, name, mode, area); });
+        if (out != LoadOutcome::kRestart) return;
+        step = Step::kName;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+LoadOutcome loadSheetFile(Pc& pc, std::string_view name, LoadMode mode, const LoadArea& area) {
+  bool sheet = false;
+  if (!trap(pc, [&] { sheet = openSheet(pc, name); })) return LoadOutcome::kFailed;
+  if (!sheet) return LoadOutcome::kNotSheet;
+  LoadOutcome out = LoadOutcome::kFailed;
+  trap(pc, [&] { out = readOpenSheet(pc, name, mode, area); });
+  return out;
+}
+
+void LOAD(Pc& pc) {
+  trap(pc, [&] { loadCommand(pc); });
+}
+
+}  // namespace plix

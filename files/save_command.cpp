@@ -1,0 +1,140 @@
+// files/save_command.cpp: SAVE (see save_command.h).
+#include "files/save_command.h"
+
+#include <string>
+
+#include "files/file_dialog.h"
+#include "files/file_names.h"
+#include "files/sheet_file.h"
+#include "platform/dos_files.h"
+#include "platform/pc.h"
+#include "ui/diskdir.h"
+#include "ui/error_routine.h"
+#include "ui/prtscrn.h"
+
+namespace plix {
+namespace {
+
+constexpr int kMsgFileName = 12;
+constexpr std::string_view kExistsQuestion = "File exists. Overwrite or Backup?";
+constexpr std::string_view kSavingText = "Saving file . . .";
+
+enum class Answer { kGoOn, kAskName, kLeave };
+
+// Steps 1 and 2: the name, with the directory list for an empty name or a
+// bare drive.  kGoOn with *name complete (default extension, no final ".").
+Answer askName(Pc& pc, std::string* name) {
+  Workspace& ws = pc.ws;
+  ws.pathWord[1] = "Save";
+  ws.pathWord[2] = ws.sheetName;
+  ws.pathWord[3].clear();
+  showPath(pc, 2);
+  ws.msgNo = kMsgFileName;
+  std::string field(trimBlanks(ws.sheetName.view()));
+  int cursor = 1;
+  if (field.empty()) {
+    field = defaultDrivePrefix(ws.defaultDrive.view());
+    cursor = static_cast<int>(field.size()) + 1;
+  }
+  std::string typed;
+  if (!askFileName(pc, field, cursor, &typed)) return Answer::kLeave;
+  if (isBareDrive(typed)) {
+    ws.workText = typed;
+    DISKDIR(pc);
+    return Answer::kAskName;
+  }
+  *name = withDefaultExtension(typed, ws.defaultExt.view());
+  return Answer::kGoOn;
+}
+
+// Step 4 for an existing file.  kGoOn with *backup set by the answer.
+Answer askOverwrite(Pc& pc, bool* backup) {
+  Workspace& ws = pc.ws;
+  showPath(pc, 3);
+  for (;;) {
+    ws.msgText = kExistsQuestion;
+    const int key = askOneKey(pc, "");
+    if (key == ws.keyEsc || key == ws.keyLeft || key == ws.letterN) return Answer::kAskName;
+    if (key == ws.letterO || key == ws.letterB) {
+      *backup = key == ws.letterB;
+      echoAnswer(pc, *backup ? "Backup" : "Overwrite");
+      ws.msgNo = 1;  // the question goes
+      showMessage(pc);
+      return Answer::kGoOn;
+    }
+    soundBeep(pc);
+  }
+}
+
+bool sameName(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
+
+// Puts the finished temporary file in place of name, the old file becoming
+// the backup when asked.
+void putInPlace(Pc& pc, const std::string& temp, const std::string& name, bool backup) {
+  const std::string bak = backupName(name);
+  if (backup && !sameName(bak, name) && dosExists(pc, name)) {
+    if (dosExists(pc, bak)) dosDelete(pc, bak);
+    dosRename(pc, name, bak);
+  }
+  dosReplace(pc, temp, name);
+}
+
+void saveCommand(Pc& pc) {
+  Workspace& ws = pc.ws;
+  for (;;) {
+    std::string name;
+    const Answer a = askName(pc, &name);
+    if (a == Answer::kLeave) return;
+    if (a == Answer::kAskName) continue;
+
+    ws.sheetName = name;
+    ws.pathWord[2] = name;
+    dosClose(pc, ws.fileNo);
+    const FileKind kind = fileKindOf(name, /*forLoad=*/false);
+    if (kind != FileKind::kSheet) {
+      ws.msgText = "Saving a " + kindWords(kind) + " is not available yet. Nothing was written.";
+      continue;
+    }
+    bool exists = false;
+    if (!trap(pc, [&] { exists = dosExists(pc, name); })) continue;  // a bad name: ask again
+    bool backup = false;
+    if (exists && askOverwrite(pc, &backup) != Answer::kGoOn) continue;
+
+    saveSheetFile(pc, name, backup);
+    return;
+  }
+}
+
+}  // namespace
+
+bool saveSheetFile(Pc& pc, std::string_view name, bool backup) {
+  Workspace& ws = pc.ws;
+  showNow(pc, kSavingText);
+  const std::string target(name);
+  const std::string temp = temporaryName(target);
+  ws.workText = temp;  // what the error routine deletes after a full disk
+  const bool ok = trap(pc, [&] {
+    dosClose(pc, ws.fileNo);
+    dosOpenOutput(pc, ws.fileNo, temp);
+    writeSheetFile(pc, ws.fileNo);
+    dosClose(pc, ws.fileNo);
+    putInPlace(pc, temp, target, backup);
+  });
+  dosClose(pc, ws.fileNo);
+  if (!ok) {
+    // Whatever stopped the save, the unfinished file goes; the user's stays.
+    trap(pc, [&] {
+      if (dosExists(pc, temp)) dosDelete(pc, temp);
+    });
+    return false;
+  }
+  ws.workText.clear();
+  ws.sheetChanged = ws.falseValue;
+  return true;
+}
+
+void SAVE(Pc& pc) {
+  trap(pc, [&] { saveCommand(pc); });
+}
+
+}  // namespace plix

@@ -1,0 +1,46 @@
+// files/save_command.h: SAVE, the Save command of plix4: the dialogue on the
+// entry row and the writing of the sheet file (files/sheet_file.h).
+//
+// The dialogue: the file name (the current sheet name as the default, or the
+// default drive), the directory list for an empty name or a bare drive, the
+// default extension, "File exists. Overwrite or Backup?", then the file.
+// The name becomes sheetName as soon as it is accepted, even if the user
+// then abandons the command.  Esc or the back key at the name leaves; at the
+// Overwrite/Backup question Esc restarts the command, N or the back key
+// returns to the name.  A ".DIF" or ".WS" name is refused for now with a
+// message (those formats come later); nothing is written.
+//
+// Safe replacement: the sheet is written to a temporary file in the same
+// directory (files/file_names.h, temporaryName), and only when that file is
+// complete does it take the place of the old file in one step (with Backup,
+// the old file is first renamed to the backup name).  While it is written,
+// workText names the temporary file, so the error routine's disk-full
+// handling deletes that file, never the user's.  A failed save therefore
+// leaves the previous file (and an older backup) exactly as they were.
+//
+// Reads:  sheetName, defaultExt, defaultDrive, the cells, usedCols, usedRows,
+//         colWidth, the settings members.
+// Writes: sheetName, pathWord, pathDepth, sheetChanged (cleared after a
+//         complete save), fileNo (opened and closed), workText, msgNo,
+//         msgText, the entry and message rows; the file, its backup and the
+//         temporary file on disk.
+// On failure: the error is trapped and reported (ERROR); the command ends,
+//         the temporary file is removed, sheetChanged stays as it was.
+#pragma once
+
+#include <string_view>
+
+namespace plix {
+
+struct Pc;
+
+// The whole Save command; returns for the hand-back.
+void SAVE(Pc& pc);
+
+// Writes the sheet to the sheet file `name` as Save does after its
+// questions (backup: keep the previous file under the backup name).
+// Returns true when the file is in place; false when it failed (the error
+// routine has reported it and the previous file is untouched).
+bool saveSheetFile(Pc& pc, std::string_view name, bool backup);
+
+}  // namespace plix

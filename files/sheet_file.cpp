@@ -1,0 +1,464 @@
+// files/sheet_file.cpp: the sheet file's writer and reader (see sheet_file.h).
+#include "files/sheet_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/decimal.h"
+#include "platform/dos_files.h"
+#include "platform/pc.h"
+#include "platform/text.h"
+#include "sheet/celcoord.h"
+#include "sheet/cell_record.h"
+#include "sheet/cell_store.h"
+#include "sheet/encode.h"
+
+namespace plix {
+namespace {
+
+constexpr int kAttrField = 15;     // the attribute line's field
+constexpr int kAttrUsed = 12;      // positions 13..15 are always blank
+constexpr size_t kFlushBytes = 16384;  // the writer hands the file this much at a time
+constexpr int kExponentClamp = 1000000;  // beyond this an exponent only says "huge"/"tiny"
+
+// --- numbers -------------------------------------------------------------------
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Would Decimal::parse find text too large for the decimal type?  Scans the
+// same grammar: blanks, a sign, digits with one point, an exponent letter
+// (E or D, either case) with an optional sign and at least one digit.
+// *used receives what parse would consume (0 when no digit is there).
+bool tooLarge(std::string_view text, size_t* used) {
+  size_t i = 0;
+  const size_t n = text.size();
+  *used = 0;
+  while (i < n && isBlank(text[i])) ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  bool anyDigit = false, afterPoint = false;
+  long long magnitude = 0;  // the value is 0.d1d2... x 10^magnitude (before the exponent)
+  std::string significant;  // the significant digits, the first 15 of them
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == '.' && !afterPoint) {
+      afterPoint = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    anyDigit = true;
+    if (significant.empty() && c == '0') {
+      if (afterPoint) --magnitude;  // a leading zero behind the point
+      continue;
+    }
+    if (!afterPoint) ++magnitude;
+    if (significant.size() < 15) significant += c;
+  }
+  if (!anyDigit) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    size_t j = i + 1;
+    bool negative = false;
+    if (j < n && (text[j] == '+' || text[j] == '-')) negative = text[j++] == '-';
+    if (j < n && text[j] >= '0' && text[j] <= '9') {
+      long long exp = 0;
+      for (; j < n && text[j] >= '0' && text[j] <= '9'; ++j)
+        exp = std::min<long long>(exp * 10 + (text[j] - '0'), kExponentClamp);
+      magnitude += negative ? -exp : exp;
+      i = j;
+    }
+  }
+  *used = i;
+  if (significant.empty()) return false;  // zero, whatever its exponent
+  if (magnitude > Decimal::kMaxExponent) return true;
+  if (magnitude < Decimal::kMaxExponent) return false;
+  // At the largest exponent only a rounding that carries overflows.
+  if (significant.size() <= static_cast<size_t>(Decimal::kDigits)) return false;
+  const bool allNines = significant.find_first_not_of('9') >= static_cast<size_t>(Decimal::kDigits);
+  return allNines && significant[Decimal::kDigits] >= '5';
+}
+
+// --- attribute letters -----------------------------------------------------------
+
+char yesNo(int v) { return v == 1 ? 'N' : v == 2 ? 'Y' : ' '; }
+int fromYesNo(char c, int old) { return c == 'N' ? 1 : c == 'Y' ? 2 : old; }
+
+char justLetter(int v) { return v == 1 ? 'C' : v == 2 ? 'R' : v == 3 ? 'L' : ' '; }
+int fromJustLetter(char c, int old) { return c == 'C' ? 1 : c == 'R' ? 2 : c == 'L' ? 3 : old; }
+
+char decimalsLetter(int v) {
+  if (v >= 0 && v <= 13) return static_cast<char>('0' + v);
+  return v == 14 ? 'F' : v == 15 ? 'S' : ' ';
+}
+
+char graphLetter(int v) {
+  switch (v) {
+    case 1: return 'N';
+    case 2: return '1';
+    case 3: return '2';
+    case 4: return '3';
+    default: return ' ';
+  }
+}
+
+char hiddenLetter(int v) { return v == 1 ? 'P' : v == 2 ? 'S' : v == 3 ? 'B' : ' '; }
+
+std::string rightTrimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+bool allBlank(std::string_view s) { return trimBlanks(s).empty(); }
+
+int16_t clampTo(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
+
+void clearCellRegisters(Workspace& ws) {
+  ws.cellType = 0;
+  ws.attrWord1 = ws.attrWord2 = 0;
+  ws.cellJust = ws.cellCommas = ws.cellGraph = ws.cellDollar = ws.cellParen = 0;
+  ws.cellPercent = ws.cellHidden = ws.cellProtected = ws.cellZeroBlank = 0;
+  ws.cellDecimals = -1;
+  ws.cellHasExtRef = 0;
+  ws.cellValue = Decimal();
+  ws.cellText.clear();
+  ws.cellCompiled.clear();
+  ws.cellAux.clear();
+  ws.cellExtRef.clear();
+}
+
+// Positions 2..12 of the attribute field into the attribute members.
+void decodeAttributes(Workspace& ws, const std::array<char, kAttrField + 1>& f) {
+  ws.cellJust = static_cast<int16_t>(fromJustLetter(f[2], 0));
+  const char d = f[3];
+  if (d >= '0' && d <= '0' + 13) ws.cellDecimals = static_cast<int16_t>(d - '0');
+  else if (d == 'F') ws.cellDecimals = 14;
+  else if (d == 'S') ws.cellDecimals = 15;
+  ws.cellCommas = static_cast<int16_t>(fromYesNo(f[4], 0));
+  switch (f[5]) {
+    case 'N': ws.cellGraph = 1; break;
+    case '1': case 'Y': ws.cellGraph = 2; break;
+    case '2': ws.cellGraph = 3; break;
+    case '3': ws.cellGraph = 4; break;
+    default: break;
+  }
+  ws.cellDollar = static_cast<int16_t>(fromYesNo(f[6], 0));
+  ws.cellParen = static_cast<int16_t>(fromYesNo(f[7], 0));
+  ws.cellPercent = static_cast<int16_t>(fromYesNo(f[8], 0));
+  switch (f[10]) {
+    case 'P': ws.cellHidden = 1; break;
+    case 'S': ws.cellHidden = 2; break;
+    case 'B': ws.cellHidden = 3; break;
+    default: break;
+  }
+  ws.cellProtected = f[11] == 'Y' ? 1 : 0;
+  ws.cellZeroBlank = static_cast<int16_t>(fromYesNo(f[12], 0));
+}
+
+// Hands the file its lines in large pieces; the bytes are the same as line
+// by line, with far fewer writes.
+class LineWriter {
+ public:
+  LineWriter(Pc& pc, int fileNo) : pc_(pc), fileNo_(fileNo) { buf_.reserve(kFlushBytes + 512); }
+  void line(std::string_view s) {
+    buf_.append(s);
+    buf_.append("\r\n");
+    if (buf_.size() >= kFlushBytes) flush();
+  }
+  void line(int v) { line(std::to_string(v)); }
+  void flush() {
+    if (buf_.empty()) return;
+    dosWrite(pc_, fileNo_, buf_);
+    buf_.clear();
+  }
+
+ private:
+  Pc& pc_;
+  int fileNo_;
+  std::string buf_;
+};
+
+// The readable form of the current cell's text (DECODE on fmlText).
+std::string decodedCellText(Pc& pc) {
+  pc.ws.fmlText = pc.ws.cellText;
+  DECODE(pc);
+  return pc.ws.fmlText.str();
+}
+
+void writeCells(Pc& pc, LineWriter& w) {
+  Workspace& ws = pc.ws;
+  const int rows = ws.usedRows, cols = ws.usedCols;
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= cols; ++col) {
+      RETRIEVE(pc, col, row);
+      if (ws.cellType == 0) continue;
+      w.line(col);
+      w.line(row);
+      w.line(attributeLine(ws));
+      if (ws.cellType == ws.typeText) {
+        w.line(ws.cellText.view());
+        w.line(ws.cellHasExtRef == 1 ? ws.cellExtRef.view() : std::string_view());
+      } else {
+        w.line(valueText(ws.cellValue));
+        if (ws.cellType == ws.typeValue && ws.cellHasExtRef == 1) w.line(ws.cellExtRef.view());
+        else w.line(decodedCellText(pc));
+      }
+    }
+    showCoordinate(pc, 1, row + 1);
+  }
+}
+
+}  // namespace
+
+// --- numbers -------------------------------------------------------------------
+
+Decimal fileNumber(std::string_view text, size_t* used) {
+  // Without an exponent fewer than 63 characters cannot pass the largest
+  // magnitude: no need to look closer.
+  const bool mayBeLarge =
+      text.size() >= 63 || text.find_first_of("EeDd") != std::string_view::npos;
+  size_t taken = 0;
+  if (mayBeLarge && tooLarge(text, &taken)) {
+    if (used) *used = 0;
+    return Decimal();
+  }
+  return Decimal::parse(text, used);
+}
+
+int fileInteger(std::string_view text) {
+  // The common line, a few digits and nothing that could continue them, is
+  // read here; anything else goes the tolerant way of every number.
+  size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative || (i < text.size() && text[i] == '+')) ++i;
+  const size_t first = i;
+  int digits = 0;
+  while (i < text.size() && i - first < 9 && text[i] >= '0' && text[i] <= '9')
+    digits = digits * 10 + (text[i++] - '0');
+  if (i > first && (i == text.size() || std::string_view(".0123456789EeDd").find(text[i]) ==
+                                            std::string_view::npos))
+    return std::clamp(negative ? -digits : digits, static_cast<int>(INT16_MIN),
+                      static_cast<int>(INT16_MAX));
+  bool ok = true;
+  const long long v = fileNumber(text).toInt(&ok);
+  return static_cast<int>(std::clamp<long long>(v, INT16_MIN, INT16_MAX));
+}
+
+std::string valueText(const Decimal& value) {
+  std::string s = value.toPlainText();
+  std::replace(s.begin(), s.end(), 'D', 'E');
+  return s;
+}
+
+// --- writing -------------------------------------------------------------------
+
+std::string attributeLine(const Workspace& ws) {
+  std::string f(kAttrField, ' ');
+  if (ws.cellType == ws.typeText) f[0] = 'T';
+  else if (ws.cellType == ws.typeValue) f[0] = 'V';
+  else if (ws.cellType == ws.typeFormula) f[0] = 'F';
+  f[1] = justLetter(ws.cellJust);
+  f[2] = decimalsLetter(ws.cellDecimals);
+  f[3] = yesNo(ws.cellCommas);
+  f[4] = graphLetter(ws.cellGraph);
+  f[5] = yesNo(ws.cellDollar);
+  f[6] = yesNo(ws.cellParen);
+  f[7] = yesNo(ws.cellPercent);
+  f[8] = ws.cellHasExtRef == 1 ? 'Y' : ' ';
+  f[9] = hiddenLetter(ws.cellHidden);
+  f[10] = ws.cellProtected == 1 ? 'Y' : ' ';
+  f[11] = yesNo(ws.cellZeroBlank);
+  return rightTrimmed(f);
+}
+
+std::string settingsLine(const Workspace& ws, int lineNo) {
+  auto num = [](int v) { return std::to_string(v); };
+  switch (lineNo) {
+    case 1: return num(ws.curCol);
+    case 2: return num(ws.curRow);
+    case 3: return num(ws.calculationOrder);
+    case 4: return num(ws.bordersShown);
+    case 5:
+      return ws.defDecimals == 14 ? "F" : ws.defDecimals == 15 ? "S" : num(ws.defDecimals);
+    case 6: return std::string(1, justLetter(ws.defJust));
+    case 7: return std::string(1, yesNo(ws.defCommas));
+    case 8: return std::string(1, yesNo(ws.defZeroBlank));
+    case 9: return num(ws.printerWidth);
+    case 10: return num(ws.linesPerPage);
+    case 11: return ws.printOptions.str();
+    case 12: return num(ws.printerOffset);
+    case 13: return std::string(1, graphLetter(ws.defGraphics));
+    case 14: return std::string(1, yesNo(ws.defDollar));
+    case 15: return std::string(1, yesNo(ws.defParen));
+    case 16: return std::string(1, yesNo(ws.defPercent));
+    case 17: return num(ws.manualCalculation);
+    case 18: return num(ws.globalFormulas);
+    case 19: return num(ws.topMargin);
+    case 20: return num(ws.copies);
+    case 21: return num(ws.headingTop);
+    case 22: return num(ws.headingBottom);
+    case 23: return num(ws.footingTop);
+    case 24: return num(ws.footingBottom);
+    case 25: return num(ws.windowTopRow);
+    case 26: return num(ws.windowLeftCol);
+    case 27: return num(ws.titleRowFirst);
+    case 28: return num(ws.titleColFirst);
+    case 29: return "0";  // reserved
+    case 30: return num(ws.firstScrollCol);
+    case 31: return num(ws.firstScrollRow);
+    default: return {};
+  }
+}
+
+void writeSheetFile(Pc& pc, int fileNo) {
+  Workspace& ws = pc.ws;
+  LineWriter w(pc, fileNo);
+  w.line(kSheetSignature);
+  writeCells(pc, w);
+  w.line(kEndLine);
+  for (int col = 1; col <= ws.usedCols && col <= kMaxColsLimit; ++col) w.line(ws.colWidth[col]);
+  w.line(kEndLine);
+  for (int n = 1; n <= kSettingsLines; ++n) w.line(settingsLine(ws, n));
+  w.flush();
+}
+
+// --- reading -------------------------------------------------------------------
+
+bool acceptsSignature(std::string_view firstLine) {
+  if (firstLine == "PLIX.MSG") return false;
+  return firstLine.substr(0, 4) == "PLIX" || firstLine.substr(0, 7) == "TRIVOLA";
+}
+
+bool readSheetLine(Pc& pc, int fileNo, std::string* line) {
+  if (dosEof(pc, fileNo)) return false;
+  *line = dosReadLine(pc, fileNo);
+  if (line->size() > static_cast<size_t>(Text::kMax)) line->resize(Text::kMax);
+  return true;
+}
+
+void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
+                     std::string_view lineB) {
+  Workspace& ws = pc.ws;
+  clearCellRegisters(ws);
+  // The field, positions 1..15, padded with blanks (element 0 unused).
+  std::array<char, kAttrField + 1> f;
+  f.fill(' ');
+  for (int i = 0; i < kAttrUsed && i < static_cast<int>(attr.size()); ++i) f[i + 1] = attr[i];
+
+  if (f[1] == 'T') ws.cellType = ws.typeText;
+  else if (f[1] == 'V') ws.cellType = ws.typeValue;
+  else if (f[1] == 'F') ws.cellType = ws.typeFormula;
+  const bool typed = ws.cellType != 0;
+  bool extRef = false;
+  if (typed && attr.size() > 1) {
+    decodeAttributes(ws, f);
+    extRef = f[9] == 'Y';
+  }
+  packAttributes(ws);
+
+  if (!typed || ws.cellType == ws.typeText) {
+    ws.cellText = lineA;
+    if (typed && extRef) ws.cellExtRef = lineB;
+    return;
+  }
+  ws.cellValue = fileNumber(lineA);
+  if (ws.cellType == ws.typeValue && extRef) {
+    ws.cellText = trimBlanks(lineA);
+    ws.cellExtRef = lineB;
+    return;
+  }
+  std::string entry(lineB);
+  if (allBlank(entry)) entry = valueText(ws.cellValue);
+  ws.fmlText = entry;
+  ENCODE(pc);
+  ws.cellText = ws.fmlText;
+  // A value is an entry that is a number and nothing else; anything more
+  // ("2*3", "(5)") is a formula, as it was when it was typed.
+  const std::string_view plain = trimBlanks(entry);
+  size_t used = 0;
+  fileNumber(plain, &used);
+  const bool constant = isTrue(ws, ws.encIsConst) && !plain.empty() && used == plain.size();
+  ws.cellType = constant ? ws.typeValue : ws.typeFormula;
+}
+
+bool readColumnWidths(Pc& pc, int fileNo) {
+  Workspace& ws = pc.ws;
+  std::string line;
+  for (int n = 1;; ++n) {
+    if (!readSheetLine(pc, fileNo, &line)) return false;
+    if (line == kEndLine) return true;
+    if (n <= ws.maxCols && n <= kMaxColsLimit)
+      ws.colWidth[n] = clampTo(fileInteger(line), 0, kMaxColumnWidth);
+  }
+}
+
+void takeSettingsLine(Workspace& ws, int lineNo, std::string_view line) {
+  const int v = fileInteger(line);
+  const int cols = std::max<int>(ws.maxCols, 1), rows = std::max<int>(ws.maxRows, 1);
+  auto flag = [&](int16_t& m) { m = v != 0 ? 1 : 0; };
+  auto threeState = [&](int16_t& m) {
+    if (allBlank(line)) m = 0;
+    else if (line == "N") m = 1;
+    else if (line == "Y") m = 2;
+  };
+  switch (lineNo) {
+    case 1: ws.curCol = clampTo(v, 1, cols); break;
+    case 2: ws.curRow = clampTo(v, 1, rows); break;
+    case 3: ws.calculationOrder = static_cast<int16_t>(v); break;
+    case 4: flag(ws.bordersShown); break;
+    case 5:
+      if (line == "F") ws.defDecimals = 14;
+      else if (line == "S") ws.defDecimals = 15;
+      else ws.defDecimals = clampTo(v, 0, 15);
+      break;
+    case 6:
+      if (allBlank(line)) ws.defJust = 0;
+      else if (line == "L") ws.defJust = 3;
+      else if (line == "R") ws.defJust = 2;
+      else if (line == "C") ws.defJust = 1;
+      break;
+    case 7: threeState(ws.defCommas); break;
+    case 8: threeState(ws.defZeroBlank); break;
+    case 9: ws.printerWidth = static_cast<int16_t>(v); break;
+    case 10: ws.linesPerPage = static_cast<int16_t>(v); break;
+    case 11: ws.printOptions = line; break;
+    case 12: ws.printerOffset = static_cast<int16_t>(v); break;
+    case 13: {
+      int g = 0;
+      if (allBlank(line)) g = 0;
+      else if (line == "N") g = 1;
+      else if (line == "Y") g = 2;
+      else g = v + 1;
+      if (g >= 0 && g <= 4) ws.defGraphics = static_cast<int16_t>(g);
+      break;
+    }
+    case 14: threeState(ws.defDollar); break;
+    case 15: threeState(ws.defParen); break;
+    case 16: threeState(ws.defPercent); break;
+    case 17: flag(ws.manualCalculation); break;
+    case 18: flag(ws.globalFormulas); break;
+    case 19: ws.topMargin = static_cast<int16_t>(v); break;
+    case 20: ws.copies = static_cast<int16_t>(v); break;
+    case 21: ws.headingTop = static_cast<int16_t>(v); break;
+    case 22: ws.headingBottom = static_cast<int16_t>(v); break;
+    case 23: ws.footingTop = static_cast<int16_t>(v); break;
+    case 24: ws.footingBottom = static_cast<int16_t>(v); break;
+    case 25: ws.windowTopRow = clampTo(v, 1, rows); break;
+    case 26: ws.windowLeftCol = clampTo(v, 0, cols); break;  // Load leaves 0 behind
+    case 27: ws.titleRowFirst = clampTo(v, 0, rows); break;
+    case 28: ws.titleColFirst = clampTo(v, 0, cols); break;
+    case 29: break;  // reserved
+    case 30: ws.firstScrollCol = clampTo(v, 1, cols); break;
+    case 31: ws.firstScrollRow = clampTo(v, 1, rows); break;
+    default: break;
+  }
+}
+
+void readSheetSettings(Pc& pc, int fileNo) {
+  std::string line;
+  for (int n = 1; n <= kSettingsLines; ++n) {
+    if (!readSheetLine(pc, fileNo, &line)) return;
+    takeSettingsLine(pc.ws, n, line);
+  }
+}
+
+}  // namespace plix

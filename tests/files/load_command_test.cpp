@@ -1,0 +1,395 @@
+// Tests of LOAD through the keys a user types: the file name and its
+// defaults, files that are missing or no sheet, All, Part and Consolidate,
+// the question about a sheet that is not empty, going back and leaving at
+// every prompt, and a key pressed while the cells are read.
+#include "files/load_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/save_command.h"
+#include "files/sheet_file.h"
+#include "platform/dos_files.h"
+#include "sheet/cell_store.h"
+#include "tests/files/files_test_util.h"
+#include "tests/sheet/store_check.h"
+
+namespace plix {
+namespace {
+
+using filestest::CommandPc;
+using filestest::prepare;
+using filestest::putFormula;
+using filestest::putText;
+using filestest::putValue;
+using filestest::messageOf;
+using filestest::rowOf;
+using filestest::ScratchDir;
+using filestest::sheetFile;
+
+constexpr int kEntryRow = 25;
+
+// A 4 x 4 grid of values (10 * column + row), a text in A5, column widths
+// 6 and 7, and settings that put the cursor on C4.
+std::string gridFile() {
+  std::vector<std::string> lines = {"PLIX 3.0"};
+  for (int row = 1; row <= 4; ++row)
+    for (int col = 1; col <= 4; ++col)
+      lines.insert(lines.end(), {std::to_string(col), std::to_string(row), "V",
+                                 std::to_string(10 * col + row), ""});
+  lines.insert(lines.end(), {"1", "5", "T", "a text", "", "END", "6", "7", "END", "3", "4"});
+  return sheetFile(lines);
+}
+
+int cellCount(const Workspace& ws) {
+  int n = 0;
+  for (int i = 0; i < ws.maxCols * ws.maxRows; ++i) n += ws.cellIndex[i] != 0;
+  return n;
+}
+
+Decimal valueAt(CommandPc& c, int col, int row) {
+  RETRIEVE(c.pc, col, row);
+  return c.ws.cellValue;
+}
+
+class LoadTest : public ::testing::Test {
+ protected:
+  LoadTest() { dir.write("GRID.CAL", gridFile()); }
+  ScratchDir dir;
+};
+
+TEST_F(LoadTest, AllIntoAnEmptySheet) {
+  for (const char* keys : {"GRID.CAL{Enter}A", "GRID.CAL{Enter}{Enter}", "GRID.CAL,,"}) {
+    CommandPc c(keys);
+    prepare(c.pc);
+    LOAD(c.pc);
+    EXPECT_EQ(c.keyboard.pending(), 0u) << keys;
+    EXPECT_EQ(cellCount(c.ws), 17) << keys;
+    EXPECT_EQ(valueAt(c, 3, 2), Decimal::fromInt(32)) << keys;
+    RETRIEVE(c.pc, 1, 5);
+    EXPECT_EQ(c.ws.cellText, "a text") << keys;
+    EXPECT_EQ(c.ws.colWidth[2], 7) << keys;
+    EXPECT_EQ(c.ws.curCol, 3) << keys;
+    EXPECT_EQ(c.ws.curRow, 4) << keys;
+    EXPECT_EQ(c.ws.sheetName, "GRID.CAL") << keys;
+    EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo)) << keys;
+    EXPECT_EQ(c.ws.redrawPending, 1) << keys;
+    EXPECT_EQ(testing::storeProblems(c.pc), "") << keys;
+  }
+}
+
+TEST_F(LoadTest, ThePromptsOnTheScreen) {
+  CommandPc c("GRID.CAL{Enter}A");
+  prepare(c.pc);
+  LOAD(c.pc);
+  ASSERT_EQ(c.keyboard.screens.size(), 10u);
+  EXPECT_EQ(rowOf(c.keyboard.screens[0], kEntryRow), "      /Load,");
+  EXPECT_EQ(messageOf(c.keyboard.screens[0]), "Load which file?");
+  EXPECT_EQ(rowOf(c.keyboard.screens[9], kEntryRow), "      /Load,GRID.CAL,ALL");
+  EXPECT_EQ(messageOf(c.keyboard.screens[9]), "All, Part or Consolidate?");
+  // The progress coordinate: the row of the last cell read.
+  EXPECT_EQ(rowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 5), "A5   ");
+}
+
+TEST_F(LoadTest, TheDefaultExtension) {
+  CommandPc c("GRID{Enter}A");
+  prepare(c.pc);
+  c.ws.defaultExt = "CAL";
+  LOAD(c.pc);
+  EXPECT_EQ(c.ws.sheetName, "GRID.CAL");
+  EXPECT_EQ(cellCount(c.ws), 17);
+}
+
+TEST_F(LoadTest, NoSuchFileAsksAgainWithTheName) {
+  CommandPc c("NOPE{Enter}{Esc}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  const std::string& again = c.keyboard.screens.back();
+  EXPECT_EQ(messageOf(again), "There is no file with this name.");
+  EXPECT_EQ(rowOf(again, kEntryRow), "      /Load,NOPE");
+  EXPECT_EQ(cellCount(c.ws), 0);
+  EXPECT_EQ(c.ws.sheetName, "");
+}
+
+TEST_F(LoadTest, FilesThatAreNoSheet) {
+  dir.write("JUNK.CAL", "hello\r\n1\r\n");
+  dir.write("MSGLIKE.CAL", "PLIX.MSG\r\n1\r\n1\r\nV\r\n5\r\n5\r\nEND\r\n");
+  for (const char* keys : {"JUNK.CAL{Enter}{Esc}", "MSGLIKE.CAL{Enter}{Esc}"}) {
+    CommandPc c(keys);
+    prepare(c.pc);
+    LOAD(c.pc);
+    EXPECT_EQ(messageOf(c.keyboard.screens.back()), "File is not a PLIX spreadsheet.")
+        << keys;
+    EXPECT_EQ(cellCount(c.ws), 0) << keys;
+    EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo)) << keys;
+  }
+}
+
+TEST_F(LoadTest, SideFormatsAreNotReadYet) {
+  dir.write("X.DIF", "TABLE\r\n");
+  dir.write("X.WS", "\"a\"\r\n");
+  dir.write("X.HDR", "x\r\n");
+  struct Case {
+    const char* keys;
+    const char* message;
+  } cases[] = {{"X.DIF{Enter}{Esc}", "Loading a DIF file is not available yet."},
+               {"X.WS{Enter}{Esc}", "Loading a Mail-merge file is not available yet."},
+               {"X.HDR{Enter}{Esc}", "Loading a database file is not available yet."}};
+  for (const Case& k : cases) {
+    CommandPc c(k.keys);
+    prepare(c.pc);
+    LOAD(c.pc);
+    EXPECT_EQ(messageOf(c.keyboard.screens.back()), std::string(k.message));
+    EXPECT_EQ(c.ws.sheetName, "");
+    EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo));
+  }
+}
+
+TEST_F(LoadTest, AnEmptyNameListsTheDirectory) {
+  CommandPc c("{Enter}{Esc}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_NE(c.keyboard.screens.back().find("GRID.CAL"), std::string::npos);
+  EXPECT_EQ(rowOf(c.keyboard.screens.back(), kEntryRow), "      /Load,");
+}
+
+TEST_F(LoadTest, LeavingAndGoingBack) {
+  struct Case {
+    const char* keys;
+    const char* lastEntryRow;  // the prompt before the last key
+  } cases[] = {
+      {"{Esc}", "      /Load,"},
+      {"{BS}", "      /Load,"},
+      {"GRID.CAL{Enter}{BS}{Esc}", "      /Load,GRID.CAL"},     // back from the mode
+      {"GRID.CAL{Enter}{Esc}{Esc}", "      /Load,GRID.CAL"},     // Esc at the mode restarts
+      {"GRID.CAL{Enter}P{BS}{Esc}{Esc}", "      /Load,GRID.CAL"},  // range: back, then restart
+      {"GRID.CAL{Enter}P{Esc}{Esc}", "      /Load,GRID.CAL"},     // Esc at the range restarts
+  };
+  for (const Case& k : cases) {
+    CommandPc c(k.keys);
+    prepare(c.pc);
+    LOAD(c.pc);
+    EXPECT_EQ(c.keyboard.pending(), 0u) << k.keys;
+    EXPECT_EQ(rowOf(c.keyboard.screens.back(), kEntryRow), k.lastEntryRow) << k.keys;
+    EXPECT_EQ(cellCount(c.ws), 0) << k.keys;
+    EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo)) << k.keys;
+  }
+}
+
+TEST_F(LoadTest, AWrongKeyAtTheModeRingsAndAsksAgain) {
+  CommandPc c("GRID.CAL{Enter}XA");
+  prepare(c.pc);
+  const int bells = c.t.machine->pc.bellCount;
+  LOAD(c.pc);
+  EXPECT_EQ(c.t.machine->pc.bellCount, bells + 1);
+  EXPECT_EQ(cellCount(c.ws), 17);
+}
+
+TEST_F(LoadTest, AOneCellSheetCountsAsEmpty) {
+  CommandPc c("GRID.CAL{Enter}A");
+  prepare(c.pc);
+  putValue(c.pc, 1, 1, "99");
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  EXPECT_EQ(valueAt(c, 1, 1), Decimal::fromInt(11));
+}
+
+TEST_F(LoadTest, TheZapQuestion) {
+  struct Case {
+    const char* keys;
+    bool loaded;
+    bool oldCellKept;
+  } cases[] = {
+      {"GRID.CAL{Enter}A{Enter}", true, true},       // load over the cells
+      {"GRID.CAL{Enter}AZ", true, false},            // clear the sheet first
+      {"GRID.CAL{Enter}Az", true, false},            // in either case
+      {"GRID.CAL{Enter}A{Esc}{Esc}", false, true},   // start again, then leave
+      {"GRID.CAL{Enter}A{BS}A{Enter}", true, true},  // back to the mode question
+      {"GRID.CAL{Enter}AQ{Enter}", true, true},      // other keys ask again
+  };
+  for (const Case& k : cases) {
+    CommandPc c(k.keys);
+    prepare(c.pc);
+    putValue(c.pc, 6, 9, "123");
+    LOAD(c.pc);
+    EXPECT_EQ(c.keyboard.pending(), 0u) << k.keys;
+    RETRIEVE(c.pc, 6, 9);
+    EXPECT_EQ(c.ws.cellType != 0, k.oldCellKept) << k.keys;
+    EXPECT_EQ(cellCount(c.ws), (k.loaded ? 17 : 0) + (k.oldCellKept ? 1 : 0)) << k.keys;
+    EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo)) << k.keys;
+  }
+  CommandPc c("GRID.CAL{Enter}A{Enter}");
+  prepare(c.pc);
+  putValue(c.pc, 6, 9, "123");
+  LOAD(c.pc);
+  const std::string& asked = c.keyboard.screens.back();
+  EXPECT_EQ(messageOf(asked),
+            "Spreadsheet area is not empty. Press Z to zap, or ENTER to load over it.");
+  EXPECT_EQ(rowOf(asked, kEntryRow), "      /Load,GRID.CAL,ALL,");
+}
+
+TEST_F(LoadTest, AStoreThatRanFullTakesCellsAgainAfterZap) {
+  CommandPc c("GRID.CAL{Enter}AZ");
+  prepare(c.pc);
+  putValue(c.pc, 6, 9, "123");
+  c.ws.memFull = c.ws.trueValue;  // left over from an earlier command
+  LOAD(c.pc);
+  EXPECT_EQ(cellCount(c.ws), 17);
+  EXPECT_FALSE(isTrue(c.ws, c.ws.memFull));
+}
+
+TEST_F(LoadTest, PartLoadsOnlyTheRange) {
+  CommandPc c("GRID.CAL{Enter}PB2:C3{Enter}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  EXPECT_EQ(cellCount(c.ws), 4);
+  EXPECT_EQ(valueAt(c, 2, 2), Decimal::fromInt(22));
+  EXPECT_EQ(valueAt(c, 2, 3), Decimal::fromInt(23));
+  EXPECT_EQ(valueAt(c, 3, 2), Decimal::fromInt(32));
+  EXPECT_EQ(valueAt(c, 3, 3), Decimal::fromInt(33));
+  EXPECT_EQ(c.ws.colWidth[1], 6);  // the file's widths and settings all the same
+  EXPECT_EQ(c.ws.curCol, 3);
+  EXPECT_EQ(rowOf(c.keyboard.screens.back(), kEntryRow).substr(0, 26), "      /Load,GRID.CAL,Part,");
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()),
+            "Enter the range of cells to be loaded.");
+}
+
+TEST_F(LoadTest, PartLoadOfAll) {
+  CommandPc c("GRID.CAL{Enter}PALL{Enter}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_EQ(cellCount(c.ws), 17);
+}
+
+TEST_F(LoadTest, ConsolidateAddsTheValues) {
+  CommandPc c("GRID.CAL{Enter}C");
+  prepare(c.pc);
+  putValue(c.pc, 1, 1, "7");
+  RETRIEVE(c.pc, 1, 1);
+  c.ws.cellJust = 3;
+  packAttributes(c.ws);
+  UPDATE(c.pc, 1, 1);
+  putText(c.pc, 2, 1, "label");
+  putFormula(c.pc, 3, 1, "A1*2", "14");
+  putValue(c.pc, 8, 8, "1");  // a sheet that is not empty: still no question
+  c.ws.sheetChanged = c.ws.falseValue;
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  RETRIEVE(c.pc, 1, 1);
+  EXPECT_EQ(c.ws.cellValue, Decimal::fromInt(18));
+  EXPECT_EQ(c.ws.cellText, "18");
+  EXPECT_EQ(c.ws.cellJust, 3);  // its attributes stay
+  RETRIEVE(c.pc, 2, 1);
+  EXPECT_EQ(c.ws.cellText, "label");
+  EXPECT_EQ(valueAt(c, 3, 1), Decimal::fromInt(14));
+  EXPECT_EQ(valueAt(c, 4, 4), Decimal::fromInt(44));  // an empty cell takes the value
+  RETRIEVE(c.pc, 1, 5);
+  EXPECT_EQ(c.ws.cellType, 0);  // texts in the file are not added
+  EXPECT_EQ(c.ws.colWidth[1], 6);
+  EXPECT_EQ(c.ws.curCol, 3);
+  EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged));
+  EXPECT_EQ(rowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 25), "A5    /Load,GRID.CAL,Cons");
+}
+
+TEST_F(LoadTest, EscWhileLoadingKeepsTheCellsReadSoFar) {
+  CommandPc c("GRID.CAL{Enter}A");
+  prepare(c.pc);
+  c.keyboard.pressDuringWork("{Esc}", 4);  // before the fourth group
+  LOAD(c.pc);
+  EXPECT_EQ(cellCount(c.ws), 3);
+  EXPECT_EQ(valueAt(c, 3, 1), Decimal::fromInt(31));
+  RETRIEVE(c.pc, 4, 1);
+  EXPECT_EQ(c.ws.cellType, 0);
+  EXPECT_EQ(c.ws.colWidth[1], 11);  // the old widths and settings
+  EXPECT_EQ(c.ws.curCol, 1);
+  EXPECT_EQ(c.ws.sheetName, "GRID.CAL");
+  EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo));
+}
+
+TEST_F(LoadTest, OtherKeysWhileLoadingAreKeptForLater) {
+  CommandPc c("GRID.CAL{Enter}A");
+  prepare(c.pc);
+  c.keyboard.pressDuringWork("x", 2);
+  LOAD(c.pc);
+  EXPECT_EQ(cellCount(c.ws), 17);
+  EXPECT_EQ(c.ws.keyQueue, "x");
+}
+
+TEST_F(LoadTest, SheetChangedIsLeftAsItWas) {
+  for (int16_t before : {0, 1}) {
+    CommandPc c("GRID.CAL{Enter}A");
+    prepare(c.pc);
+    c.ws.sheetChanged = before;
+    LOAD(c.pc);
+    EXPECT_EQ(c.ws.sheetChanged, before);
+  }
+}
+
+TEST_F(LoadTest, WithoutCellMemoryNothingIsAsked) {
+  CommandPc c("");
+  prepare(c.pc);
+  c.ws.memAvail = 0;
+  LOAD(c.pc);
+  EXPECT_TRUE(isTrue(c.ws, c.ws.memFull));
+  EXPECT_TRUE(c.keyboard.screens.empty());
+}
+
+TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
+  {
+    CommandPc c("ONE{Enter}");
+    prepare(c.pc);
+    putText(c.pc, 1, 1, "  Budget 1990");
+    putText(c.pc, 1, 2, "END");
+    putValue(c.pc, 2, 2, "1234.5");
+    putValue(c.pc, 2, 3, "-.25");
+    putFormula(c.pc, 2, 4, "B2+B3", "1234.25");
+    c.ws.colWidth[1] = 15;
+    SAVE(c.pc);
+  }
+  const std::string first = dir.read("ONE");
+  CommandPc c("ONE{Enter}A{Enter}O");
+  prepare(c.pc);
+  LOAD(c.pc);
+  c.ws.windowLeftCol = 1;  // the main program's redraw puts the window back
+  SAVE(c.pc);
+  EXPECT_EQ(dir.read("ONE"), first);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+}
+
+// The sample sheets of examples/ load, every formula translates, and saving
+// them again gives their bytes.
+TEST_F(LoadTest, TheSampleSheets) {
+  const std::filesystem::path examples =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
+  int sheets = 0;
+  for (const auto& e : std::filesystem::directory_iterator(examples)) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() != ".CAL") continue;
+    ++sheets;
+    std::filesystem::copy_file(e.path(), dir.path() / name);
+    const std::string bytes = dir.read(name);
+    CommandPc c(name + "{Enter}A{Enter}O");
+    prepare(c.pc);
+    LOAD(c.pc);
+    EXPECT_GT(cellCount(c.ws), 10) << name;
+    EXPECT_EQ(c.ws.sheetName, name);
+    for (int row = 1; row <= c.ws.usedRows; ++row)
+      for (int col = 1; col <= c.ws.usedCols; ++col) {
+        RETRIEVE(c.pc, col, row);
+        if (c.ws.cellType == c.ws.typeFormula)
+          EXPECT_FALSE(c.ws.cellCompiled.empty()) << name << " " << col << "," << row;
+      }
+    c.ws.windowLeftCol = 1;  // the main program's redraw puts the window back
+    SAVE(c.pc);
+    EXPECT_EQ(dir.read(name), bytes) << name;
+    EXPECT_EQ(c.keyboard.pending(), 0u) << name;
+  }
+  EXPECT_GE(sheets, 3);
+}
+
+}  // namespace
+}  // namespace plix

@@ -1,0 +1,301 @@
+// Tests of SAVE through the keys a user types: the file name and its
+// defaults, the directory list, Overwrite and Backup, leaving and going
+// back, the kinds not yet written, and a disk that fills up at every point
+// of a save (the previous file must survive byte for byte).
+#include "files/save_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/sheet_file.h"
+#include "platform/dos_files.h"
+#include "sheet/cell_store.h"
+#include "tests/files/files_test_util.h"
+
+namespace plix {
+namespace {
+
+using filestest::CommandPc;
+using filestest::fileLines;
+using filestest::prepare;
+using filestest::putFormula;
+using filestest::putText;
+using filestest::putValue;
+using filestest::messageOf;
+using filestest::rowOf;
+using filestest::ScratchDir;
+
+constexpr int kEntryRow = 25;
+const std::string kOld = "the previous version\r\n";
+
+class SaveTest : public ::testing::Test {
+ protected:
+  // A small sheet, as a user would have typed it.
+  void fill(CommandPc& c) {
+    prepare(c.pc);
+    putText(c.pc, 1, 1, "Rent");
+    putValue(c.pc, 2, 1, "450");
+    putText(c.pc, 1, 2, "Food");
+    putValue(c.pc, 2, 2, "210.5");
+    putFormula(c.pc, 2, 3, "B1+B2", "660.5");
+  }
+  std::vector<std::string> dirNames() const { return dir.names(); }
+  ScratchDir dir;
+};
+
+TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
+  CommandPc c("ONE{Enter}");
+  fill(c);
+  c.ws.defaultExt = "CAL";
+  SAVE(c.pc);
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "ONE.CAL"}));
+  EXPECT_EQ(c.ws.sheetName, "ONE.CAL");
+  EXPECT_FALSE(isTrue(c.ws, c.ws.sheetChanged));
+  const std::vector<std::string> lines = fileLines(dir.read("ONE.CAL"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "PLIX 3.0");
+  EXPECT_EQ(lines[1], "1");
+  EXPECT_EQ(lines[3], "T");
+  EXPECT_EQ(lines[4], "Rent");
+  ASSERT_EQ(c.keyboard.screens.size(), 4u);  // one wait for each key
+  EXPECT_EQ(rowOf(c.keyboard.screens[0], kEntryRow), "      /Save,");
+  EXPECT_EQ(messageOf(c.keyboard.screens[0]), "Save as which file?");
+  // The progress coordinate: the row after the last one written.
+  EXPECT_EQ(rowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 5), "A4   ");
+  EXPECT_EQ(c.ws.workText, "");
+}
+
+TEST_F(SaveTest, AFinalDotMeansNoExtension) {
+  CommandPc c("ONE.{Enter}");
+  fill(c);
+  c.ws.defaultExt = "CAL";
+  SAVE(c.pc);
+  EXPECT_TRUE(dir.exists("ONE"));
+  EXPECT_EQ(c.ws.sheetName, "ONE");
+}
+
+TEST_F(SaveTest, TheCurrentSheetNameIsTheDefault) {
+  CommandPc c("{Enter}");
+  fill(c);
+  c.ws.sheetName = "BUDGET.CAL";
+  SAVE(c.pc);
+  EXPECT_TRUE(dir.exists("BUDGET.CAL"));
+  EXPECT_NE(rowOf(c.keyboard.screens[0], kEntryRow).find("/Save,BUDGET.CAL"), std::string::npos);
+}
+
+TEST_F(SaveTest, TheDefaultDriveStartsAnEmptyField) {
+  // The drive letter and ":" stand in the field with the cursor behind them.
+  CommandPc c("ONE{Enter}");
+  fill(c);
+  c.ws.defaultDrive = "C";
+  SAVE(c.pc);
+  EXPECT_TRUE(dir.exists("ONE"));
+  EXPECT_EQ(c.ws.sheetName, "C:ONE");
+}
+
+TEST_F(SaveTest, OverwriteReplacesTheFile) {
+  CommandPc c("ONE{Enter}O");
+  fill(c);
+  c.ws.defaultExt = "CAL";
+  dir.write("ONE.CAL", kOld);
+  SAVE(c.pc);
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "ONE.CAL"}));
+  EXPECT_EQ(fileLines(dir.read("ONE.CAL"))[0], "PLIX 3.0");
+  ASSERT_EQ(c.keyboard.screens.size(), 5u);
+  EXPECT_EQ(rowOf(c.keyboard.screens[4], kEntryRow), "      /Save,ONE.CAL,");
+  EXPECT_EQ(messageOf(c.keyboard.screens[4]), "File exists. Overwrite or Backup?");
+  EXPECT_FALSE(isTrue(c.ws, c.ws.sheetChanged));
+}
+
+TEST_F(SaveTest, ANameInOtherCaseIsTheSameFile) {
+  CommandPc c("ONE.CAL{Enter}O");
+  fill(c);
+  dir.write("one.cal", kOld);
+  SAVE(c.pc);
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "one.cal"}));
+  EXPECT_EQ(fileLines(dir.read("one.cal"))[0], "PLIX 3.0");
+}
+
+TEST_F(SaveTest, BackupKeepsTheOldFileAndReplacesAnOlderBackup) {
+  CommandPc c("ONE{Enter}B");
+  fill(c);
+  c.ws.defaultExt = "CAL";
+  dir.write("ONE.CAL", kOld);
+  dir.write("ONE.BAK", "older still\r\n");
+  SAVE(c.pc);
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "ONE.BAK", "ONE.CAL"}));
+  EXPECT_EQ(dir.read("ONE.BAK"), kOld);
+  EXPECT_EQ(fileLines(dir.read("ONE.CAL"))[0], "PLIX 3.0");
+}
+
+TEST_F(SaveTest, BackupOfANameWithoutExtension) {
+  CommandPc c("ONE{Enter}B");
+  fill(c);
+  dir.write("ONE", kOld);
+  SAVE(c.pc);
+  EXPECT_EQ(dir.read("ONE.BAK"), kOld);
+  EXPECT_TRUE(dir.exists("ONE"));
+}
+
+TEST_F(SaveTest, AnswersThatGoBack) {
+  struct Case {
+    const char* keys;
+    int bells;
+  } cases[] = {
+      {"ONE{Enter}N{Esc}", 0},         // N: back to the name, then leave
+      {"ONE{Enter}{BS}{Esc}", 0},      // the back key does the same
+      {"ONE{Enter}{Esc}{Esc}", 0},     // Esc at the question starts again
+      {"ONE{Enter}X?{Esc}{Esc}", 2},   // other keys ask again
+  };
+  for (const Case& k : cases) {
+    ScratchDir here;
+    CommandPc c(k.keys);
+    fill(c);
+    c.ws.defaultExt = "CAL";
+    here.write("ONE.CAL", kOld);
+    const int bells = c.t.machine->pc.bellCount;
+    SAVE(c.pc);
+    EXPECT_EQ(here.read("ONE.CAL"), kOld) << k.keys;
+    EXPECT_EQ(c.keyboard.pending(), 0u) << k.keys;
+    // The name prompt again, with the name just typed as its default.
+    EXPECT_EQ(rowOf(c.keyboard.screens.back(), kEntryRow), "      /Save,ONE.CAL") << k.keys;
+    EXPECT_EQ(c.ws.sheetName, "ONE.CAL") << k.keys;  // taken as soon as accepted
+    EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged)) << k.keys;
+    EXPECT_EQ(c.t.machine->pc.bellCount, bells + k.bells) << k.keys;
+  }
+}
+
+TEST_F(SaveTest, LeavingAtTheName) {
+  for (const char* keys : {"{Esc}", "{BS}"}) {
+    CommandPc c(keys);
+    fill(c);
+    c.ws.sheetName = "KEEP.CAL";
+    SAVE(c.pc);
+    EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG"})) << keys;
+    EXPECT_EQ(c.ws.sheetName, "KEEP.CAL") << keys;
+    EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged)) << keys;
+  }
+}
+
+TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
+  for (const char* keys : {"{Enter}{Esc}", "C:{Enter}{Esc}"}) {
+    CommandPc c(keys);
+    fill(c);
+    dir.write("AAA.CAL", kOld);
+    dir.write("BBB.CAL", kOld);
+    SAVE(c.pc);
+    const std::string& listed = c.keyboard.screens.back();
+    EXPECT_NE(listed.find("AAA.CAL"), std::string::npos) << keys << "\n" << listed;
+    EXPECT_NE(listed.find("BBB.CAL"), std::string::npos) << keys;
+    EXPECT_EQ(rowOf(listed, kEntryRow), "      /Save,") << keys;  // asked again
+    EXPECT_EQ(dir.read("AAA.CAL"), kOld);
+    EXPECT_EQ(c.ws.redrawPending, 1);
+  }
+}
+
+TEST_F(SaveTest, DifAndMailMergeAreNotWrittenYet) {
+  struct Case {
+    const char* keys;
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"X.DIF{Enter}{Esc}", "X.DIF", "Saving a DIF file is not available yet. Nothing was written."},
+      {"X.WS{Enter}{Esc}", "X.WS", "Saving a Mail-merge file is not available yet. Nothing was written."},
+  };
+  for (const Case& k : cases) {
+    CommandPc c(k.keys);
+    fill(c);
+    SAVE(c.pc);
+    EXPECT_FALSE(dir.exists(k.file));
+    EXPECT_EQ(messageOf(c.keyboard.screens.back()), std::string(k.message));
+    EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged));
+  }
+}
+
+TEST_F(SaveTest, ABadNameIsAskedAgain) {
+  CommandPc c("A+B{Enter}{Enter}{Esc}");
+  fill(c);
+  SAVE(c.pc);
+  ASSERT_EQ(c.keyboard.screens.size(), 6u);
+  EXPECT_EQ(messageOf(c.keyboard.screens[4]), "Bad file name");
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG"}));
+}
+
+TEST_F(SaveTest, TheTemporaryNameItself) {
+  CommandPc c("PLIXSAVE.$$${Enter}");
+  fill(c);
+  SAVE(c.pc);
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "PLIXSAVE.$$$"}));
+  EXPECT_EQ(fileLines(dir.read("PLIXSAVE.$$$"))[0], "PLIX 3.0");
+}
+
+// ---- a disk that fills up ----------------------------------------------------------
+
+// Saves over ONE.CAL with the disk full after `limit` bytes.
+struct FaultRun {
+  std::string file, backup;
+  std::vector<std::string> names;
+  std::string message;
+  bool changed;
+};
+
+FaultRun saveWithFullDisk(const ScratchDir& dir, long long limit, const char* answer, int cells) {
+  CommandPc c(std::string("ONE{Enter}") + answer + "{Enter}");
+  prepare(c.pc);
+  for (int i = 0; i < cells; ++i)
+    putText(c.pc, 1 + i % 64, 1 + i / 64, "a text of some length, to fill the file " + std::to_string(i));
+  c.ws.defaultExt = "CAL";
+  dir.write("ONE.CAL", kOld);
+  dir.write("ONE.BAK", "older still\r\n");
+  dosSetWriteLimit(c.pc, limit);
+  SAVE(c.pc);
+  dosSetWriteLimit(c.pc, -1);
+  FaultRun r;
+  r.file = dir.read("ONE.CAL");
+  r.backup = dir.read("ONE.BAK");
+  r.names = dir.names();
+  r.message = c.keyboard.screens.empty() ? "" : messageOf(c.keyboard.screens.back());
+  r.changed = isTrue(c.ws, c.ws.sheetChanged);
+  return r;
+}
+
+TEST_F(SaveTest, DiskFullAtEveryByteLeavesThePreviousFile) {
+  // The size of the complete file first.
+  const FaultRun full = saveWithFullDisk(dir, -1, "O", 3);
+  const long long size = static_cast<long long>(full.file.size());
+  ASSERT_GT(size, 100);
+  for (const char* answer : {"O", "B"}) {
+    for (long long limit = 0; limit < size; ++limit) {
+      const FaultRun r = saveWithFullDisk(dir, limit, answer, 3);
+      ASSERT_EQ(r.file, kOld) << answer << " limit " << limit;
+      ASSERT_EQ(r.backup, "older still\r\n") << answer << " limit " << limit;
+      ASSERT_EQ(r.names, (std::vector<std::string>{"MSGFILE.MSG", "ONE.BAK", "ONE.CAL"}))
+          << answer << " limit " << limit;
+      ASSERT_EQ(r.message, "Disk full, file deleted. Press ENTER.") << answer << " limit " << limit;
+      ASSERT_TRUE(r.changed) << answer << " limit " << limit;
+    }
+    // With room for every byte the save succeeds.
+    const FaultRun ok = saveWithFullDisk(dir, size, answer, 3);
+    EXPECT_EQ(ok.file, full.file) << answer;
+    EXPECT_FALSE(ok.changed);
+    EXPECT_EQ(ok.backup, std::string(answer) == "B" ? kOld : "older still\r\n");
+  }
+}
+
+TEST_F(SaveTest, DiskFullInALargeSaveOfManyWrites) {
+  const FaultRun full = saveWithFullDisk(dir, -1, "O", 2000);
+  const long long size = static_cast<long long>(full.file.size());
+  ASSERT_GT(size, 4 * 16384);  // the file goes out in several writes
+  for (long long limit : {0LL, 1LL, 16383LL, 16384LL, 16385LL, 40000LL, size / 2, size - 1}) {
+    const FaultRun r = saveWithFullDisk(dir, limit, "B", 2000);
+    EXPECT_EQ(r.file, kOld) << limit;
+    EXPECT_EQ(r.backup, "older still\r\n") << limit;
+    EXPECT_EQ(r.names, (std::vector<std::string>{"MSGFILE.MSG", "ONE.BAK", "ONE.CAL"})) << limit;
+    EXPECT_EQ(r.message, "Disk full, file deleted. Press ENTER.") << limit;
+  }
+}
+
+}  // namespace
+}  // namespace plix
