@@ -9,13 +9,13 @@
 
 #include "arrange/reference_shift.h"
 #include "arrange/sort_keys.h"
-#include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "sheet/token.h"
+#include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/prtscrn.h"
@@ -42,53 +42,14 @@ constexpr std::string_view kAdjustingText = "Adjusting formulas. Stand by . . ."
 
 // ---- screen and keys ------------------------------------------------------------
 
-void soundBeep(Pc& pc) {
-  for (uint8_t c : pc.ws.beep.view())
-    if (c == 7) biosBell(pc);
-}
-
-void showNow(Pc& pc, std::string_view text) {
-  pc.ws.msgText = text;
-  showMessage(pc);
-}
-
-void echoAnswer(Pc& pc, std::string_view text) {
-  Workspace& ws = pc.ws;
-  ws.scrRow = ws.entryRow;
-  ws.scrCol = ws.inputCol;
-  ws.prtText = text;
-  printEntry(pc);
-}
-
-// A one-key question behind the path: shown (the answer Enter takes) is
-// written with the cursor on its first character; returns the key, letters
-// in upper case.
-int askOneKey(Pc& pc, int msgNo, std::string_view shown) {
-  Workspace& ws = pc.ws;
-  ws.msgNo = static_cast<int16_t>(msgNo);
-  echoAnswer(pc, shown);
-  ws.scrRow = ws.entryRow;
-  ws.scrCol = ws.inputCol;
-  POSCURSR(pc);
-  cursorOn(pc);
-  getKeyUpper(pc);
-  return ws.cmdKey;
-}
-
 // A key field of width characters behind the path, starting with text.
 // Returns the ending key; *answer is the field without its blanks.
 int askKeyField(Pc& pc, int msgNo, int width, const std::string& text, std::string* answer) {
   Workspace& ws = pc.ws;
   ws.msgNo = static_cast<int16_t>(msgNo);
-  std::string field = text.substr(0, static_cast<size_t>(width));
-  field.resize(static_cast<size_t>(width), ' ');
-  echoAnswer(pc, field);
-  ws.scrRow = ws.entryRow;
-  ws.workText = field;
-  ws.editPos = 1;
-  editCommandWord(pc);
+  const int key = editAnswer(pc, text, width, 1);
   *answer = upperAscii(trimBlanks(ws.workText.view()));
-  return ws.cmdKey;
+  return key;
 }
 
 bool isAccept(const Workspace& ws, int key) { return key == ws.keyEnter || key == ws.keyAccept2; }
@@ -186,7 +147,7 @@ std::string byWord(ArrangeBy by) { return by == ArrangeBy::kRow ? "Row" : "Colum
 std::string orderWord(bool descending) { return descending ? "Descending" : "Ascending"; }
 
 // The path words from the answers; only words 1 .. depth-1 are shown.
-void showPath(Pc& pc, const Answers& a, int depth) {
+void showPathOf(Pc& pc, const Answers& a, int depth) {
   Workspace& ws = pc.ws;
   ws.pathWord[1] = "Arrange";
   ws.pathWord[2] = a.answered ? byWord(a.by) : std::string();
@@ -194,8 +155,7 @@ void showPath(Pc& pc, const Answers& a, int depth) {
     ws.pathWord[3 + 2 * k] = a.key[k].word;
     ws.pathWord[4 + 2 * k] = orderWord(a.descending[k]);
   }
-  ws.pathDepth = static_cast<int16_t>(depth);
-  POSPARM(pc);
+  showPath(pc, depth);
 }
 
 // Key 1's default: the current cell's column letters or row number.
@@ -237,10 +197,11 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
   Answers a;
   int depth = 2;
   for (;;) {
-    showPath(pc, a, depth);
+    showPathOf(pc, a, depth);
     if (depth == 2) {
       const ArrangeBy shown = a.answered ? a.by : ArrangeBy::kColumn;
-      const int key = askOneKey(pc, kMsgByRowOrColumn, byWord(shown));
+      ws.msgNo = kMsgByRowOrColumn;
+      const int key = askOneKey(pc, byWord(shown));
       if (key == ws.keyEsc || key == ws.keyLeft) return false;
       ArrangeBy by;
       if (key == ws.letterR) by = ArrangeBy::kRow;
@@ -274,7 +235,7 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
         if (k > 0 && answer.empty()) {  // no further key: sort now
           a.key[k] = KeyAnswer{};
           *order = orderFrom(pc, a, k);
-          showPath(pc, a, depth);
+          showPathOf(pc, a, depth);
           return true;
         }
         KeyAnswer read;
@@ -285,11 +246,12 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
         }
         soundBeep(pc);
         text = answer;
-        showPath(pc, a, depth);
+        showPathOf(pc, a, depth);
       }
     } else {  // 4, 6, 8: the orders
       const int k = (depth - 4) / 2;
-      const int key = askOneKey(pc, kMsgOrder, orderWord(a.descending[k]));
+      ws.msgNo = kMsgOrder;
+      const int key = askOneKey(pc, orderWord(a.descending[k]));
       if (key == ws.keyEsc) {
         a = Answers{};
         depth = 2;
@@ -307,7 +269,7 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
       }
       if (depth == kLastDepth) {
         *order = orderFrom(pc, a, 3);
-        showPath(pc, a, depth + 1);
+        showPathOf(pc, a, depth + 1);
         return true;
       }
       ++depth;

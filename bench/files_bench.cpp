@@ -8,9 +8,7 @@
 //   build/files_bench [--benchmark_filter=Load]
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "files/load_command.h"
@@ -23,6 +21,7 @@
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
+#include "tests/support/scratch_dir.h"
 #include "workspace/start_values.h"
 
 namespace {
@@ -30,23 +29,7 @@ namespace {
 using namespace plix;
 
 // A scratch directory made the current one while the benchmarks run.
-class ScratchDir {
- public:
-  ScratchDir() : previous_(std::filesystem::current_path()) {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("plix_files_bench_" + std::to_string(rd()));
-    std::filesystem::create_directory(path_);
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDir() {
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::filesystem::path previous_, path_;
-};
+using testsupport::ScratchDir;
 
 struct BenchPc {
   BenchPc() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {

@@ -1,10 +1,12 @@
-// files/file_dialog.h: the entry-row prompts Load and Save share: the
-// command path, the 14-character file-name field, one-key questions and
-// messages shown without waiting.
+// files/file_dialog.h: the file-name prompt Load and Save share (the
+// 14-character field with its defaults, a bare drive listing that drive's
+// directory) and the wait for ENTER under a message.  The other prompts of
+// both commands are those of ui/entry_prompt.h.
 //
-// Reads:  entryRow, entryColor, inputCol, pathWord, the key codes, beep.
-// Writes: pathDepth, msgNo/msgText, workText, editPos, cmdKey, the output
-//         register, the entry and message rows.
+// Reads:  entryRow, entryColor, inputCol, defaultDrive, defaultExt, the key
+//         codes.
+// Writes: msgNo/msgText, workText, editPos, cmdKey, the output register, the
+//         entry and message rows; DISKDIR's screen for a bare drive.
 // On failure: the screen and keyboard routines trap their own errors; these
 //         helpers then carry on with whatever key was read last.
 #pragma once
@@ -18,28 +20,17 @@ struct Pc;
 
 inline constexpr int kFileNameField = 14;  // the file-name prompts' field width
 
-// Rings the bell as a refused key does (the characters of beep).
-void soundBeep(Pc& pc);
+enum class FileNameAnswer {
+  kName,    // a file name: *name is complete (the default extension added)
+  kListed,  // a bare drive ("B:"): its directory was listed; ask again
+  kLeft,    // Esc or the back key
+};
 
-// pathDepth = depth, then the command path on the entry row (POSPARM).
-void showPath(Pc& pc, int depth);
-
-// Shows text in the message rows at once, without waiting for a key.
-void showNow(Pc& pc, std::string_view text);
-
-// Writes text behind the command path (at inputCol) in the entry colour.
-void echoAnswer(Pc& pc, std::string_view text);
-
-// The file-name field on the entry row, behind the path already shown:
-// field (padded or cut to 14 characters) is edited with the cursor at
-// cursorPos (1-based).  False when the user left with Esc or the back key;
-// otherwise *name is the answer without its blanks.
-bool askFileName(Pc& pc, std::string_view field, int cursorPos, std::string* name);
-
-// A one-key question: the pending message (msgText or msgNo) is shown, shown
-// (perhaps empty) is written behind the path with the cursor on its first
-// character, and one key is read in upper case.  Returns the key code.
-int askOneKey(Pc& pc, std::string_view shown);
+// The file-name field on the entry row, its message pending and the path
+// already shown: field is offered for editing, or, when it is empty, the
+// default drive's prefix with the cursor behind it.  *typed is the answer as
+// typed, without its blanks (kName and kListed).
+FileNameAnswer askFileName(Pc& pc, std::string_view field, std::string* typed, std::string* name);
 
 // Shows message n and waits until ENTER is pressed.
 void waitForEnterWith(Pc& pc, int msgNo);

@@ -15,8 +15,9 @@
 #include "sheet/cell_store.h"
 #include "sheet/celrange.h"
 #include "sheet/token.h"
-#include "ui/diskdir.h"
+#include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
+#include "ui/keyboard.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
@@ -230,21 +231,11 @@ Answer askName(Pc& pc, std::string* answer, std::string* name) {
   ws.pathWord[4].clear();
   showPath(pc, 2);
   ws.msgNo = kMsgFileName;
-  std::string field = *answer;
-  int cursor = 1;
-  if (field.empty()) {
-    field = defaultDrivePrefix(ws.defaultDrive.view());
-    cursor = static_cast<int>(field.size()) + 1;
-  }
   std::string typed;
-  if (!askFileName(pc, field, cursor, &typed)) return Answer::kLeave;
+  const FileNameAnswer got = askFileName(pc, *answer, &typed, name);
+  if (got == FileNameAnswer::kLeft) return Answer::kLeave;
   *answer = typed;
-  if (isBareDrive(typed)) {
-    ws.workText = typed;
-    DISKDIR(pc);
-    return Answer::kAgain;
-  }
-  *name = withDefaultExtension(typed, ws.defaultExt.view());
+  if (got == FileNameAnswer::kListed) return Answer::kAgain;
   ws.pathWord[2] = *name;
   ws.msgNo = kMsgClear;
   showMessage(pc);

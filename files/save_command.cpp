@@ -8,8 +8,9 @@
 #include "files/sheet_file.h"
 #include "platform/dos_files.h"
 #include "platform/pc.h"
-#include "ui/diskdir.h"
+#include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
+#include "ui/keyboard.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
@@ -30,21 +31,10 @@ Answer askName(Pc& pc, std::string* name) {
   ws.pathWord[3].clear();
   showPath(pc, 2);
   ws.msgNo = kMsgFileName;
-  std::string field(trimBlanks(ws.sheetName.view()));
-  int cursor = 1;
-  if (field.empty()) {
-    field = defaultDrivePrefix(ws.defaultDrive.view());
-    cursor = static_cast<int>(field.size()) + 1;
-  }
   std::string typed;
-  if (!askFileName(pc, field, cursor, &typed)) return Answer::kLeave;
-  if (isBareDrive(typed)) {
-    ws.workText = typed;
-    DISKDIR(pc);
-    return Answer::kAskName;
-  }
-  *name = withDefaultExtension(typed, ws.defaultExt.view());
-  return Answer::kGoOn;
+  const FileNameAnswer got = askFileName(pc, trimBlanks(ws.sheetName.view()), &typed, name);
+  if (got == FileNameAnswer::kLeft) return Answer::kLeave;
+  return got == FileNameAnswer::kListed ? Answer::kAskName : Answer::kGoOn;
 }
 
 // Step 4 for an existing file.  kGoOn with *backup set by the answer.

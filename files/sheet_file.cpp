@@ -213,8 +213,11 @@ void writeCells(Pc& pc, LineWriter& w) {
 Decimal fileNumber(std::string_view text, size_t* used) {
   // Without an exponent fewer than 63 characters cannot pass the largest
   // magnitude: no need to look closer.
-  const bool mayBeLarge =
-      text.size() >= 63 || text.find_first_of("EeDd") != std::string_view::npos;
+  bool mayBeLarge = text.size() >= 63;
+  for (size_t i = 0; i < text.size() && !mayBeLarge; ++i) {
+    const char c = text[i];
+    mayBeLarge = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+  }
   size_t taken = 0;
   if (mayBeLarge && tooLarge(text, &taken)) {
     if (used) *used = 0;
@@ -224,6 +227,13 @@ Decimal fileNumber(std::string_view text, size_t* used) {
 }
 
 int fileInteger(std::string_view text) {
+  // The commonest line, one to five digits, first.
+  if (!text.empty() && text.size() <= 5) {
+    int v = 0;
+    size_t k = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) v = v * 10 + (text[k] - '0');
+    if (k == text.size()) return std::min(v, static_cast<int>(INT16_MAX));
+  }
   // The common line, a few digits and nothing that could continue them, is
   // read here; anything else goes the tolerant way of every number.
   size_t i = 0;
@@ -329,8 +339,7 @@ bool acceptsSignature(std::string_view firstLine) {
 }
 
 bool readSheetLine(Pc& pc, int fileNo, std::string* line) {
-  if (dosEof(pc, fileNo)) return false;
-  *line = dosReadLine(pc, fileNo);
+  if (!dosReadNextLine(pc, fileNo, line)) return false;
   if (line->size() > static_cast<size_t>(Text::kMax)) line->resize(Text::kMax);
   return true;
 }
@@ -366,17 +375,24 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
     ws.cellExtRef = lineB;
     return;
   }
-  std::string entry(lineB);
-  if (allBlank(entry)) entry = valueText(ws.cellValue);
+  std::string written;  // the entry made from the value when line B is blank
+  std::string_view entry = lineB;
+  if (allBlank(entry)) {
+    written = valueText(ws.cellValue);
+    entry = written;
+  }
   ws.fmlText = entry;
   ENCODE(pc);
   ws.cellText = ws.fmlText;
   // A value is an entry that is a number and nothing else; anything more
   // ("2*3", "(5)") is a formula, as it was when it was typed.
   const std::string_view plain = trimBlanks(entry);
-  size_t used = 0;
-  fileNumber(plain, &used);
-  const bool constant = isTrue(ws, ws.encIsConst) && !plain.empty() && used == plain.size();
+  bool constant = false;
+  if (isTrue(ws, ws.encIsConst) && !plain.empty()) {
+    size_t used = 0;
+    fileNumber(plain, &used);
+    constant = used == plain.size();
+  }
   ws.cellType = constant ? ws.typeValue : ws.typeFormula;
 }
 

@@ -207,7 +207,7 @@ class Translator {
       }
     }
     if (open != npos) refuse(fmlmsg::kBrackets);
-    if (!isSingleToken(w_)) w_ = compileFragment(w_);
+    if (!isSingleToken(w_)) w_ = compileFragment(std::move(w_));
     return assemble();
   }
 
@@ -244,7 +244,8 @@ class Translator {
 
   std::string addSubExpression(std::string fragment) {
     if (subCount_ == kMaxSubExpressions) refuse(fmlmsg::kSyntax);
-    sub_[++subCount_] = std::move(fragment);
+    sub_.push_back(std::move(fragment));
+    ++subCount_;
     return referenceToken(0, kSubExpressionBase + subCount_);
   }
 
@@ -323,8 +324,9 @@ class Translator {
     const std::string tokens = w_.substr(first, kTokenBytes * k);
     std::string replacement;
     if (const int m = subExpressionOf(tokens, 0); m > 0) {
-      sub_[m] += tokens.substr(kTokenBytes);
-      sub_[m] += static_cast<char>(code);
+      if (m > subCount_) refuse(fmlmsg::kBrackets);  // only entries made here are named
+      sub(m) += tokens.substr(kTokenBytes);
+      sub(m) += static_cast<char>(code);
       replacement = tokens.substr(0, kTokenBytes);
     } else {
       replacement = addSubExpression(tokens + static_cast<char>(code));
@@ -615,7 +617,12 @@ class Translator {
     }
     if (f.size() > 4 && at(f, 4) == kRefMark) refuse(fmlmsg::kSyntax);  // two operands
     std::string out;
-    std::vector<uint8_t> pending;  // operators waiting for their right operand
+    out.reserve(f.size());
+    // The operators waiting for their right operand.  Each one pushed first
+    // takes off all of the same or a tighter priority, so the priorities on
+    // the stack all differ: it never holds more than the 8 levels.
+    uint8_t pending[16];
+    size_t waiting = 0;
     bool wantOperand = true;
     for (size_t i = 0; i < f.size();) {
       const uint8_t c = at(f, i);
@@ -627,27 +634,24 @@ class Translator {
       } else {
         const int priority = operatorPriority(c);
         if (priority == 0 || wantOperand) refuse(fmlmsg::kSyntax);
-        while (!pending.empty() && operatorPriority(pending.back()) <= priority) {
-          out += static_cast<char>(pending.back());
-          pending.pop_back();
+        while (waiting > 0 && operatorPriority(pending[waiting - 1]) <= priority) {
+          out += static_cast<char>(pending[waiting - 1]);
+          --waiting;
         }
-        pending.push_back(c);
+        pending[waiting++] = c;
         ++i;
         wantOperand = true;
       }
     }
     if (wantOperand) refuse(fmlmsg::kSyntax);  // ends with an operator
-    while (!pending.empty()) {
-      out += static_cast<char>(pending.back());
-      pending.pop_back();
-    }
+    while (waiting > 0) out += static_cast<char>(pending[--waiting]);
     return out;
   }
 
   // Expands the sub-expression tokens, each entry exactly once, and puts the
   // constants in front.
   std::string assemble() {
-    std::string program = w_;
+    std::string program = std::move(w_);  // the last use of the working text
     bool expanded[kMaxSubExpressions + 1] = {};
     int remaining = subCount_;
     for (;;) {
@@ -658,10 +662,11 @@ class Translator {
       if (m > subCount_ || expanded[m]) refuse(fmlmsg::kBrackets);
       expanded[m] = true;
       --remaining;
-      program.replace(i, kTokenBytes, sub_[m]);
+      program.replace(i, kTokenBytes, sub(m));
     }
     if (remaining != 0) refuse(fmlmsg::kBrackets);
     std::string form;
+    form.reserve(1 + static_cast<size_t>(kConstantBytes * constants_) + program.size());
     if (constants_ > 0) {
       form += static_cast<char>(constants_);
       form.append(reinterpret_cast<const char*>(ws_.recBuf),
@@ -678,7 +683,9 @@ class Translator {
   std::string w_;  // the working text
   int constants_ = 0;
   int subCount_ = 0;
-  std::string sub_[kMaxSubExpressions + 1];  // sub_[1..subCount_]
+  std::vector<std::string> sub_;  // entry m (1..subCount_) is sub_[m - 1]
+
+  std::string& sub(int m) { return sub_[static_cast<size_t>(m - 1)]; }
 };
 
 // With keepCompiled false and encIsConst still true, the entry counts as a
@@ -704,6 +711,28 @@ void constantCheck(Workspace& ws, const Text& text, const Text& compiled) {
   if (!(first == entry)) ws.encIsConst = ws.falseValue;
 }
 
+// An entry of digits and points only (most value cells) is one number and
+// nothing else: its form is that constant alone, which is what the
+// translator's steps give it (the number read as readNumber reads it and put
+// in the table as addConstant puts it), made without the rewriting.  False
+// for any other entry.
+bool plainNumberForm(Workspace& ws, const Text& text, std::string* form) {
+  for (const char c : text.view())
+    if (!isDigit(static_cast<uint8_t>(c)) && c != '.') return false;
+  Decimal value;
+  try {
+    value = Decimal::parse(text.view());
+  } catch (const PlixError& e) {
+    if (e.code != err::kOverflow) throw;
+    throw NumberTooLarge{};
+  }
+  value.toBytes(&ws.recBuf[0]);
+  *form = static_cast<char>(1);
+  form->append(reinterpret_cast<const char*>(ws.recBuf), kConstantBytes);
+  *form += constantToken(1);
+  return true;
+}
+
 }  // namespace
 
 void PARSER(Pc& pc, const Text& text, Text& compiled) {
@@ -718,8 +747,10 @@ void PARSER(Pc& pc, const Text& text, Text& compiled) {
     ws.refOutOfRange = ws.falseValue;
     std::string form;
     try {
-      Translator translator(ws, text.str());
-      form = translator.run();
+      if (!plainNumberForm(ws, text, &form)) {
+        Translator translator(ws, text.str());
+        form = translator.run();
+      }
     } catch (const Refused& r) {
       ws.formulaError = ws.trueValue;
       ws.msgNo = static_cast<int16_t>(r.msgNo);

@@ -4,7 +4,8 @@
 // Load might.  The outcome must be a well-formed compiled form, a refusal
 // with one of the translator's messages and no compiled form, or
 // refOutOfRange; a routine's trapped error, a crash, a hang or a sanitizer
-// report is a finding.  Built by fuzz/run_fuzz.sh (option PLIX_FUZZ).
+// report is a finding.  Built and run by fuzz/run_fuzz.sh parser (option
+// PLIX_FUZZ).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

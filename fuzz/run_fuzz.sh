@@ -1,43 +1,69 @@
 #!/bin/sh
-# fuzz/run_fuzz.sh SECONDS [BUILD_DIR]: builds the formula translator's
-# libFuzzer target (fuzz/parser_fuzz.cpp) with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in a build directory of its own (build-fuzz
-# beside the sources unless BUILD_DIR is given) and runs it for SECONDS
-# seconds.  Findings (crash-*, timeout-*, leak-* files) land in that build
-# directory; the grown corpus is kept in BUILD_DIR/parser_corpus.
+# fuzz/run_fuzz.sh TARGET SECONDS [BUILD_DIR]: builds one libFuzzer target
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer in a build
+# directory of its own (build-fuzz beside the sources unless BUILD_DIR is
+# given) and runs it for SECONDS seconds.  TARGET is
+#   parser        the formula translator (fuzz/parser_fuzz.cpp); the grown
+#                 corpus is kept in BUILD_DIR/parser_corpus
+#   sheet_reader  the sheet file reader, through Load and the cell store
+#                 (fuzz/sheet_reader_fuzz.cpp); the grown corpus is kept in
+#                 BUILD_DIR/sheet_corpus, seeded with the sample sheets of
+#                 examples/
+# Findings (crash-*, timeout-*, leak-* files) land in the build directory.
+# CXX may name the compiler; otherwise clang++ is taken, or else the newest
+# clang++-N on the PATH.
 set -eu
 
-if [ $# -lt 1 ] || ! [ "$1" -ge 1 ] 2>/dev/null; then
-  echo "usage: $0 SECONDS [BUILD_DIR]" >&2
+usage() {
+  echo "usage: $0 TARGET SECONDS [BUILD_DIR]" >&2
+  echo "  TARGET: parser (the formula translator) or sheet_reader (the sheet file reader)" >&2
+  echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
+  echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
   exit 2
-fi
-seconds=$1
-src=$(cd "$(dirname "$0")/.." && pwd)
-build=${2:-$src/build-fuzz}
+}
 
-# The project needs clang 15 or later: clang 14 has no std::source_location
-# with the GNU C++ library.  CXX may name the compiler; otherwise the newest
-# clang++-N on the PATH is taken, then clang++.
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then usage; fi
+target=$1
+case $target in
+  parser) corpus_name=parser_corpus max_len=100 dict=parser.dict ;;
+  sheet_reader) corpus_name=sheet_corpus max_len=4096 dict=sheet.dict ;;
+  *) echo "run_fuzz.sh: unknown target \"$target\"" >&2; usage ;;
+esac
+if ! [ "$2" -ge 1 ] 2>/dev/null; then
+  echo "run_fuzz.sh: SECONDS must be a whole number of 1 or more, not \"$2\"" >&2
+  usage
+fi
+seconds=$2
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${3:-$src/build-fuzz}
+
+# The compiler: libFuzzer and its runtime come with clang.
 clang_major() {
   "$1" --version 2>/dev/null | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n 1
 }
 cxx=${CXX:-}
 if [ -z "$cxx" ]; then
-  for v in 21 20 19 18 17 16 15; do
-    if command -v "clang++-$v" >/dev/null 2>&1; then cxx=clang++-$v; break; fi
-  done
+  if command -v clang++ >/dev/null 2>&1; then
+    cxx=clang++
+  else
+    for v in 21 20 19 18 17 16 15 14; do
+      if command -v "clang++-$v" >/dev/null 2>&1; then cxx=clang++-$v; break; fi
+    done
+  fi
 fi
-[ -n "$cxx" ] || cxx=clang++
-if ! command -v "$cxx" >/dev/null 2>&1; then
+if [ -n "${CXX:-}" ] && ! command -v "$cxx" >/dev/null 2>&1; then
+  echo "run_fuzz.sh: CXX names $cxx, which is not there" >&2
+  exit 2
+fi
+if [ -z "$cxx" ]; then
   echo "run_fuzz.sh: clang++ is missing. Install it with:" >&2
-  echo "    sudo apt-get install clang-16 libclang-rt-16-dev" >&2
+  echo "    sudo apt-get install clang" >&2
   exit 2
 fi
 major=$(clang_major "$cxx")
-if [ -z "$major" ] || [ "$major" -lt 15 ]; then
-  echo "run_fuzz.sh: $cxx is clang ${major:-?}; the project needs clang 15 or later" >&2
-  echo "(std::source_location).  Install one with:" >&2
-  echo "    sudo apt-get install clang-16 libclang-rt-16-dev" >&2
+if [ -z "$major" ]; then
+  echo "run_fuzz.sh: $cxx is not clang; libFuzzer needs clang. Install it with:" >&2
+  echo "    sudo apt-get install clang" >&2
   exit 2
 fi
 
@@ -61,20 +87,40 @@ if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
 cmake -S "$src" -B "$build" $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DPLIX_SANITIZE=ON -DPLIX_FUZZ=ON >/dev/null
-cmake --build "$build" -j2 --target parser_fuzz
+cmake --build "$build" -j2 --target "${target}_fuzz"
 
-corpus=$build/parser_corpus
+corpus=$build/$corpus_name
 mkdir -p "$corpus"
-# A few seeds, so that the run starts from the language rather than noise.
+# seed PREFIX: a seed file of PREFIX and then standard input, unless a seed
+# of that number is there already (the corpus grows from run to run).
 n=0
-for entry in '2+3*4' '-A1' 'SUM(A1:B3)' 'IF A1 THEN 1 ELSE 2' 'IF(A1,IF(B1,1,2),3)' \
-    'A1 % B1' 'NPV(0.1,B1:B5)' 'LOOKUP(A1,B1:B5,2)' 'ROUND(A1/3,2)' 'RATE(A1,B1,C1)' \
-    'NOT A1 AND B1 OR C1 MOD 2' 'ABS(A1)^2<=RANDOM'; do
+seed() {
   n=$((n + 1))
-  [ -f "$corpus/seed$n" ] || printf '%s' "$entry" >"$corpus/seed$n"
-done
+  [ -f "$corpus/seed$n" ] || { printf '%s' "$1"; cat; } >"$corpus/seed$n"
+}
+case $target in
+  parser)
+    # A few entries, so that the run starts from the language rather than noise.
+    for entry in '2+3*4' '-A1' 'SUM(A1:B3)' 'IF A1 THEN 1 ELSE 2' 'IF(A1,IF(B1,1,2),3)' \
+        'A1 % B1' 'NPV(0.1,B1:B5)' 'LOOKUP(A1,B1:B5,2)' 'ROUND(A1/3,2)' 'RATE(A1,B1,C1)' \
+        'NOT A1 AND B1 OR C1 MOD 2' 'ABS(A1)^2<=RANDOM'; do
+      seed "$entry" </dev/null
+    done
+    ;;
+  sheet_reader)
+    # Each seed is a control byte (mode and options, see the target) and a
+    # file: the sample sheets under every mode, and a few small files.
+    for sheet in "$src"/examples/*.CAL; do
+      [ -f "$sheet" ] || continue
+      for control in A B C D I J K L; do seed "$control" <"$sheet"; done
+    done
+    printf 'PLIX 3.0\r\n1\r\n1\r\nV\r\n5\r\n5\r\nEND\r\n11\r\nEND\r\n1\r\n1\r\n' | seed A
+    printf 'TRIVOLA\r\n2\r\n3\r\nFR2Y1NYNYBYY\r\n-1E-15\r\nSUM(A1:B2)+PAGE(3)\r\nEND\r\n' | seed B
+    printf 'PLIX\n1\n2\nT       Y\nEND\nX.CAL A1\n3\n1\nV\n1E62\n\n' | seed C
+    ;;
+esac
 
 cd "$build"
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  ./parser_fuzz -max_total_time="$seconds" -max_len=100 -timeout=10 \
-  -dict="$src/fuzz/parser.dict" "$corpus"
+  "./${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  -dict="$src/fuzz/$dict" "$corpus"

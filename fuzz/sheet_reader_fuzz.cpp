@@ -6,7 +6,8 @@
 // members the file sets must lie inside the sheet.  The sheet is then saved and loaded again twice: the
 // second and third saves must be the same bytes (a file Save writes reads
 // back to what was saved).  A crash, a hang, a sanitizer report or a failed
-// check is a finding.  Built by fuzz/run_sheet_fuzz.sh (option PLIX_FUZZ).
+// check is a finding.  Built and run by fuzz/run_fuzz.sh sheet_reader (option
+// PLIX_FUZZ).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

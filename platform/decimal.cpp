@@ -37,12 +37,42 @@ constexpr Pow10Table kPow10;
 constexpr int64_t kMantissaLimit = 100000000000000LL;  // 10^14
 constexpr int64_t kLargestMantissa = kMantissaLimit - 1;
 
+constexpr int kMaxPow64 = 19;  // 10^19 < 2^64
+
+struct Pow10Table64 {
+  uint64_t v[kMaxPow64 + 1];
+  constexpr Pow10Table64() : v() {
+    for (int i = 0; i <= kMaxPow64; ++i) v[i] = static_cast<uint64_t>(pow10(i));
+  }
+};
+constexpr Pow10Table64 kPow10x64;
+
+// The byte of two digits 0..99 in the 8-byte form: high digit, low digit.
+struct PackedPairTable {
+  uint8_t v[100];
+  constexpr PackedPairTable() : v() {
+    for (int i = 0; i < 100; ++i) v[i] = static_cast<uint8_t>((i / 10) << 4 | (i % 10));
+  }
+};
+constexpr PackedPairTable kPackedPair;
+
 // Number of decimal digits of a non-zero magnitude.
+int digitCount(uint64_t v) {
+  if (v == 0) return 1;
+  // floor(log10(v)) is t or t - 1, with t from the number of bits.
+  const int bits = 64 - __builtin_clzll(v);
+  const int t = (bits * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
+  return t + (v >= kPow10x64.v[t] ? 1 : 0);
+}
+
 int digitCount(u128 v) {
-  int n = 1;
+  if ((v >> 64) == 0) return digitCount(static_cast<uint64_t>(v));
+  int n = kMaxPow64 + 1;  // v >= 2^64 > 10^19
   while (n <= kMaxPow && v >= kPow10.v[n]) ++n;
   return n;
 }
+
+int digitCount(int64_t v) { return digitCount(static_cast<uint64_t>(v)); }
 
 // What packing does with a result beyond the largest magnitude.
 enum class OnOverflow { kRaise, kSaturate };
@@ -67,17 +97,29 @@ Parts pack(bool negative, u128 magnitude, int64_t scale,
   int n = digitCount(magnitude);
   if (n > Decimal::kDigits) {
     int drop = n - Decimal::kDigits;
-    u128 kept = magnitude / kPow10.v[drop];
-    unsigned firstDropped = static_cast<unsigned>((magnitude / kPow10.v[drop - 1]) % 10);
+    u128 kept;
+    unsigned firstDropped;
+    if ((magnitude >> 64) == 0) {  // the common case, in cheaper 64-bit division
+      const uint64_t v = static_cast<uint64_t>(magnitude);
+      kept = v / kPow10x64.v[drop];
+      firstDropped = static_cast<unsigned>((v / kPow10x64.v[drop - 1]) % 10);
+    } else {
+      kept = magnitude / kPow10.v[drop];
+      firstDropped = static_cast<unsigned>((magnitude / kPow10.v[drop - 1]) % 10);
+    }
     if (firstDropped >= 5) ++kept;  // may become 10^14; the strip below handles it
     magnitude = kept;
     scale += drop;
   }
-  while (magnitude % 10 == 0) {
-    magnitude /= 10;
+  // Now below 10^15: the rest is done in 64 bits, which is much cheaper
+  // than dividing 128-bit numbers.
+  uint64_t m = static_cast<uint64_t>(magnitude);
+  while (m % 10 == 0) {
+    m /= 10;
     ++scale;
   }
-  int64_t exponent = digitCount(magnitude) + scale;
+  magnitude = m;
+  int64_t exponent = digitCount(m) + scale;
   if (exponent > Decimal::kMaxExponent) {
     if (onOverflow == OnOverflow::kRaise) raise(err::kOverflow);
     p.negative = negative;
@@ -126,17 +168,24 @@ Decimal Decimal::fromBytes(const uint8_t bytes[8]) {
 }
 
 void Decimal::toBytes(uint8_t bytes[8]) const {
-  std::fill(bytes, bytes + 8, uint8_t{0});
-  if (mantissa_ == 0) return;
-  int n = digitCount(static_cast<u128>(mantissa_));
-  int64_t padded = mantissa_ * static_cast<int64_t>(kPow10.v[kDigits - n]);
-  bytes[0] = static_cast<uint8_t>((negative_ ? 0x80 : 0) | (exponent() + 64));
-  for (int i = 7; i >= 1; --i) {
-    int low = static_cast<int>(padded % 10);
-    padded /= 10;
-    int high = static_cast<int>(padded % 10);
-    padded /= 10;
-    bytes[i] = static_cast<uint8_t>(high << 4 | low);
+  if (mantissa_ == 0) {
+    std::fill(bytes, bytes + 8, uint8_t{0});
+    return;
+  }
+  const int n = digitCount(mantissa_);
+  const uint64_t padded = static_cast<uint64_t>(mantissa_) * kPow10x64.v[kDigits - n];
+  bytes[0] = static_cast<uint8_t>((negative_ ? 0x80 : 0) | (n + scale_ + 64));
+  // Digits 1..8 into bytes 2..5 and digits 9..14 into bytes 6..8, each half
+  // in 32 bits, two digits at a time.
+  uint32_t high = static_cast<uint32_t>(padded / 1000000);
+  uint32_t low = static_cast<uint32_t>(padded % 1000000);
+  for (int i = 4; i >= 1; --i) {
+    bytes[i] = kPackedPair.v[high % 100];
+    high /= 100;
+  }
+  for (int i = 7; i >= 5; --i) {
+    bytes[i] = kPackedPair.v[low % 100];
+    low /= 100;
   }
 }
 

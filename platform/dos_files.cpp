@@ -260,14 +260,21 @@ bool matchPattern(std::string_view pattern, std::string_view name) {
 // This process's id.  The table is consulted for every line read and getpid
 // is a system call, so the id is asked once per process; a child made by
 // fork asks again (a program started by exec begins afresh anyway).
+int32_t& cachedPid() {
+  static int32_t pid = 0;  // constant-initialised: no guard on the way in
+  return pid;
+}
+
 int32_t selfPid() {
-  static int32_t pid = 0;
-  static const bool forkReset = [] {
-    ::pthread_atfork(nullptr, nullptr, [] { pid = 0; });
-    return true;
-  }();
-  (void)forkReset;
-  if (pid == 0) pid = static_cast<int32_t>(::getpid());
+  int32_t& pid = cachedPid();
+  if (pid == 0) {
+    static const bool forkReset = [] {
+      ::pthread_atfork(nullptr, nullptr, [] { cachedPid() = 0; });
+      return true;
+    }();
+    (void)forkReset;
+    pid = static_cast<int32_t>(::getpid());
+  }
   return pid;
 }
 
@@ -343,6 +350,27 @@ bool moreInput(FileSlot& s) {
     return false;
   }
   return true;
+}
+
+// Appends the next line of the file to the empty *line, without its line
+// end: a line feed is consumed, a Ctrl-Z stays to end the file.  Bytes past
+// kMaxLine are skipped.  REQUIRES: moreInput(s).
+void takeLine(FileSlot& s, std::string* line) {
+  for (;;) {
+    const uint8_t* p = s.buf + s.bufPos;
+    const size_t n = s.bufLen - s.bufPos;
+    size_t i = 0;
+    while (i < n && p[i] != '\n' && p[i] != kCtrlZ) ++i;
+    const size_t room = kMaxLine - std::min(kMaxLine, line->size());
+    line->append(reinterpret_cast<const char*>(p), std::min(i, room));
+    if (i < n) {
+      s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
+      break;
+    }
+    s.bufPos = s.bufLen;
+    if (!moreInput(s)) break;  // the last line has no line end
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
 }
 
 void writeAll(int fd, const char* data, size_t size) {
@@ -460,26 +488,32 @@ std::string dosReadLine(Pc& pc, int fileNo) {
   if (s.mode != FileMode::kInput) raise(err::kBadFileMode);
   if (!moreInput(s)) raise(err::kReadPastEnd);
   std::string line;
-  auto take = [&](const uint8_t* p, size_t n) {
-    const size_t room = kMaxLine - std::min(kMaxLine, line.size());
-    line.append(reinterpret_cast<const char*>(p), std::min(n, room));
-  };
-  for (;;) {
-    const uint8_t* p = s.buf + s.bufPos;
-    const size_t n = s.bufLen - s.bufPos;
-    size_t i = 0;
-    while (i < n && p[i] != '\n' && p[i] != kCtrlZ) ++i;
-    take(p, i);
-    if (i < n) {
-      // A line feed is consumed; a Ctrl-Z stays to end the file.
-      s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
-      break;
-    }
-    s.bufPos = s.bufLen;
-    if (!moreInput(s)) break;  // the last line has no line end
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  takeLine(s, &line);
   return line;
+}
+
+bool dosReadNextLine(Pc& pc, int fileNo, std::string* line) {
+  FileSlot& s = openSlot(pc, fileNo);
+  if (s.mode != FileMode::kInput) return false;
+  const bool waiting = !s.atEof && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
+  if (!waiting && !moreInput(s)) return false;
+  line->clear();
+  // The common case, a whole line in the buffer, without takeLine's loop.
+  const uint8_t* p = s.buf + s.bufPos;
+  const size_t n = s.bufLen - s.bufPos;
+  size_t i = 0;
+  for (;; ++i) {
+    while (i < n && p[i] > kCtrlZ) ++i;  // no line end among these bytes
+    if (i == n || p[i] == '\n' || p[i] == kCtrlZ) break;
+  }
+  if (i == n) {
+    takeLine(s, line);
+    return true;
+  }
+  const size_t length = i > 0 && p[i - 1] == '\r' ? i - 1 : i;
+  line->append(reinterpret_cast<const char*>(p), length);
+  s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
+  return true;
 }
 
 void dosWrite(Pc& pc, int fileNo, std::string_view text) {

@@ -50,6 +50,10 @@ bool dosEof(Pc& pc, int fileNo);
 // The next line without its line end; raises 62 at the end of the file.
 // Lines longer than 65535 bytes are cut there.
 std::string dosReadLine(Pc& pc, int fileNo);
+// dosEof and dosReadLine in one call, for readers of many lines: false when
+// dosEof would be true (line is then left as it was), else the next line in
+// *line, whose storage is reused.
+bool dosReadNextLine(Pc& pc, int fileNo, std::string* line);
 void dosWrite(Pc& pc, int fileNo, std::string_view text);      // no line end
 void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
 

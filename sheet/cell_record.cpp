@@ -53,10 +53,9 @@ int lastChunkBytes(int length) {
 }
 
 // A last record that carries 16 data bytes, all zero, would look free.
-bool lastRecordLooksFree(const std::string& rec) {
-  const int length = static_cast<int>(rec.size());
+bool lastRecordLooksFree(const uint8_t* rec, int length) {
   if (length <= kRecordBytes || lastChunkBytes(length) != kRecordBytes) return false;
-  return std::all_of(rec.end() - kRecordBytes, rec.end(), [](char c) { return c == 0; });
+  return std::all_of(rec + length - kRecordBytes, rec + length, [](uint8_t c) { return c == 0; });
 }
 
 }  // namespace
@@ -71,7 +70,9 @@ void setRecordLink(CellRecord& r, int recNo) {
 }
 
 bool isFreeRecord(const CellRecord& r) {
-  return std::all_of(std::begin(r.bytes), std::end(r.bytes), [](uint8_t b) { return b == 0; });
+  uint64_t half[2];
+  std::memcpy(half, r.bytes, sizeof half);
+  return (half[0] | half[1]) == 0;
 }
 
 int chainRecords(int length) {
@@ -115,92 +116,108 @@ void unpackAttributes(Workspace& ws) {
 }
 
 int buildCellRecord(Workspace& ws) {
-  // The external-reference part: its length byte and the reference.
-  std::string ext;
+  // The record is assembled in recBuf itself: this runs for every cell
+  // written, a whole sheet's worth on every Load.
+  uint8_t* const rec = ws.recBuf;
+  // The external-reference part: its length byte, then the reference.
   ws.cellHasExtRef = 0;
+  const uint8_t* const extRef = ws.cellExtRef.bytes;
+  size_t extLen = 0;  // the whole part, the length byte included
+  uint8_t extByte = 0;
   if (!ws.cellExtRef.empty()) {
     ws.cellHasExtRef = 1;
-    ext = std::string(1, static_cast<char>(ws.cellExtRef.size())) + ws.cellExtRef.str();
+    extByte = static_cast<uint8_t>(ws.cellExtRef.size());
+    extLen = 1 + static_cast<size_t>(ws.cellExtRef.size());
   }
-  std::string text = ws.cellText.str();
+  const uint8_t* const text = ws.cellText.bytes;
+  size_t textLen = static_cast<size_t>(ws.cellText.size());
 
   // The fixed part: flags, length, attribute words, value.
-  std::string head(2, '\0');
+  rec[0] = rec[1] = 0;
+  size_t headLen = 2;
   uint8_t flags = static_cast<uint8_t>(ws.cellType & recflag::kTypeMask);
-  uint8_t buf[8];
   if (ws.attrWord1 != 0) {
-    putWord(buf, ws.attrWord1);
-    head.append(reinterpret_cast<const char*>(buf), 2);
+    putWord(rec + headLen, ws.attrWord1);
+    headLen += 2;
     flags |= recflag::kAttr1;
   }
   if (ws.attrWord2 != 0) {
-    putWord(buf, ws.attrWord2);
-    head.append(reinterpret_cast<const char*>(buf), 2);
+    putWord(rec + headLen, ws.attrWord2);
+    headLen += 2;
     flags |= recflag::kAttr2;
   }
   const bool isFormula = ws.cellType == ws.typeFormula;
   const bool isValue = ws.cellType == ws.typeValue;
   const bool errorValue = ws.cellValue.isErrorMarker();
   bool storeValue = false;
-  std::string compiled;
+  const Text* compiled = nullptr;
   bool withCompiled = false;
   if (ws.cellType != ws.typeText) {
     if (!isTrue(ws, ws.keepCompiled)) {
       storeValue = isFormula;
       if (isFormula && errorValue) {
-        compiled = ws.cellAux.str();
+        compiled = &ws.cellAux;
         withCompiled = true;
       }
     } else if (isValue || isFormula) {
       storeValue = true;
-      compiled = errorValue ? ws.cellAux.str() : ws.cellCompiled.str();
-      withCompiled = !compiled.empty() && compiled.size() + ext.size() + text.size() <=
-                                              static_cast<size_t>(kMaxWithCompiled);
+      compiled = errorValue ? &ws.cellAux : &ws.cellCompiled;
+      withCompiled = !compiled->empty() && compiled->size() + extLen + textLen <=
+                                               static_cast<size_t>(kMaxWithCompiled);
     }
   }
+  const size_t compiledLen = compiled ? static_cast<size_t>(compiled->size()) : 0;
   if (storeValue) {
-    ws.cellValue.toBytes(buf);
-    head.append(reinterpret_cast<const char*>(buf), 8);
+    ws.cellValue.toBytes(rec + headLen);
+    headLen += 8;
     flags |= recflag::kValue;
   }
 
   // Never more than 200 bytes: leave the compiled part out, then cut the
   // text, and last the external reference itself.
-  const size_t room = kMaxRecordLength - head.size();
-  if (withCompiled && 1 + compiled.size() + ext.size() + text.size() > room) withCompiled = false;
-  if (ext.size() + text.size() > room) {
-    if (ext.size() > room) {
-      ext.resize(room);
-      ext[0] = static_cast<char>(room - 1);
+  const size_t room = kMaxRecordLength - headLen;
+  if (withCompiled && 1 + compiledLen + extLen + textLen > room) withCompiled = false;
+  if (extLen + textLen > room) {
+    if (extLen > room) {
+      extLen = room;
+      extByte = static_cast<uint8_t>(room - 1);
     }
-    text.resize(room - ext.size());
+    textLen = room - extLen;
   }
   // A chain whose last record would be sixteen zero bytes would look free
   // to the store.  Such a record ends in zero bytes of its last part: one of
   // them goes (the text's first, then the compiled part, then the reference).
-  std::string rec;
+  size_t length = 0;
   for (;;) {
-    rec = head;
-    if (withCompiled) rec += std::string(1, static_cast<char>(compiled.size())) + compiled;
-    rec += ext;
-    rec += text;
-    if (!lastRecordLooksFree(rec)) break;
-    if (!text.empty()) {
-      text.pop_back();
+    length = headLen;
+    if (withCompiled) {
+      rec[length++] = static_cast<uint8_t>(compiledLen);
+      std::memcpy(rec + length, compiled->bytes, compiledLen);
+      length += compiledLen;
+    }
+    if (extLen > 0) {
+      rec[length++] = extByte;
+      std::memcpy(rec + length, extRef, extLen - 1);
+      length += extLen - 1;
+    }
+    std::memcpy(rec + length, text, textLen);
+    length += textLen;
+    if (!lastRecordLooksFree(rec, static_cast<int>(length))) break;
+    if (textLen > 0) {
+      --textLen;
     } else if (withCompiled) {
       withCompiled = false;
     } else {
-      ext.pop_back();
-      ext[0] = static_cast<char>(ext.size() - 1);
+      --extLen;
+      extByte = static_cast<uint8_t>(extLen - 1);
     }
   }
   if (withCompiled) flags |= recflag::kCompiled;
-  if (!ext.empty()) flags |= recflag::kExtRef;
-  rec[0] = static_cast<char>(flags);
-  rec[1] = static_cast<char>(rec.size());
-  std::memset(ws.recBuf, 0, sizeof ws.recBuf);
-  std::memcpy(ws.recBuf, rec.data(), rec.size());
-  return static_cast<int>(rec.size());
+  if (extLen > 0) flags |= recflag::kExtRef;
+  rec[0] = flags;
+  rec[1] = static_cast<uint8_t>(length);
+  std::memset(rec + length, 0, sizeof ws.recBuf - length);
+  return static_cast<int>(length);
 }
 
 bool decodeCellRecord(Workspace& ws) {

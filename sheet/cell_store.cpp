@@ -30,10 +30,13 @@ int lastRecord(const Workspace& ws) {
 // Whether record n counts in memAvail.
 bool counted(const Workspace& ws, int n) { return n >= 1 && n <= ws.storeRecs; }
 
+// Looked at in place: the free-record search asks this for every record it
+// passes.
 bool isRecordFree(Pc& pc, int n) {
-  CellRecord r;
-  readRecord(pc, n, r);
-  return isFreeRecord(r);
+  if (n < 0 || n >= kStoreRecords) raise(err::kSubscript);
+  uint64_t half[2];
+  std::memcpy(half, pc.m.store + static_cast<size_t>(n) * kRecordBytes, sizeof half);
+  return (half[0] | half[1]) == 0;
 }
 
 // The current-cell members, saved around the memory-saving rewrite so that

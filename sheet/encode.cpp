@@ -1,7 +1,10 @@
 // sheet/encode.cpp: ENCODE and DECODE.
 #include "sheet/encode.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/error.h"
 #include "platform/pc.h"
@@ -17,13 +20,47 @@ constexpr size_t kMaxFormula = 100;  // ENCODE cuts longer texts
 
 bool isRowLead(char c) { return c >= '1' && c <= '9'; }
 
-// The character at 0-based position i, a blank past the end.
-char at(const std::string& s, size_t i) { return i < s.size() ? s[i] : ' '; }
+// The text being encoded, in place: ENCODE runs for every value and formula
+// a Load reads, so it works in a fixed buffer.  Each replacement puts a
+// 4-byte token where at least 2 characters stood, characters that are not
+// looked at again, so the text never grows beyond twice the 100 characters
+// kept.
+class EncodeBuffer {
+ public:
+  explicit EncodeBuffer(std::string_view s) : len_(std::min(s.size(), kMaxFormula)) {
+    std::memcpy(b_, s.data(), len_);
+  }
+  size_t size() const { return len_; }
+  char operator[](size_t i) const { return b_[i]; }
+  // The character at 0-based position i, a blank past the end.
+  char at(size_t i) const { return i < len_ ? b_[i] : ' '; }
+  std::string_view view() const { return {b_, len_}; }
+  std::string_view rest(size_t i) const { return view().substr(i); }
+  // Characters [i, i + count) become the token.  REQUIRES: count >= 2.
+  void replace(size_t i, size_t count, const std::string& token) {
+    const size_t tail = len_ - i - count;
+    if (len_ - count + token.size() > sizeof b_) return;  // cannot happen (see above)
+    std::memmove(b_ + i + token.size(), b_ + i + count, tail);
+    std::memcpy(b_ + i, token.data(), token.size());
+    len_ = len_ - count + token.size();
+  }
 
-// The keyword at position i, if one starts there.  *length: characters it
-// takes; *kind and *argument: its token.  An argument too large for the
-// token's row field is reported by *argument >= 128.
-bool matchKeyword(const std::string& s, size_t i, size_t* length, int* kind, int* argument) {
+ private:
+  char b_[2 * kMaxFormula + kTokenBytes];
+  size_t len_;
+};
+
+// The number written by 1 to 4 digits.
+int digitsValue(std::string_view digits) {
+  int v = 0;
+  for (char d : digits) v = v * 10 + (d - '0');
+  return v;
+}
+
+// The keyword at the start of rest, if one starts there.  *length:
+// characters it takes; *kind and *argument: its token.  An argument too large
+// for the token's row field is reported by *argument >= 128.
+bool matchKeyword(std::string_view rest, size_t* length, int* kind, int* argument) {
   struct Fixed {
     const char* text;
     int kind;
@@ -37,7 +74,9 @@ bool matchKeyword(const std::string& s, size_t i, size_t* length, int* kind, int
       {"CPI(10)", keyword::kCpi, 10},  {"CPI(12)", keyword::kCpi, 12},
       {"CPI(17)", keyword::kCpi, 17},
   };
-  const std::string_view rest = std::string_view(s).substr(i);
+  // Every keyword begins with one of these letters.
+  if (rest.empty() || (rest[0] != 'N' && rest[0] != 'P' && rest[0] != 'L' && rest[0] != 'C'))
+    return false;
   for (const Fixed& k : kFixed) {
     if (rest.starts_with(k.text)) {
       *length = std::string_view(k.text).size();
@@ -57,7 +96,7 @@ bool matchKeyword(const std::string& s, size_t i, size_t* length, int* kind, int
     size_t digits = 0;
     while (digits < 3 && 5 + digits < rest.size() && isDigit(rest[5 + digits])) ++digits;
     if (digits == 0 || 5 + digits >= rest.size() || rest[5 + digits] != ')') return false;
-    *argument = std::stoi(std::string(rest.substr(5, digits)));
+    *argument = digitsValue(rest.substr(5, digits));
     *length = 6 + digits;
     return true;
   }
@@ -92,12 +131,11 @@ std::string keywordText(int row) {
 void encodeText(Workspace& ws) {
   ws.refOutOfRange = ws.falseValue;
   ws.encIsConst = ws.trueValue;
-  std::string s = ws.fmlText.str();
-  if (s.size() > kMaxFormula) s.resize(kMaxFormula);
+  EncodeBuffer s(ws.fmlText.view());
   size_t i = 0;  // 0-based: the documents' position i + 1
   while (i + 1 < s.size()) {
     const char c = s[i];
-    const char n = at(s, i + 1);
+    const char n = s.at(i + 1);
     if (!isUpperLetter(c)) {
       i += (isDigit(c) && n == 'E') ? 2 : 1;
       continue;
@@ -106,14 +144,14 @@ void encodeText(Workspace& ws) {
     size_t digitsAt = 0;
     bool beyond = false;
     if (isUpperLetter(n)) {
-      if (!isRowLead(at(s, i + 2))) {
+      if (!isRowLead(s.at(i + 2))) {
         // A word of capitals: perhaps a keyword, in any case no constant.
         size_t length = 0;
         int kind = 0, argument = 0;
         ws.encIsConst = ws.falseValue;
-        if (matchKeyword(s, i, &length, &kind, &argument)) {
+        if (matchKeyword(s.rest(i), &length, &kind, &argument)) {
           if (argument * 256 + kind > 32767) {
-            ws.fmlText = s;  // as far as converted
+            ws.fmlText = s.view();  // as far as converted
             raise(err::kOverflow);
           }
           s.replace(i, length, keywordToken(kind, argument));
@@ -143,37 +181,41 @@ void encodeText(Workspace& ws) {
       i += 1;
       continue;
     }
-    const int row = std::stoi(s.substr(digitsAt, end - digitsAt));
+    const int row = digitsValue(s.view().substr(digitsAt, end - digitsAt));
     if (beyond || col > ws.maxCols || row > ws.maxRows) ws.refOutOfRange = ws.trueValue;
     // The reference (2 to 6 characters) becomes exactly the 4-byte token.
     s.replace(i, end - i, referenceToken(col, row));
     ws.encIsConst = ws.falseValue;
     i += kTokenBytes;
   }
-  ws.fmlText = s;
+  ws.fmlText = s.view();
 }
 
 void decodeText(Workspace& ws) {
-  const std::string s = ws.fmlText.str();
-  size_t mark = s.find(static_cast<char>(kRefMark));
-  if (mark == std::string::npos) return;
-  std::string out;
+  const Text s = ws.fmlText;
+  const std::string_view v = s.view();
+  size_t mark = v.find(static_cast<char>(kRefMark));
+  if (mark == std::string_view::npos) return;
+  // The text is rebuilt in fmlText itself; what passes 255 characters is cut
+  // as assigning the whole would cut it.
+  Text& out = ws.fmlText;
+  out.clear();
   size_t from = 0;
-  while (mark != std::string::npos) {
+  while (mark != std::string_view::npos) {
     int col = 0, row = 0;
-    if (!readToken(std::string_view(s).substr(mark), &col, &row)) break;
-    out.append(s, from, mark - from);
-    std::string word = (col == 0 && row < 0) ? keywordText(row) : std::string();
+    if (!readToken(v.substr(mark), &col, &row)) break;
+    out.append(v.substr(from, mark - from));
+    const std::string word = (col == 0 && row < 0) ? keywordText(row) : std::string();
     if (word.empty()) {
       coordinateText(col, row, ws.coordText);
-      word = ws.coordText.str();
+      out.append(ws.coordText.view());
+    } else {
+      out.append(word);
     }
-    out += word;
     from = mark + kTokenBytes;
-    mark = s.find(static_cast<char>(kRefMark), from);
+    mark = v.find(static_cast<char>(kRefMark), from);
   }
-  out.append(s, from, std::string::npos);
-  ws.fmlText = out;
+  out.append(v.substr(from));
 }
 
 }  // namespace

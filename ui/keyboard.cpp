@@ -31,13 +31,6 @@ bool on(const Workspace& ws, int16_t flag) { return isTrue(ws, flag); }
 void setOn(Workspace& ws, int16_t& flag) { flag = ws.trueValue; }
 void setOff(Workspace& ws, int16_t& flag) { flag = ws.falseValue; }
 
-// A refused key: the beep text's output rings the bell (its characters are
-// never put on the screen).
-void soundBell(Pc& pc) {
-  for (uint8_t c : pc.ws.beep.view())
-    if (c == 7) biosBell(pc);
-}
-
 uint8_t popFront(Text& t) {
   const uint8_t c = t.at(1);
   std::copy(t.bytes + 1, t.bytes + t.len, t.bytes);
@@ -297,7 +290,7 @@ void editLineBody(Pc& pc) {
         key = ws.keyEnter;
         break;
       }
-      soundBell(pc);
+      soundBeep(pc);
       continue;
     }
 
@@ -332,11 +325,11 @@ void editLineBody(Pc& pc) {
 
     // Typing.
     if (on(ws, ws.digitsOnly) && (key < ws.digit0 || key > ws.digit9)) {
-      soundBell(pc);
+      soundBeep(pc);
       continue;
     }
     if ((key < ws.keySpace || key > 126) && !(on(ws, ws.allowControlChars) && key < 256)) {
-      soundBell(pc);
+      soundBeep(pc);
       continue;
     }
     if (on(ws, ws.insertMode)) {
@@ -371,6 +364,11 @@ void trappedEdit(Pc& pc) {
 }
 
 }  // namespace
+
+void soundBeep(Pc& pc) {
+  for (uint8_t c : pc.ws.beep.view())
+    if (c == 7) biosBell(pc);
+}
 
 void readKey(Pc& pc) {
   trap(pc, [&] { readKeyBody(pc, true); });

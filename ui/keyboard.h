@@ -64,6 +64,10 @@ void editWord(Pc& pc);
 // editLine with acceptKeyEnds, wordEntry and upperCaseKeys set.
 void editCommandWord(Pc& pc);
 
+// A refused key: the output of the beep text rings the bell (once for each
+// character 7 in it; its characters never reach the screen).
+void soundBeep(Pc& pc);
+
 // For the sheet redraw: when redrawInterrupted is not yet set and cmdKey is
 // 0, reads one key (readKey, code 127 as keyLeft) and sets redrawInterrupted
 // when it is one of interruptKeys(1..17).  The key stays in cmdKey.

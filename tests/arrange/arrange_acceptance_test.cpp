@@ -2,8 +2,6 @@
 // dialogue and saved; the saved file holds the cells in their new order.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,28 +9,20 @@
 #include "files/load_command.h"
 #include "files/save_command.h"
 #include "tests/arrange/arrange_fixture.h"
-#include "tests/ui/ui_test_util.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/sheet_lines.h"
 
 namespace plix {
 namespace {
 
 using arrangetest::SheetTest;
+using testsupport::fileLines;
+using testsupport::sheetFile;
 using Lines = std::vector<std::string>;
-
-std::string sheetFile(const Lines& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\r\n";
-  return s;
-}
 
 // The cell groups of a sheet file text as "col,row,attr,lineA,lineB".
 Lines cellGroups(const std::string& file) {
-  std::vector<std::string> lines;
-  std::istringstream in(file);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
+  const Lines lines = fileLines(file);
   Lines groups;
   for (size_t i = 1; i + 4 < lines.size() && lines[i] != "END"; i += 5)
     groups.push_back(lines[i] + "," + lines[i + 1] + "," + lines[i + 2] + "," + lines[i + 3] +
@@ -42,7 +32,7 @@ Lines cellGroups(const std::string& file) {
 
 class Acceptance : public SheetTest {
  protected:
-  uitest::ScratchDir dir;
+  testsupport::ScratchDir dir;
 };
 
 TEST_F(Acceptance, MixedColumnLoadedSortedAndSaved) {
@@ -69,12 +59,10 @@ TEST_F(Acceptance, MixedColumnLoadedSortedAndSaved) {
   EXPECT_EQ(typist.pending(), 0u);
   ASSERT_TRUE(saveSheetFile(pc, "SORTED.CAL", false));
 
-  std::ifstream in(dir.path() / "SORTED.CAL", std::ios::binary);
-  std::stringstream saved;
-  saved << in.rdbuf();
+  const std::string saved = dir.read("SORTED.CAL");
   // apple, Banana, 12x, -2, 0, 3, then the empty cell; the formula went with
   // row 7 (12x) to row 3 and now names the rows where apple and Banana went.
-  EXPECT_EQ(cellGroups(saved.str()), (Lines{"1,1,T,apple,", "1,2,T,Banana,", "1,3,T,12x,",
+  EXPECT_EQ(cellGroups(saved), (Lines{"1,1,T,apple,", "1,2,T,Banana,", "1,3,T,12x,",
                                             "2,3,F,0,A1+A2", "1,4,V,-2,-2", "1,5,V,0,0",
                                             "1,6,V,3,3"}));
 }

@@ -14,8 +14,8 @@
 namespace plix {
 namespace {
 
-using arrangetest::PromptKeyboard;
 using arrangetest::SheetTest;
+using arrangetest::Typist;
 using Lines = std::vector<std::string>;
 
 constexpr int kAbort2 = 3;  // Ctrl-C
@@ -41,7 +41,7 @@ class Dialogue : public SheetTest {
   // the entry row behind the coordinate corner.
   Lines prompts() const {
     Lines out;
-    for (const PromptKeyboard::Prompt& p : typist.seen) {
+    for (const Typist::Prompt& p : typist.seen) {
       std::string message = p.message;
       const size_t at = message.find("Message ");
       if (at != std::string::npos) {
@@ -80,9 +80,9 @@ TEST_F(Dialogue, DefaultsAllTheWay) {
   EXPECT_EQ(ws.redrawPending, 1);
   EXPECT_EQ(bellsRung(), 0);
   // The path of the answers stays on the entry row while sorting.
-  EXPECT_EQ(PromptKeyboard::rowText(*t.machine, ws.entryRow).substr(6),
+  EXPECT_EQ(Typist::rowText(*t.machine, ws.entryRow).substr(6),
             "/Arrange,Column,A,Ascending,");
-  EXPECT_NE(PromptKeyboard::rowsText(*t.machine, ws.messageRow, 2).find("Adjusting formulas"),
+  EXPECT_NE(Typist::rowsText(*t.machine, ws.messageRow, 2).find("Adjusting formulas"),
             std::string::npos);
 }
 
@@ -359,7 +359,7 @@ TEST_F(Dialogue, ThreeKeys) {
   typist.text("D");
   ARRANGE(person);
   EXPECT_EQ(prompts().back(), "77 /Arrange,Column,A,Ascending,B,Descending,C,Ascending");
-  EXPECT_EQ(PromptKeyboard::rowText(*t.machine, ws.entryRow).substr(6),
+  EXPECT_EQ(Typist::rowText(*t.machine, ws.entryRow).substr(6),
             "/Arrange,Column,A,Ascending,B,Descending,C,Descending,");
   EXPECT_EQ(column(3, 1, 4), (Lines{"V:4", "V:2", "V:3", "V:1"}));
   EXPECT_EQ(typist.pending(), 0u);

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,67 +22,40 @@
 #include "platform/decimal.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
+#include "tests/support/prompt_keyboard.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 
 namespace plix::arrangetest {
 
-// A keyboard that types as a person does: each key comes only after a poll
-// found none waiting, so the prompt's pending message is drawn before the
-// key is read.  At each key it notes the message rows and the entry row.
-class PromptKeyboard : public Keyboard {
+// The user at the keyboard (tests/support/prompt_keyboard.h: each key comes
+// only once the program waits for it, so the prompt's pending message is
+// drawn before the key is read).  At each key it notes the message rows and
+// the entry row.
+class Typist : public testsupport::PromptKeyboard {
  public:
   struct Prompt {
     std::string message;  // both message rows, trailing blanks removed, joined by "|"
     std::string entry;    // the entry row, trailing blanks removed
   };
 
-  // A key code as the keyboard module sees it: 1..255 a character, 256 +
-  // scan code an extended key.
-  void key(int code) {
-    keys_.push_back(code < 256 ? KeyStroke{static_cast<uint8_t>(code), 0}
-                               : KeyStroke{0, static_cast<uint8_t>(code - 256)});
-  }
-  void text(std::string_view s) {
-    for (char c : s) key(static_cast<uint8_t>(c));
-  }
-  void enter() { key(13); }
-  void esc() { key(27); }
-  void back() { key(8); }
-
-  bool poll(Machine& m, KeyStroke* k) override {
-    if (keys_.empty()) return false;
-    if (!armed_) {
-      armed_ = true;
-      return false;
-    }
-    armed_ = false;
-    *k = keys_.front();
-    keys_.pop_front();
+  void waitForKey(Machine& m) override {
+    testsupport::PromptKeyboard::waitForKey(m);
     seen.push_back({rowsText(m, m.ws.messageRow, 2), rowsText(m, m.ws.entryRow, 1)});
-    return true;
   }
-  void waitForKey(Machine&) override {
-    if (keys_.empty()) throw RunEnded{3};
-  }
-  size_t pending() const { return keys_.size(); }
 
   std::vector<Prompt> seen;
 
+  // Screen row `row` as shown now, trailing blanks removed.
   static std::string rowText(const Machine& m, int row) {
-    std::string s;
-    for (int c = 1; c <= 80; ++c) s += static_cast<char>(videoChar(m, row, c));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+    return testsupport::trimRight(testsupport::rowText(m, row, 1, 80));
   }
+  // count rows from row, each as rowText gives it, joined by "|".
   static std::string rowsText(const Machine& m, int row, int count) {
     std::string s = rowText(m, row);
     for (int i = 1; i < count; ++i) s += "|" + rowText(m, row + i);
     return s;
   }
-
- private:
-  std::deque<KeyStroke> keys_;
-  bool armed_ = false;
 };
 
 class SheetTest : public ::testing::Test {
@@ -195,7 +167,7 @@ class SheetTest : public ::testing::Test {
   Workspace& ws = t.ws;
   Pc& pc = t.pc;
   // The same machine with a keyboard that types after each prompt.
-  PromptKeyboard typist;
+  Typist typist;
   Pc person{*t.machine, typist, t.display, t.printer, t.clock};
 };
 

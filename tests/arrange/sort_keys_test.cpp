@@ -6,27 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/decimal.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
 namespace {
 
-std::string hex(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02X", c);
-    if (!out.empty()) out += ' ';
-    out += buf;
-  }
-  return out;
-}
+using testsupport::toHex;
 
 class KeyPart : public ::testing::Test {
  protected:
@@ -46,7 +37,7 @@ class KeyPart : public ::testing::Test {
     }
     std::string key;
     appendKeyPart(ws, descending, firstKey, key);
-    return hex(key);
+    return toHex(key);
   }
 
   TestPc t;
@@ -154,7 +145,7 @@ TEST(ItemNumber, HighByteFirst) {
   appendItemNumber(1, key);
   appendItemNumber(258, key);
   appendItemNumber(9999, key);
-  EXPECT_EQ(hex(key), "00 01 01 02 27 0F");
+  EXPECT_EQ(toHex(key), "00 01 01 02 27 0F");
 }
 
 TEST(ShellGaps, FromTheSeries) {

@@ -16,6 +16,7 @@
 #include "platform/decimal.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "ui/prtscrn.h"
 
@@ -92,9 +93,7 @@ class Sheet : public ::testing::Test {
 
   // n characters of screen row `row` from column col.
   std::string chars(int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(videoChar(*t.machine, row, col + i));
-    return s;
+    return testsupport::rowText(*t.machine, row, col, n);
   }
 
   // One letter per attribute: d display, b border, c cursor, p protect,

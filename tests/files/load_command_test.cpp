@@ -16,6 +16,9 @@
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/sheet/store_check.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/sheet_lines.h"
 
 namespace plix {
 namespace {
@@ -26,9 +29,9 @@ using filestest::putFormula;
 using filestest::putText;
 using filestest::putValue;
 using filestest::messageOf;
-using filestest::rowOf;
-using filestest::ScratchDir;
-using filestest::sheetFile;
+using testsupport::ScratchDir;
+using testsupport::sheetFile;
+using testsupport::trimmedRowOf;
 
 constexpr int kEntryRow = 25;
 
@@ -86,12 +89,12 @@ TEST_F(LoadTest, ThePromptsOnTheScreen) {
   prepare(c.pc);
   LOAD(c.pc);
   ASSERT_EQ(c.keyboard.screens.size(), 10u);
-  EXPECT_EQ(rowOf(c.keyboard.screens[0], kEntryRow), "      /Load,");
+  EXPECT_EQ(trimmedRowOf(c.keyboard.screens[0], kEntryRow), "      /Load,");
   EXPECT_EQ(messageOf(c.keyboard.screens[0]), "Load which file?");
-  EXPECT_EQ(rowOf(c.keyboard.screens[9], kEntryRow), "      /Load,GRID.CAL,ALL");
+  EXPECT_EQ(trimmedRowOf(c.keyboard.screens[9], kEntryRow), "      /Load,GRID.CAL,ALL");
   EXPECT_EQ(messageOf(c.keyboard.screens[9]), "All, Part or Consolidate?");
   // The progress coordinate: the row of the last cell read.
-  EXPECT_EQ(rowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 5), "A5   ");
+  EXPECT_EQ(trimmedRowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 5), "A5   ");
 }
 
 TEST_F(LoadTest, TheDefaultExtension) {
@@ -109,7 +112,7 @@ TEST_F(LoadTest, NoSuchFileAsksAgainWithTheName) {
   LOAD(c.pc);
   const std::string& again = c.keyboard.screens.back();
   EXPECT_EQ(messageOf(again), "There is no file with this name.");
-  EXPECT_EQ(rowOf(again, kEntryRow), "      /Load,NOPE");
+  EXPECT_EQ(trimmedRowOf(again, kEntryRow), "      /Load,NOPE");
   EXPECT_EQ(cellCount(c.ws), 0);
   EXPECT_EQ(c.ws.sheetName, "");
 }
@@ -153,7 +156,7 @@ TEST_F(LoadTest, AnEmptyNameListsTheDirectory) {
   prepare(c.pc);
   LOAD(c.pc);
   EXPECT_NE(c.keyboard.screens.back().find("GRID.CAL"), std::string::npos);
-  EXPECT_EQ(rowOf(c.keyboard.screens.back(), kEntryRow), "      /Load,");
+  EXPECT_EQ(trimmedRowOf(c.keyboard.screens.back(), kEntryRow), "      /Load,");
 }
 
 TEST_F(LoadTest, LeavingAndGoingBack) {
@@ -173,7 +176,7 @@ TEST_F(LoadTest, LeavingAndGoingBack) {
     prepare(c.pc);
     LOAD(c.pc);
     EXPECT_EQ(c.keyboard.pending(), 0u) << k.keys;
-    EXPECT_EQ(rowOf(c.keyboard.screens.back(), kEntryRow), k.lastEntryRow) << k.keys;
+    EXPECT_EQ(trimmedRowOf(c.keyboard.screens.back(), kEntryRow), k.lastEntryRow) << k.keys;
     EXPECT_EQ(cellCount(c.ws), 0) << k.keys;
     EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo)) << k.keys;
   }
@@ -228,7 +231,7 @@ TEST_F(LoadTest, TheZapQuestion) {
   const std::string& asked = c.keyboard.screens.back();
   EXPECT_EQ(messageOf(asked),
             "Spreadsheet area is not empty. Press Z to zap, or ENTER to load over it.");
-  EXPECT_EQ(rowOf(asked, kEntryRow), "      /Load,GRID.CAL,ALL,");
+  EXPECT_EQ(trimmedRowOf(asked, kEntryRow), "      /Load,GRID.CAL,ALL,");
 }
 
 TEST_F(LoadTest, AStoreThatRanFullTakesCellsAgainAfterZap) {
@@ -253,7 +256,7 @@ TEST_F(LoadTest, PartLoadsOnlyTheRange) {
   EXPECT_EQ(valueAt(c, 3, 3), Decimal::fromInt(33));
   EXPECT_EQ(c.ws.colWidth[1], 6);  // the file's widths and settings all the same
   EXPECT_EQ(c.ws.curCol, 3);
-  EXPECT_EQ(rowOf(c.keyboard.screens.back(), kEntryRow).substr(0, 26), "      /Load,GRID.CAL,Part,");
+  EXPECT_EQ(trimmedRowOf(c.keyboard.screens.back(), kEntryRow).substr(0, 26), "      /Load,GRID.CAL,Part,");
   EXPECT_EQ(messageOf(c.keyboard.screens.back()),
             "Enter the range of cells to be loaded.");
 }
@@ -292,7 +295,7 @@ TEST_F(LoadTest, ConsolidateAddsTheValues) {
   EXPECT_EQ(c.ws.colWidth[1], 6);
   EXPECT_EQ(c.ws.curCol, 3);
   EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged));
-  EXPECT_EQ(rowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 25), "A5    /Load,GRID.CAL,Cons");
+  EXPECT_EQ(trimmedRowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 25), "A5    /Load,GRID.CAL,Cons");
 }
 
 TEST_F(LoadTest, EscWhileLoadingKeepsTheCellsReadSoFar) {
@@ -380,8 +383,9 @@ TEST_F(LoadTest, TheSampleSheets) {
     for (int row = 1; row <= c.ws.usedRows; ++row)
       for (int col = 1; col <= c.ws.usedCols; ++col) {
         RETRIEVE(c.pc, col, row);
-        if (c.ws.cellType == c.ws.typeFormula)
+        if (c.ws.cellType == c.ws.typeFormula) {
           EXPECT_FALSE(c.ws.cellCompiled.empty()) << name << " " << col << "," << row;
+        }
       }
     c.ws.windowLeftCol = 1;  // the main program's redraw puts the window back
     SAVE(c.pc);

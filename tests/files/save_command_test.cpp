@@ -13,19 +13,22 @@
 #include "platform/dos_files.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/sheet_lines.h"
 
 namespace plix {
 namespace {
 
 using filestest::CommandPc;
-using filestest::fileLines;
 using filestest::prepare;
 using filestest::putFormula;
 using filestest::putText;
 using filestest::putValue;
 using filestest::messageOf;
-using filestest::rowOf;
-using filestest::ScratchDir;
+using testsupport::fileLines;
+using testsupport::ScratchDir;
+using testsupport::trimmedRowOf;
 
 constexpr int kEntryRow = 25;
 const std::string kOld = "the previous version\r\n";
@@ -60,10 +63,10 @@ TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
   EXPECT_EQ(lines[3], "T");
   EXPECT_EQ(lines[4], "Rent");
   ASSERT_EQ(c.keyboard.screens.size(), 4u);  // one wait for each key
-  EXPECT_EQ(rowOf(c.keyboard.screens[0], kEntryRow), "      /Save,");
+  EXPECT_EQ(trimmedRowOf(c.keyboard.screens[0], kEntryRow), "      /Save,");
   EXPECT_EQ(messageOf(c.keyboard.screens[0]), "Save as which file?");
   // The progress coordinate: the row after the last one written.
-  EXPECT_EQ(rowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 5), "A4   ");
+  EXPECT_EQ(trimmedRowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 5), "A4   ");
   EXPECT_EQ(c.ws.workText, "");
 }
 
@@ -82,7 +85,7 @@ TEST_F(SaveTest, TheCurrentSheetNameIsTheDefault) {
   c.ws.sheetName = "BUDGET.CAL";
   SAVE(c.pc);
   EXPECT_TRUE(dir.exists("BUDGET.CAL"));
-  EXPECT_NE(rowOf(c.keyboard.screens[0], kEntryRow).find("/Save,BUDGET.CAL"), std::string::npos);
+  EXPECT_NE(trimmedRowOf(c.keyboard.screens[0], kEntryRow).find("/Save,BUDGET.CAL"), std::string::npos);
 }
 
 TEST_F(SaveTest, TheDefaultDriveStartsAnEmptyField) {
@@ -104,7 +107,7 @@ TEST_F(SaveTest, OverwriteReplacesTheFile) {
   EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "ONE.CAL"}));
   EXPECT_EQ(fileLines(dir.read("ONE.CAL"))[0], "PLIX 3.0");
   ASSERT_EQ(c.keyboard.screens.size(), 5u);
-  EXPECT_EQ(rowOf(c.keyboard.screens[4], kEntryRow), "      /Save,ONE.CAL,");
+  EXPECT_EQ(trimmedRowOf(c.keyboard.screens[4], kEntryRow), "      /Save,ONE.CAL,");
   EXPECT_EQ(messageOf(c.keyboard.screens[4]), "File exists. Overwrite or Backup?");
   EXPECT_FALSE(isTrue(c.ws, c.ws.sheetChanged));
 }
@@ -160,7 +163,7 @@ TEST_F(SaveTest, AnswersThatGoBack) {
     EXPECT_EQ(here.read("ONE.CAL"), kOld) << k.keys;
     EXPECT_EQ(c.keyboard.pending(), 0u) << k.keys;
     // The name prompt again, with the name just typed as its default.
-    EXPECT_EQ(rowOf(c.keyboard.screens.back(), kEntryRow), "      /Save,ONE.CAL") << k.keys;
+    EXPECT_EQ(trimmedRowOf(c.keyboard.screens.back(), kEntryRow), "      /Save,ONE.CAL") << k.keys;
     EXPECT_EQ(c.ws.sheetName, "ONE.CAL") << k.keys;  // taken as soon as accepted
     EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged)) << k.keys;
     EXPECT_EQ(c.t.machine->pc.bellCount, bells + k.bells) << k.keys;
@@ -189,7 +192,7 @@ TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
     const std::string& listed = c.keyboard.screens.back();
     EXPECT_NE(listed.find("AAA.CAL"), std::string::npos) << keys << "\n" << listed;
     EXPECT_NE(listed.find("BBB.CAL"), std::string::npos) << keys;
-    EXPECT_EQ(rowOf(listed, kEntryRow), "      /Save,") << keys;  // asked again
+    EXPECT_EQ(trimmedRowOf(listed, kEntryRow), "      /Save,") << keys;  // asked again
     EXPECT_EQ(dir.read("AAA.CAL"), kOld);
     EXPECT_EQ(c.ws.redrawPending, 1);
   }

@@ -16,18 +16,20 @@
 #include "sheet/token.h"
 #include "tests/files/files_test_util.h"
 #include "tests/sheet/store_check.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/sheet_lines.h"
 
 namespace plix {
 namespace {
 
 using filestest::CommandPc;
-using filestest::fileLines;
 using filestest::prepare;
 using filestest::putFormula;
 using filestest::putText;
 using filestest::putValue;
-using filestest::ScratchDir;
-using filestest::sheetFile;
+using testsupport::fileLines;
+using testsupport::ScratchDir;
+using testsupport::sheetFile;
 
 // The settings lines of a workspace at its start values.
 const std::vector<std::string> kStartSettings = {

@@ -12,6 +12,7 @@
 #include "platform/decimal.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -20,16 +21,7 @@ namespace {
 using testing::checkCompiled;
 using testing::dumpCompiled;
 
-std::string hex(std::string_view bytes) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
-  }
-  return out;
-}
+using testsupport::toHex;
 
 // ENCODE then PARSER on entry; the compiled form through show, or
 // "error N" / "out of range".
@@ -55,7 +47,7 @@ std::string translate(TestPc& t, std::string_view entry, Show show) {
 }
 
 std::string compiledHex(TestPc& t, std::string_view entry) {
-  return translate(t, entry, [](std::string_view f) { return hex(f); });
+  return translate(t, entry, [](std::string_view f) { return toHex(f); });
 }
 std::string compiledDump(TestPc& t, std::string_view entry) {
   return translate(t, entry, [](std::string_view f) { return dumpCompiled(f); });
@@ -492,8 +484,8 @@ TEST(Parser, EntriesThatAreNotEncodedTokensAreRefused) {
     TestPc t;
     t.ws.compiled.clear();
     PARSER(t.pc, Text(entry), t.ws.compiled);
-    EXPECT_EQ(t.ws.formulaError, 1) << hex(entry);
-    EXPECT_EQ(t.ws.msgNo, 4) << hex(entry);
+    EXPECT_EQ(t.ws.formulaError, 1) << toHex(entry);
+    EXPECT_EQ(t.ws.msgNo, 4) << toHex(entry);
     EXPECT_TRUE(t.ws.compiled.empty());
   }
 }

@@ -7,6 +7,8 @@
 
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
+#include "tests/support/message_file_fixture.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 
@@ -16,12 +18,12 @@ namespace {
 class EntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    uitest::openMessageFile(t, uitest::kTestMessages);
+    testsupport::openMessageFile(t.pc, uitest::kTestMessages);
     ZAP(t.pc);
     t.ws.curCol = 2;
     t.ws.curRow = 3;
   }
-  uitest::ScratchDir dir;
+  testsupport::ScratchDir dir;
   TestPc t;
 };
 

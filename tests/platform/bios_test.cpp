@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -15,11 +16,7 @@ struct Bios : ::testing::Test {
   Machine& m = *t.machine;
   void SetUp() override { biosSetVideoMode(t.pc, 3); }
   // Characters of one row (1-based) from col, n of them, in the current mode.
-  std::string rowText(int row, int col, int n) {
-    std::string s;
-    for (int c = col; c < col + n; ++c) s += static_cast<char>(videoChar(m, row, c));
-    return s;
-  }
+  std::string rowText(int row, int col, int n) { return testsupport::rowText(m, row, col, n); }
 };
 
 TEST_F(Bios, SetVideoModeClearsTheMemoryAndHomesTheCursor) {

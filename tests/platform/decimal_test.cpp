@@ -6,28 +6,24 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
+#include "tests/support/hex_text.h"
 
 namespace plix {
 namespace {
 
 Decimal D(const char* text) { return Decimal::parse(text); }
 
+using testsupport::toHex;
+
 std::string hexBytes(const Decimal& d) {
   uint8_t b[8];
   d.toBytes(b);
-  std::string out;
-  char buf[4];
-  for (int i = 0; i < 8; ++i) {
-    std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", b[i]);
-    out += buf;
-  }
-  return out;
+  return toHex(b, 8);
 }
 
 std::vector<uint8_t> bytesOf(const std::string& hex) {
@@ -154,13 +150,7 @@ TEST(DecimalBytes, ShortForm) {
   for (const Case& c : cases) {
     uint8_t b[4];
     D(c.value).toShortBytes(b);
-    std::string hex;
-    char buf[4];
-    for (int i = 0; i < 4; ++i) {
-      std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", b[i]);
-      hex += buf;
-    }
-    EXPECT_EQ(hex, c.shortBytes) << c.value;
+    EXPECT_EQ(toHex(b, 4), c.shortBytes) << c.value;
     EXPECT_EQ(Decimal::fromShortBytes(b).toText(), c.readBack) << c.value;
   }
   uint8_t b[4];

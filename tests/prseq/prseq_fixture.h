@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,49 +19,18 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "prseq/prseq.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 
 namespace plix::prseq_test {
 
 namespace fs = std::filesystem;
 
-// A fresh directory, removed again at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    for (;;) {
-      path_ = fs::temp_directory_path() / ("prseq-test-" + std::to_string(rd()));
-      if (fs::create_directory(path_)) break;
-    }
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-  std::string str() const { return path_.string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  bool exists(const std::string& name) const { return fs::exists(path_ / name); }
-  int entries() const {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(path_)) ++n;
-    return n;
-  }
-
- private:
-  fs::path path_;
-};
+// Drive A: and the runs of the program sit in fresh temporary directories;
+// files are compared as hex text.
+using testsupport::TempDir;
+using testsupport::toHex;
 
 // Bytes from hex text such as "B9 02 00".
 inline std::string hexBytes(std::string_view hex) {
@@ -70,18 +38,6 @@ inline std::string hexBytes(std::string_view hex) {
   std::istringstream in{std::string(hex)};
   std::string word;
   while (in >> word) out.push_back(static_cast<char>(std::stoi(word, nullptr, 16)));
-  return out;
-}
-
-inline std::string toHex(std::string_view bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (char c : bytes) {
-    const auto b = static_cast<uint8_t>(c);
-    if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
   return out;
 }
 
@@ -112,15 +68,11 @@ class PrseqTest : public ::testing::Test {
 
   // Screen line `row` (1-based) from column `from` to 80, as PC bytes.
   std::string line(int row, int from = 1) const {
-    std::string s;
-    for (int col = from; col <= 80; ++col) s += static_cast<char>(videoChar(*machine, row, col));
-    return s;
+    return testsupport::rowText(*machine, row, from, 81 - from);
   }
   // The same without trailing blanks.
   std::string trimmed(int row, int from = 1) const {
-    std::string s = line(row, from);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+    return testsupport::trimRight(line(row, from));
   }
   int attr(int row, int col) const { return videoAttr(*machine, row, col); }
   // The text of field 1 or 2 as shown (names hold no blanks).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/decimal.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -15,18 +16,9 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string hex(const uint8_t* bytes, int n) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (int i = 0; i < n; ++i) {
-    if (i) out += ' ';
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 15];
-  }
-  return out;
-}
+using testsupport::toHex;
 
-std::string recBufHex(const Workspace& ws, int length) { return hex(ws.recBuf, length); }
+std::string recBufHex(const Workspace& ws, int length) { return toHex(ws.recBuf, length); }
 
 // A cleared current cell of the given type.
 void newCell(Workspace& ws, int type) {

@@ -16,6 +16,7 @@
 #include "platform/error.h"
 #include "sheet/cell_record.h"
 #include "tests/sheet/store_check.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -65,11 +66,7 @@ class Store : public ::testing::Test {
     UPDATE(t.pc, col, row);
   }
 
-  std::string screenAt(int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(videoChar(t.m(), row, col + i));
-    return s;
-  }
+  std::string screenAt(int row, int col, int n) { return testsupport::rowText(t.m(), row, col, n); }
 
   int entry(int col, int row) { return *cellIndexEntry(ws, col, row); }
 

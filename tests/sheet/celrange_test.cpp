@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,8 @@
 #include "platform/key_script.h"
 #include "sheet/celcoord.h"
 #include "sheet/token.h"
+#include "tests/support/prompt_keyboard.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "ui/message_rows.h"
 #include "ui/prtscrn.h"
@@ -23,42 +24,10 @@ namespace {
 
 using namespace keycode;
 
-// A user who types each key only once the program waits for it, so that
-// every prompt shows its pending message first.  Each wait records the
-// screen as it was.
-class SlowKeyboard : public Keyboard {
- public:
-  explicit SlowKeyboard(std::string_view script) {
-    std::vector<ScriptKey> parsed;
-    std::string error;
-    EXPECT_TRUE(parseKeyScript(script, &parsed, &error)) << error;
-    for (const ScriptKey& k : parsed) keys_.push_back(k.key);
-  }
-  bool poll(Machine&, KeyStroke* key) override {
-    if (released_ == 0 || keys_.empty()) return false;
-    *key = keys_.front();
-    keys_.pop_front();
-    --released_;
-    return true;
-  }
-  void waitForKey(Machine& m) override {
-    if (keys_.empty()) throw RunEnded{3};
-    screens.push_back(screenText(m, 25));
-    ++released_;
-  }
-  size_t pending() const { return keys_.size(); }
-  std::vector<std::string> screens;
-
- private:
-  std::deque<KeyStroke> keys_;
-  int released_ = 0;
-};
-
-std::string rowOf(const std::string& screen, int r) {
-  size_t begin = 0;
-  for (int i = 1; i < r; ++i) begin = screen.find('\n', begin) + 1;
-  return screen.substr(begin, screen.find('\n', begin) - begin);
-}
+// The user types each key only once the program waits for it, so that every
+// prompt shows its pending message first.
+using testsupport::PromptKeyboard;
+using testsupport::rowOf;
 
 // The range as "c1,r1:c2,r2", or the word it holds.
 std::string rangeOf(const Text& range) {
@@ -72,7 +41,7 @@ constexpr int kStartCol = 16;  // where the answer field begins
 
 struct Prompt {
   TestPc t;
-  SlowKeyboard keys;
+  PromptKeyboard keys;
   Pc pc;
   Workspace& ws;
 

@@ -7,6 +7,7 @@
 
 #include "platform/error.h"
 #include "sheet/token.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -14,16 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string hex(std::string_view s) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out += ' ';
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
-  }
-  return out;
-}
+using testsupport::toHex;
 
 struct EncodeCase {
   std::string in;
@@ -87,7 +79,7 @@ TEST(Encode, Table) {
     TestPc t;
     t.ws.fmlText = c.in;
     ENCODE(t.pc);
-    EXPECT_EQ(hex(t.ws.fmlText.view()), c.bytes == "=" ? hex(c.in) : c.bytes) << c.in;
+    EXPECT_EQ(toHex(t.ws.fmlText.view()), c.bytes == "=" ? toHex(c.in) : c.bytes) << c.in;
     EXPECT_EQ(t.ws.encIsConst, c.isConst ? 1 : 0) << c.in;
     EXPECT_EQ(t.ws.refOutOfRange, c.outOfRange ? 1 : 0) << c.in;
     EXPECT_EQ(t.ws.errCode, 0) << c.in;
@@ -102,7 +94,7 @@ TEST(Encode, WholeSheetWidth) {
   t.ws.maxRows = 64;
   t.ws.fmlText = "IU64";
   ENCODE(t.pc);
-  EXPECT_EQ(hex(t.ws.fmlText.view()), "FF FF 40 00");
+  EXPECT_EQ(toHex(t.ws.fmlText.view()), "FF FF 40 00");
   EXPECT_EQ(t.ws.refOutOfRange, 0);
 }
 
@@ -161,7 +153,7 @@ TEST(Decode, Table) {
     TestPc t;
     t.ws.fmlText = c.in;
     DECODE(t.pc);
-    EXPECT_EQ(t.ws.fmlText.str(), c.out) << hex(c.in);
+    EXPECT_EQ(t.ws.fmlText.str(), c.out) << toHex(c.in);
     EXPECT_EQ(t.ws.errCode, 0);
   }
 }
@@ -178,7 +170,7 @@ TEST(Decode, LongResultIsCutNotOverrun) {
 
 TEST(Tokens, RangeHelpers) {
   const std::string r = encodedRange(1, 1, 3, 300);
-  EXPECT_EQ(hex(r), "FF 01 01 00 3A FF 03 2C 01");
+  EXPECT_EQ(toHex(r), "FF 01 01 00 3A FF 03 2C 01");
   int c1, r1, c2, r2;
   ASSERT_TRUE(readRange(r, &c1, &r1, &c2, &r2));
   EXPECT_EQ(c1, 1);

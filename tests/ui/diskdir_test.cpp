@@ -10,6 +10,9 @@
 
 #include "platform/bios.h"
 #include "platform/dos_files.h"
+#include "tests/support/message_file_fixture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/prtscrn.h"
@@ -17,7 +20,7 @@
 namespace plix {
 namespace {
 
-using uitest::rowText;
+using testsupport::rowText;
 
 constexpr int kCurrent = 0x5A;
 
@@ -76,7 +79,7 @@ struct Listing : ::testing::Test {
         ASSERT_EQ(videoAttr(*t.machine, r, c), kCurrent) << r << "," << c;
   }
 
-  uitest::ScratchDir dir;
+  testsupport::ScratchDir dir;
   TestPc t;
   Workspace& ws = t.ws;
 };
@@ -124,7 +127,7 @@ TEST_F(Listing, ADriveLetterListsThatDrive) {
 }
 
 TEST_F(Listing, AnEmptyDriveIsReportedAsFileNotFound) {
-  uitest::openMessageFile(t, uitest::kTestMessages);
+  testsupport::openMessageFile(t.pc, uitest::kTestMessages);
   std::filesystem::create_directory(dir.path() / "empty");
   DriveVariable e("PLIX_DRIVE_E", (dir.path() / "empty").string());
   t.keyboard.pushChar(13);

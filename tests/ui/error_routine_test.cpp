@@ -10,6 +10,9 @@
 #include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/dos_files.h"
+#include "tests/support/message_file_fixture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/message_rows.h"
@@ -17,7 +20,7 @@
 namespace plix {
 namespace {
 
-using uitest::rowText;
+using testsupport::rowText;
 
 constexpr int kMessage = 0x2E;
 constexpr int kCursor = 0x4C;
@@ -36,7 +39,7 @@ struct Errors : ::testing::Test {
     ws.messageColor = kMessage;
     ws.cursorColor = kCursor;
     ws.displayMode = 1;
-    uitest::openMessageFile(t, uitest::kTestMessages);
+    testsupport::openMessageFile(t.pc, uitest::kTestMessages);
   }
   ~Errors() override {
     dosClose(t.pc, ws.msgFile);
@@ -51,7 +54,7 @@ struct Errors : ::testing::Test {
     return text + std::string(75 - text.size(), ' ');
   }
 
-  uitest::ScratchDir dir;
+  testsupport::ScratchDir dir;
   TestPc t;
   Workspace& ws = t.ws;
 };

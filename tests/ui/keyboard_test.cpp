@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/bios.h"
 #include "platform/key_script.h"
+#include "tests/support/prompt_keyboard.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "ui/prtscrn.h"
 #include "workspace/start_values.h"
@@ -24,49 +25,9 @@ using namespace keycode;
 
 constexpr int kAlt1 = 376, kAlt2 = 377;
 
-std::vector<KeyStroke> keysOf(std::string_view script) {
-  std::vector<ScriptKey> parsed;
-  std::string error;
-  EXPECT_TRUE(parseKeyScript(script, &parsed, &error)) << error;
-  std::vector<KeyStroke> keys;
-  for (const ScriptKey& k : parsed) keys.push_back(k.key);
-  return keys;
-}
-
-// A user who types each key only after the program has started to wait for
-// it: no key is ever typed ahead.  Each wait records the screen as it was.
-class SlowKeyboard : public Keyboard {
- public:
-  explicit SlowKeyboard(std::string_view script) {
-    for (KeyStroke k : keysOf(script)) keys_.push_back(k);
-  }
-  bool poll(Machine&, KeyStroke* key) override {
-    if (released_ == 0 || keys_.empty()) return false;
-    *key = keys_.front();
-    keys_.pop_front();
-    --released_;
-    return true;
-  }
-  void waitForKey(Machine& m) override {
-    if (keys_.empty()) throw RunEnded{3};
-    screens.push_back(screenText(m, 25));
-    cursorTops.push_back(m.pc.cursorStart);
-    ++released_;
-  }
-  std::vector<std::string> screens;  // the screen at each wait
-  std::vector<int> cursorTops;       // the cursor's top scan line at each wait
-
- private:
-  std::deque<KeyStroke> keys_;
-  int released_ = 0;
-};
-
-// Row r (1-based) of a screen dump.
-std::string rowOf(const std::string& screen, int r) {
-  size_t begin = 0;
-  for (int i = 1; i < r; ++i) begin = screen.find('\n', begin) + 1;
-  return screen.substr(begin, screen.find('\n', begin) - begin);
-}
+using testsupport::keysOf;
+using testsupport::PromptKeyboard;
+using testsupport::rowOf;
 
 class KeyboardTest : public ::testing::Test {
  protected:
@@ -312,7 +273,7 @@ TEST_F(KeyboardTest, TypedKeysWaitWhileQueuedKeysPlayBack) {
 // --- getKey -----------------------------------------------------------------
 
 TEST_F(KeyboardTest, GetKeyWaitsForAKey) {
-  SlowKeyboard slow("q");
+  PromptKeyboard slow("q");
   Pc pc(*t.machine, slow, t.display, t.printer, t.clock);
   getKey(pc);
   EXPECT_EQ(ws.cmdKey, 'q');
@@ -355,7 +316,7 @@ TEST_F(KeyboardTest, GetKeyTurnsAbortIntoEscapeUnlessDoubleAbort) {
 }
 
 TEST_F(KeyboardTest, GetKeyShowsThePendingMessageBeforeWaiting) {
-  SlowKeyboard slow("k");
+  PromptKeyboard slow("k");
   Pc pc(*t.machine, slow, t.display, t.printer, t.clock);
   ws.msgText = "Enter a name.";
   ws.scrRow = ws.entryRow;
@@ -648,7 +609,7 @@ TEST_F(KeyboardTest, EditLineRedrawsTheFieldAfterDeleteAndInsert) {
 
 TEST_F(KeyboardTest, InsertKeyShowsTheTallCursor) {
   field("    ");
-  SlowKeyboard slow("{Ins}a{Enter}");
+  PromptKeyboard slow("{Ins}a{Enter}");
   Pc pc(*t.machine, slow, t.display, t.printer, t.clock);
   editLine(pc);
   EXPECT_EQ(slow.cursorTops, (std::vector<int>{ws.cursorTop, 2, 2}));
@@ -659,7 +620,7 @@ TEST_F(KeyboardTest, InsertKeyShowsTheTallCursor) {
 TEST_F(KeyboardTest, EditLineShowsThePendingMessage) {
   field("    ");
   ws.msgText = "Type it.";
-  SlowKeyboard slow("a{Enter}");
+  PromptKeyboard slow("a{Enter}");
   Pc pc(*t.machine, slow, t.display, t.printer, t.clock);
   editLine(pc);
   ASSERT_EQ(slow.screens.size(), 2u);

@@ -8,6 +8,9 @@
 
 #include "platform/bios.h"
 #include "platform/dos_files.h"
+#include "tests/support/message_file_fixture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/message_file.h"
@@ -16,7 +19,7 @@
 namespace plix {
 namespace {
 
-using uitest::rowText;
+using testsupport::rowText;
 
 constexpr int kMessage = 0x2E;
 constexpr int kCursor = 0x4C;
@@ -31,7 +34,7 @@ struct Messages : ::testing::Test {
     ws.cursorColor = kCursor;
     ws.displayMode = 1;
     screen(80);
-    uitest::openMessageFile(t, uitest::kTestMessages);
+    testsupport::openMessageFile(t.pc, uitest::kTestMessages);
   }
   ~Messages() override { dosClose(t.pc, ws.msgFile); }
 
@@ -67,7 +70,7 @@ struct Messages : ::testing::Test {
     for (int r = 23; r <= 24; ++r) EXPECT_EQ(rowText(*t.machine, r, 1, 5), "xxxxx") << r;
   }
 
-  uitest::ScratchDir dir;
+  testsupport::ScratchDir dir;
   TestPc t;
   Workspace& ws = t.ws;
 };

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/bios.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
-#include "tests/ui/ui_test_util.h"
 
 namespace plix {
 namespace {
 
-using uitest::rowText;
+using testsupport::rowText;
 
 struct Screen80 : ::testing::Test {
   Screen80() {

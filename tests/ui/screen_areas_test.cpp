@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/bios.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
-#include "tests/ui/ui_test_util.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
 namespace {
 
-using uitest::rowText;
+using testsupport::rowText;
 
 TEST(Scrlines, EveryLayoutAndTheFallbacks) {
   struct Case {

@@ -8,6 +8,9 @@
 #include "platform/dos_files.h"
 #include "ui/prtscrn.h"
 #include "platform/error.h"
+#include "tests/support/message_file_fixture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 
@@ -28,9 +31,9 @@ class CommandProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     arrangeRuns = loadRuns = 0;
-    uitest::openMessageFile(t, uitest::kTestMessages);
+    testsupport::openMessageFile(t.pc, uitest::kTestMessages);
   }
-  uitest::ScratchDir dir;
+  testsupport::ScratchDir dir;
   TestPc t;
 };
 
@@ -75,9 +78,9 @@ TEST_F(CommandProgramTest, ReturnPathClosesShowsMessage14AndErasesTheEntryRow) {
   EXPECT_EQ(t.ws.memWarnCount, 0);
   EXPECT_EQ(t.ws.pageNumber, 5);  // plix4 leaves the page number alone
   EXPECT_EQ(t.ws.msgNo, 0);
-  EXPECT_EQ(uitest::rowText(*t.machine, t.ws.messageRow, 6, 13), "Returning . .");
-  EXPECT_EQ(uitest::rowText(*t.machine, t.ws.entryRow, 1, 8), "A1      ");
-  EXPECT_EQ(uitest::rowText(*t.machine, t.ws.entryRow, 7, 74), std::string(74, ' '));
+  EXPECT_EQ(testsupport::rowText(*t.machine, t.ws.messageRow, 6, 13), "Returning . .");
+  EXPECT_EQ(testsupport::rowText(*t.machine, t.ws.entryRow, 1, 8), "A1      ");
+  EXPECT_EQ(testsupport::rowText(*t.machine, t.ws.entryRow, 7, 74), std::string(74, ' '));
 }
 
 TEST_F(CommandProgramTest, Plix3sReturnPathResetsThePageNumber) {

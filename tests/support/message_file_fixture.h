@@ -1,0 +1,35 @@
+// tests/support/message_file_fixture.h: a message file for tests, built from
+// its source text (the notation of data/messages.txt) and opened as the main
+// program opens PLIX.MSG.  Run it inside a ScratchDir
+// (tests/support/scratch_dir.h): the file lands in the current directory and
+// PLIX_MSG is pointed at it, and the ScratchDir puts PLIX_MSG back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_files.h"
+#include "platform/pc.h"
+#include "ui/message_file.h"
+
+namespace plix::testsupport {
+
+// Builds the message file from source under fileName in the current
+// directory, sets PLIX_MSG to that name and opens the file under msgFile.
+inline void openMessageFile(Pc& pc, std::string_view source, const char* fileName = "PLIX.MSG") {
+  std::string error;
+  const std::string file = buildMessageFile(source, &error);
+  ASSERT_EQ(error, "");
+  {
+    std::ofstream out(fileName, std::ios::binary);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  }
+  setenv("PLIX_MSG", fileName, 1);
+  dosOpenRandom(pc, pc.ws.msgFile, fileName, kMsgRecordLength);
+}
+
+}  // namespace plix::testsupport

@@ -1,0 +1,39 @@
+// tests/support/screen_text.h: reading the screen back in tests, from the
+// video memory (PC characters) or from a screen dump (screenText of
+// platform/bios.h: one line per row, trailing blanks kept).  Rows and columns
+// are 1-based.
+#pragma once
+
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/machine.h"
+
+namespace plix::testsupport {
+
+// count characters of video row `row` from column col.
+inline std::string rowText(const Machine& m, int row, int col, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += static_cast<char>(videoChar(m, row, col + i));
+  return s;
+}
+
+// s without its trailing blanks.
+inline std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Row r of a screen dump, as the dump holds it.
+inline std::string rowOf(const std::string& screen, int r) {
+  size_t begin = 0;
+  for (int i = 1; i < r; ++i) begin = screen.find('\n', begin) + 1;
+  return screen.substr(begin, screen.find('\n', begin) - begin);
+}
+
+// Row r of a screen dump without its trailing blanks.
+inline std::string trimmedRowOf(const std::string& screen, int r) {
+  return trimRight(rowOf(screen, r));
+}
+
+}  // namespace plix::testsupport
