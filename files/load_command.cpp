@@ -106,7 +106,7 @@ bool storeGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStor
 // Consolidate: a value group is added onto the cell at its coordinates.
 void addGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored) {
   Workspace& ws = pc.ws;
-  if (g.attr.empty() || g.attr[0] != 'V') return;
+  if (g.attr.empty() || g.attr.at(1) != 'V') return;
   RETRIEVE(pc, col, row);
   if (ws.cellType == ws.typeText || ws.cellType == ws.typeFormula) return;
   if (isTrue(ws, ws.memFull)) {
@@ -130,9 +130,8 @@ CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored)
     if (stopKeyTyped(pc)) return CellsEnd::kStopped;
     if (!readSheetLine(pc, fileNo, &g.col)) return CellsEnd::kTruncated;
     if (g.col == kEndLine) return CellsEnd::kEnd;
-    if (!readSheetLine(pc, fileNo, &g.row) || !readSheetLine(pc, fileNo, &g.attr) ||
-        !readSheetLine(pc, fileNo, &g.lineA) || !readSheetLine(pc, fileNo, &g.lineB))
-      return CellsEnd::kTruncated;
+    Text* const rest[] = {&g.row, &g.attr, &g.lineA, &g.lineB};
+    if (!readSheetLines(pc, fileNo, rest, 4)) return CellsEnd::kTruncated;
     const int col = fileInteger(g.col), row = fileInteger(g.row);
     // A group for a cell outside this sheet is read and skipped.
     if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) continue;

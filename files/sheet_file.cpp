@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/decimal.h"
 #include "platform/dos_files.h"
@@ -102,11 +104,6 @@ char graphLetter(int v) {
 
 char hiddenLetter(int v) { return v == 1 ? 'P' : v == 2 ? 'S' : v == 3 ? 'B' : ' '; }
 
-std::string rightTrimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 bool allBlank(std::string_view s) { return trimBlanks(s).empty(); }
 
 int16_t clampTo(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
@@ -154,26 +151,39 @@ void decodeAttributes(Workspace& ws, const std::array<char, kAttrField + 1>& f) 
 }
 
 // Hands the file its lines in large pieces; the bytes are the same as line
-// by line, with far fewer writes.
+// by line, with far fewer writes.  The lines gather in a fixed buffer (every
+// line is a text of at most 255 characters, or a number).
 class LineWriter {
  public:
-  LineWriter(Pc& pc, int fileNo) : pc_(pc), fileNo_(fileNo) { buf_.reserve(kFlushBytes + 512); }
+  LineWriter(Pc& pc, int fileNo) : pc_(pc), fileNo_(fileNo) {}
   void line(std::string_view s) {
-    buf_.append(s);
-    buf_.append("\r\n");
-    if (buf_.size() >= kFlushBytes) flush();
+    if (used_ + s.size() + 2 > sizeof buf_) {  // longer than any line written: never
+      flush();
+      dosWrite(pc_, fileNo_, s);
+      dosWrite(pc_, fileNo_, "\r\n");
+      return;
+    }
+    std::memcpy(buf_ + used_, s.data(), s.size());
+    used_ += s.size();
+    buf_[used_++] = '\r';
+    buf_[used_++] = '\n';
+    if (used_ >= kFlushBytes) flush();
   }
-  void line(int v) { line(std::to_string(v)); }
+  void line(int v) {
+    char digits[16];
+    line(std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + 16, v).ptr - digits)));
+  }
   void flush() {
-    if (buf_.empty()) return;
-    dosWrite(pc_, fileNo_, buf_);
-    buf_.clear();
+    if (used_ == 0) return;
+    dosWrite(pc_, fileNo_, std::string_view(buf_, used_));
+    used_ = 0;
   }
 
  private:
   Pc& pc_;
   int fileNo_;
-  std::string buf_;
+  char buf_[kFlushBytes + 512];
+  size_t used_ = 0;
 };
 
 // The readable form of the current cell's text (DECODE on fmlText).
@@ -262,7 +272,8 @@ std::string valueText(const Decimal& value) {
 // --- writing -------------------------------------------------------------------
 
 std::string attributeLine(const Workspace& ws) {
-  std::string f(kAttrField, ' ');
+  char f[kAttrField];
+  std::memset(f, ' ', sizeof f);
   if (ws.cellType == ws.typeText) f[0] = 'T';
   else if (ws.cellType == ws.typeValue) f[0] = 'V';
   else if (ws.cellType == ws.typeFormula) f[0] = 'F';
@@ -277,7 +288,12 @@ std::string attributeLine(const Workspace& ws) {
   f[9] = hiddenLetter(ws.cellHidden);
   f[10] = ws.cellProtected == 1 ? 'Y' : ' ';
   f[11] = yesNo(ws.cellZeroBlank);
-  return rightTrimmed(f);
+  // Trailing blanks go; positions 13..15 are always blank, and most cells
+  // set none of 5..12.
+  size_t length = kAttrUsed;
+  if (std::memcmp(f + 4, "        ", 8) == 0) length = 4;
+  while (length > 0 && f[length - 1] == ' ') --length;
+  return std::string(f, length);
 }
 
 std::string settingsLine(const Workspace& ws, int lineNo) {
@@ -342,6 +358,12 @@ bool readSheetLine(Pc& pc, int fileNo, std::string* line) {
   if (!dosReadNextLine(pc, fileNo, line)) return false;
   if (line->size() > static_cast<size_t>(Text::kMax)) line->resize(Text::kMax);
   return true;
+}
+
+bool readSheetLine(Pc& pc, int fileNo, Text* line) { return dosReadNextLine(pc, fileNo, line); }
+
+bool readSheetLines(Pc& pc, int fileNo, Text* const* lines, int count) {
+  return dosReadLines(pc, fileNo, lines, count) == count;
 }
 
 void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,

@@ -40,6 +40,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace plix {
 
 struct Pc;
@@ -87,10 +89,14 @@ bool acceptsSignature(std::string_view firstLine);
 // The next line of input file fileNo, cut to 255 characters; false at the
 // end of the file.
 bool readSheetLine(Pc& pc, int fileNo, std::string* line);
+bool readSheetLine(Pc& pc, int fileNo, Text* line);  // the same, for every line of a load
+// The next count lines into *lines[0] .. *lines[count - 1], as readSheetLine
+// reads them one by one; false when the file ended first.
+bool readSheetLines(Pc& pc, int fileNo, Text* const* lines, int count);
 
 // The five lines of one cell group, as read.
 struct CellGroupLines {
-  std::string col, row, attr, lineA, lineB;
+  Text col, row, attr, lineA, lineB;
 };
 
 // Rebuilds the current cell from a group's attribute line and lines A and

@@ -11,6 +11,7 @@
 // financial codes 150..153 and the IF codes 20, 21, 22.
 #include "formula/parser.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,8 @@ struct NumberTooLarge {};
 uint8_t at(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
 bool startsWith(const std::string& s, size_t i, std::string_view word) {
-  return i <= s.size() && s.size() - i >= word.size() && s.compare(i, word.size(), word) == 0;
+  return i <= s.size() && s.size() - i >= word.size() && (word.empty() || s[i] == word[0]) &&
+         s.compare(i, word.size(), word) == 0;
 }
 
 bool isTokenAt(const std::string& s, size_t i) {
@@ -160,7 +162,8 @@ class Translator {
   Translator(Workspace& ws, std::string text) : ws_(ws), w_(std::move(text)) {}
 
   // The compiled form, or Refused / NumberTooLarge.
-  std::string run() {
+  // The compiled form into *form, or Refused / NumberTooLarge.
+  void run(Text* form) {
     checkInput();
     size_t open = npos;  // the innermost "(" met since the last reduction
     size_t pos = scanStart();
@@ -208,7 +211,7 @@ class Translator {
     }
     if (open != npos) refuse(fmlmsg::kBrackets);
     if (!isSingleToken(w_)) w_ = compileFragment(std::move(w_));
-    return assemble();
+    assemble(form);
   }
 
  private:
@@ -269,7 +272,12 @@ class Translator {
       if (e.code != err::kOverflow) throw;
       throw NumberTooLarge{};
     }
-    s.replace(i, j - i, constantToken(addConstant(value)));
+    const std::string token = constantToken(addConstant(value));
+    if (j - i == kTokenBytes) {
+      std::memcpy(&s[i], token.data(), kTokenBytes);  // a number of 4 characters
+    } else {
+      s.replace(i, j - i, token);
+    }
     return i + kTokenBytes;
   }
 
@@ -394,7 +402,10 @@ class Translator {
     if (!rangeAt(w_, a, &first, &last) || a + 9 >= w_.size() || w_[a + 9] != ')')
       refuse(fmlmsg::kRangeArgument);
     if (first.col > last.col || first.row > last.row) refuse(fmlmsg::kRangeOrder);
-    std::string node = w_.substr(a, 4) + w_.substr(a + 5, 4) + static_cast<char>(f.code);
+    std::string node;
+    node.append(w_, a, 4);
+    node.append(w_, a + 5, 4);
+    node += static_cast<char>(f.code);
     w_.replace(p, a + 10 - p, addSubExpression(std::move(node)));
     notConstant();
   }
@@ -616,8 +627,16 @@ class Translator {
       f.insert(0, constantToken(addConstant(Decimal())));
     }
     if (f.size() > 4 && at(f, 4) == kRefMark) refuse(fmlmsg::kSyntax);  // two operands
-    std::string out;
-    out.reserve(f.size());
+    // The postfix form has the fragment's length: it is built on the stack (a
+    // fragment is short) and copied back into the fragment's own storage.
+    std::string longOut;  // for a fragment too long for the stack
+    char onStack[512];
+    char* out = onStack;
+    if (f.size() > sizeof onStack) {
+      longOut.resize(f.size());
+      out = longOut.data();
+    }
+    size_t used = 0;
     // The operators waiting for their right operand.  Each one pushed first
     // takes off all of the same or a tighter priority, so the priorities on
     // the stack all differ: it never holds more than the 8 levels.
@@ -628,14 +647,15 @@ class Translator {
       const uint8_t c = at(f, i);
       if (c == kRefMark) {
         if (!wantOperand || !isTokenAt(f, i)) refuse(fmlmsg::kSyntax);
-        out.append(f, i, kTokenBytes);
+        std::memcpy(out + used, f.data() + i, kTokenBytes);
+        used += kTokenBytes;
         i += kTokenBytes;
         wantOperand = false;
       } else {
         const int priority = operatorPriority(c);
         if (priority == 0 || wantOperand) refuse(fmlmsg::kSyntax);
         while (waiting > 0 && operatorPriority(pending[waiting - 1]) <= priority) {
-          out += static_cast<char>(pending[waiting - 1]);
+          out[used++] = static_cast<char>(pending[waiting - 1]);
           --waiting;
         }
         pending[waiting++] = c;
@@ -644,13 +664,14 @@ class Translator {
       }
     }
     if (wantOperand) refuse(fmlmsg::kSyntax);  // ends with an operator
-    while (waiting > 0) out += static_cast<char>(pending[--waiting]);
-    return out;
+    while (waiting > 0) out[used++] = static_cast<char>(pending[--waiting]);
+    f.assign(out, used);  // as long as f: no new storage
+    return f;
   }
 
   // Expands the sub-expression tokens, each entry exactly once, and puts the
   // constants in front.
-  std::string assemble() {
+  void assemble(Text* form) {
     std::string program = std::move(w_);  // the last use of the working text
     bool expanded[kMaxSubExpressions + 1] = {};
     int remaining = subCount_;
@@ -665,18 +686,17 @@ class Translator {
       program.replace(i, kTokenBytes, sub(m));
     }
     if (remaining != 0) refuse(fmlmsg::kBrackets);
-    std::string form;
-    form.reserve(1 + static_cast<size_t>(kConstantBytes * constants_) + program.size());
-    if (constants_ > 0) {
-      form += static_cast<char>(constants_);
-      form.append(reinterpret_cast<const char*>(ws_.recBuf),
-                  static_cast<size_t>(kConstantBytes * constants_));
-    }
-    form += program;
     // A form that does not fit a text cannot be stored: refused like the
     // table limits.
-    if (form.size() > static_cast<size_t>(Text::kMax)) refuse(fmlmsg::kSyntax);
-    return form;
+    const size_t table = constants_ > 0 ? 1 + static_cast<size_t>(kConstantBytes * constants_) : 0;
+    if (table + program.size() > static_cast<size_t>(Text::kMax)) refuse(fmlmsg::kSyntax);
+    form->clear();
+    if (constants_ > 0) {
+      form->append(static_cast<char>(constants_));
+      form->append(std::string_view(reinterpret_cast<const char*>(ws_.recBuf),
+                                    static_cast<size_t>(kConstantBytes * constants_)));
+    }
+    form->append(program);
   }
 
   Workspace& ws_;
@@ -716,7 +736,7 @@ void constantCheck(Workspace& ws, const Text& text, const Text& compiled) {
 // translator's steps give it (the number read as readNumber reads it and put
 // in the table as addConstant puts it), made without the rewriting.  False
 // for any other entry.
-bool plainNumberForm(Workspace& ws, const Text& text, std::string* form) {
+bool plainNumberForm(Workspace& ws, const Text& text, Text* form) {
   for (const char c : text.view())
     if (!isDigit(static_cast<uint8_t>(c)) && c != '.') return false;
   Decimal value;
@@ -727,9 +747,10 @@ bool plainNumberForm(Workspace& ws, const Text& text, std::string* form) {
     throw NumberTooLarge{};
   }
   value.toBytes(&ws.recBuf[0]);
-  *form = static_cast<char>(1);
-  form->append(reinterpret_cast<const char*>(ws.recBuf), kConstantBytes);
-  *form += constantToken(1);
+  form->clear();
+  form->append(static_cast<char>(1));
+  form->append(std::string_view(reinterpret_cast<const char*>(ws.recBuf), kConstantBytes));
+  form->append(constantToken(1));
   return true;
 }
 
@@ -745,11 +766,11 @@ void PARSER(Pc& pc, const Text& text, Text& compiled) {
     }
     ws.formulaError = ws.falseValue;
     ws.refOutOfRange = ws.falseValue;
-    std::string form;
+    Text form;
     try {
       if (!plainNumberForm(ws, text, &form)) {
         Translator translator(ws, text.str());
-        form = translator.run();
+        translator.run(&form);
       }
     } catch (const Refused& r) {
       ws.formulaError = ws.trueValue;
@@ -759,7 +780,7 @@ void PARSER(Pc& pc, const Text& text, Text& compiled) {
       ws.refOutOfRange = ws.trueValue;
       return;
     }
-    compiled = form;
+    compiled = form.view();
     constantCheck(ws, text, compiled);
   });
 }

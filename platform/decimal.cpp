@@ -8,7 +8,9 @@
 #include "platform/decimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstring>
 
 #include "platform/error.h"
 
@@ -113,10 +115,26 @@ Parts pack(bool negative, u128 magnitude, int64_t scale,
   }
   // Now below 10^15: the rest is done in 64 bits, which is much cheaper
   // than dividing 128-bit numbers.
+  // Trailing zeros go in steps of 8, 4, 2 and 1: a mantissa of at most 15
+  // digits has at most 14 of them.
   uint64_t m = static_cast<uint64_t>(magnitude);
-  while (m % 10 == 0) {
-    m /= 10;
-    ++scale;
+  if (m % 10 == 0) {
+    if (m % 100000000 == 0) {
+      m /= 100000000;
+      scale += 8;
+    }
+    if (m % 10000 == 0) {
+      m /= 10000;
+      scale += 4;
+    }
+    if (m % 100 == 0) {
+      m /= 100;
+      scale += 2;
+    }
+    if (m % 10 == 0) {
+      m /= 10;
+      scale += 1;
+    }
   }
   magnitude = m;
   int64_t exponent = digitCount(m) + scale;
@@ -158,7 +176,9 @@ Decimal Decimal::fromInt(long long v) {
 Decimal Decimal::fromBytes(const uint8_t bytes[8]) {
   bool negative = (bytes[0] & 0x80) != 0;
   int exponent = (bytes[0] & 0x7F) - 64;
-  u128 digits = 0;  // nibbles above 9 count as the values they hold
+  // Nibbles above 9 count as the values they hold; even fourteen 15s stay
+  // far below 2^64.
+  uint64_t digits = 0;
   for (int i = 1; i < 8; ++i) {
     digits = digits * 10 + (bytes[i] >> 4);
     digits = digits * 10 + (bytes[i] & 0x0F);
@@ -177,16 +197,15 @@ void Decimal::toBytes(uint8_t bytes[8]) const {
   bytes[0] = static_cast<uint8_t>((negative_ ? 0x80 : 0) | (n + scale_ + 64));
   // Digits 1..8 into bytes 2..5 and digits 9..14 into bytes 6..8, each half
   // in 32 bits, two digits at a time.
-  uint32_t high = static_cast<uint32_t>(padded / 1000000);
-  uint32_t low = static_cast<uint32_t>(padded % 1000000);
-  for (int i = 4; i >= 1; --i) {
-    bytes[i] = kPackedPair.v[high % 100];
-    high /= 100;
-  }
-  for (int i = 7; i >= 5; --i) {
-    bytes[i] = kPackedPair.v[low % 100];
-    low /= 100;
-  }
+  const uint32_t high = static_cast<uint32_t>(padded / 1000000);
+  const uint32_t low = static_cast<uint32_t>(padded % 1000000);
+  bytes[1] = kPackedPair.v[high / 1000000];
+  bytes[2] = kPackedPair.v[high / 10000 % 100];
+  bytes[3] = kPackedPair.v[high / 100 % 100];
+  bytes[4] = kPackedPair.v[high % 100];
+  bytes[5] = kPackedPair.v[low / 10000];
+  bytes[6] = kPackedPair.v[low / 100 % 100];
+  bytes[7] = kPackedPair.v[low % 100];
 }
 
 Decimal Decimal::fromShortBytes(const uint8_t bytes[4]) {
@@ -290,35 +309,47 @@ Decimal Decimal::parse(std::string_view text, size_t* used) {
 
 std::string Decimal::toText() const {
   if (mantissa_ == 0) return " 0";
-  std::string out(1, negative_ ? '-' : ' ');
-  const std::string d = digits();
-  const int n = static_cast<int>(d.size());
-  const int e = exponent();
-  if (e >= n && e <= kDigits) {  // a whole number
-    out += d;
-    out.append(static_cast<size_t>(e - n), '0');
-  } else if (e > 0 && e < n) {  // a point inside the digits
-    out += d.substr(0, static_cast<size_t>(e));
-    out += '.';
-    out += d.substr(static_cast<size_t>(e));
-  } else if (e <= 0 && n - e <= kDigits) {  // below 1
-    out += '.';
-    out.append(static_cast<size_t>(-e), '0');
-    out += d;
+  // Built in a buffer: at most a sign, 14 digits, a point and "D+nn", or a
+  // point, zeros and digits, 16 characters in all.
+  char out[40];
+  size_t n = 0;
+  out[n++] = negative_ ? '-' : ' ';
+  char d[20];
+  const int digitsLength = static_cast<int>(std::to_chars(d, d + sizeof d, mantissa_).ptr - d);
+  const int e = digitsLength + scale_;  // exponent()
+  auto put = [&](const char* from, int count) {
+    std::memcpy(out + n, from, static_cast<size_t>(count));
+    n += static_cast<size_t>(count);
+  };
+  auto zeros = [&](int count) {
+    std::memset(out + n, '0', static_cast<size_t>(count));
+    n += static_cast<size_t>(count);
+  };
+  if (e >= digitsLength && e <= kDigits) {  // a whole number
+    put(d, digitsLength);
+    zeros(e - digitsLength);
+  } else if (e > 0 && e < digitsLength) {  // a point inside the digits
+    put(d, e);
+    out[n++] = '.';
+    put(d + e, digitsLength - e);
+  } else if (e <= 0 && digitsLength - e <= kDigits) {  // below 1
+    out[n++] = '.';
+    zeros(-e);
+    put(d, digitsLength);
   } else {  // exponent form
-    out += d[0];
-    if (n > 1) {
-      out += '.';
-      out += d.substr(1);
+    out[n++] = d[0];
+    if (digitsLength > 1) {
+      out[n++] = '.';
+      put(d + 1, digitsLength - 1);
     }
-    int x = e - 1;
-    out += 'D';
-    out += x < 0 ? '-' : '+';
-    int ax = x < 0 ? -x : x;
-    if (ax < 10) out += '0';
-    out += std::to_string(ax);
+    const int x = e - 1;
+    out[n++] = 'D';
+    out[n++] = x < 0 ? '-' : '+';
+    const int ax = x < 0 ? -x : x;
+    if (ax < 10) out[n++] = '0';
+    n = static_cast<size_t>(std::to_chars(out + n, out + sizeof out, ax).ptr - out);
   }
-  return out;
+  return std::string(out, n);
 }
 
 std::string Decimal::toPlainText() const {

@@ -265,24 +265,27 @@ int32_t& cachedPid() {
   return pid;
 }
 
+[[gnu::noinline]] int32_t askPid() {
+  static const bool forkReset = [] {
+    ::pthread_atfork(nullptr, nullptr, [] { cachedPid() = 0; });
+    return true;
+  }();
+  (void)forkReset;
+  cachedPid() = static_cast<int32_t>(::getpid());
+  return cachedPid();
+}
+
 int32_t selfPid() {
-  int32_t& pid = cachedPid();
-  if (pid == 0) {
-    static const bool forkReset = [] {
-      ::pthread_atfork(nullptr, nullptr, [] { cachedPid() = 0; });
-      return true;
-    }();
-    (void)forkReset;
-    pid = static_cast<int32_t>(::getpid());
-  }
-  return pid;
+  const int32_t pid = cachedPid();
+  return pid != 0 ? pid : askPid();
 }
 
 bool isLive(const FileSlot& s) {
   return s.mode != FileMode::kClosed && s.ownerPid == selfPid();
 }
 
-FileSlot& openSlot(Pc& pc, int fileNo) {
+// Inlined: it runs for every line read.
+[[gnu::always_inline]] inline FileSlot& openSlot(Pc& pc, int fileNo) {
   if (fileNo < 1 || fileNo > kMaxFileNumbers) raise(err::kBadFileNumber);
   FileSlot& s = pc.m.pc.files.slot[fileNo];
   if (!isLive(s)) raise(err::kBadFileNumber);
@@ -352,6 +355,16 @@ bool moreInput(FileSlot& s) {
   return true;
 }
 
+// The position of the first line feed or Ctrl-Z in p[0, n), n when there is
+// none.  Every line read passes here; most bytes are printable.
+size_t lineEndIn(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  for (;; ++i) {
+    while (i < n && p[i] > kCtrlZ) ++i;  // no line end among these bytes
+    if (i == n || p[i] == '\n' || p[i] == kCtrlZ) return i;
+  }
+}
+
 // Appends the next line of the file to the empty *line, without its line
 // end: a line feed is consumed, a Ctrl-Z stays to end the file.  Bytes past
 // kMaxLine are skipped.  REQUIRES: moreInput(s).
@@ -359,8 +372,7 @@ void takeLine(FileSlot& s, std::string* line) {
   for (;;) {
     const uint8_t* p = s.buf + s.bufPos;
     const size_t n = s.bufLen - s.bufPos;
-    size_t i = 0;
-    while (i < n && p[i] != '\n' && p[i] != kCtrlZ) ++i;
+    const size_t i = lineEndIn(p, n);
     const size_t room = kMaxLine - std::min(kMaxLine, line->size());
     line->append(reinterpret_cast<const char*>(p), std::min(i, room));
     if (i < n) {
@@ -371,6 +383,26 @@ void takeLine(FileSlot& s, std::string* line) {
     if (!moreInput(s)) break;  // the last line has no line end
   }
   if (!line->empty() && line->back() == '\r') line->pop_back();
+}
+
+// The next line of the input file into *line as takeLine gives it, cut to
+// the text's 255 characters; false at the end of the file.
+bool takeTextLine(FileSlot& s, Text* line) {
+  const bool waiting = !s.atEof && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
+  if (!waiting && !moreInput(s)) return false;
+  const uint8_t* p = s.buf + s.bufPos;
+  const size_t n = s.bufLen - s.bufPos;
+  const size_t i = lineEndIn(p, n);
+  if (i == n) {  // the line goes on past the buffer: the general way
+    std::string whole;
+    takeLine(s, &whole);
+    *line = whole;
+    return true;
+  }
+  const size_t length = i > 0 && p[i - 1] == '\r' ? i - 1 : i;
+  *line = std::string_view(reinterpret_cast<const char*>(p), length);
+  s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
+  return true;
 }
 
 void writeAll(int fd, const char* data, size_t size) {
@@ -501,11 +533,7 @@ bool dosReadNextLine(Pc& pc, int fileNo, std::string* line) {
   // The common case, a whole line in the buffer, without takeLine's loop.
   const uint8_t* p = s.buf + s.bufPos;
   const size_t n = s.bufLen - s.bufPos;
-  size_t i = 0;
-  for (;; ++i) {
-    while (i < n && p[i] > kCtrlZ) ++i;  // no line end among these bytes
-    if (i == n || p[i] == '\n' || p[i] == kCtrlZ) break;
-  }
+  const size_t i = lineEndIn(p, n);
   if (i == n) {
     takeLine(s, line);
     return true;
@@ -514,6 +542,18 @@ bool dosReadNextLine(Pc& pc, int fileNo, std::string* line) {
   line->append(reinterpret_cast<const char*>(p), length);
   s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
   return true;
+}
+
+bool dosReadNextLine(Pc& pc, int fileNo, Text* line) {
+  return dosReadLines(pc, fileNo, &line, 1) == 1;
+}
+
+int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count) {
+  FileSlot& s = openSlot(pc, fileNo);
+  if (s.mode != FileMode::kInput) return 0;
+  for (int k = 0; k < count; ++k)
+    if (!takeTextLine(s, lines[k])) return k;
+  return count;
 }
 
 void dosWrite(Pc& pc, int fileNo, std::string_view text) {

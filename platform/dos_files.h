@@ -54,6 +54,13 @@ std::string dosReadLine(Pc& pc, int fileNo);
 // dosEof would be true (line is then left as it was), else the next line in
 // *line, whose storage is reused.
 bool dosReadNextLine(Pc& pc, int fileNo, std::string* line);
+// The same into a text: the line as the string form gives it, cut to the
+// text's 255 characters.
+bool dosReadNextLine(Pc& pc, int fileNo, Text* line);
+// The next count lines, as dosReadNextLine reads them, into *lines[0] ..
+// *lines[count - 1]; returns how many were read (fewer only at the end of
+// the file).
+int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count);
 void dosWrite(Pc& pc, int fileNo, std::string_view text);      // no line end
 void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
 

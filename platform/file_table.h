@@ -19,7 +19,7 @@ namespace plix {
 
 inline constexpr int kMaxFileNumbers = 15;   // file numbers 1..15
 inline constexpr int kFilePathBytes = 256;   // a resolved path: 255 bytes and a NUL
-inline constexpr int kFileReadBuffer = 512;  // read-ahead of a sequential input file
+inline constexpr int kFileReadBuffer = 4096;  // read-ahead of a sequential input file
 
 enum class FileMode : uint8_t { kClosed = 0, kInput, kOutput, kAppend, kRandom };
 

@@ -101,16 +101,22 @@ void emptyCell(Workspace& ws) {
 // normal range first, from freeHint; then from record 1; then the reserve.
 int findFree(Pc& pc) {
   Workspace& ws = pc.ws;
-  if (ws.freeHint < 1 || ws.freeHint >= ws.storeRecs) ws.freeHint = 1;
+  const int recs = ws.storeRecs;
+  int hint = ws.freeHint;  // kept in a register; freeHint is set on the way out
+  if (hint < 1 || hint >= recs) hint = 1;
   bool wrapped = false;
   for (;;) {
-    if (ws.freeHint < ws.storeRecs && isRecordFree(pc, ws.freeHint)) return ws.freeHint;
-    ++ws.freeHint;
-    if (ws.freeHint < ws.storeRecs) continue;
+    if (hint < recs && isRecordFree(pc, hint)) {
+      ws.freeHint = static_cast<int16_t>(hint);
+      return hint;
+    }
+    ++hint;
+    if (hint < recs) continue;
     if (wrapped) break;
-    ws.freeHint = 1;
+    hint = 1;
     wrapped = true;
   }
+  ws.freeHint = static_cast<int16_t>(hint);
   // The normal range is full: the reserve.
   for (int n = std::max<int>(ws.storeRecs, 1); n <= lastRecord(ws); ++n) {
     if (isRecordFree(pc, n)) {
@@ -158,7 +164,7 @@ void freeChain(Pc& pc, int first) {
 // Writes one record of a chain being stored: bytes [from, from + count) of
 // recBuf, then the link (0: none).  A last record whose data is all zero
 // gets non-zero filler in its unused bytes, so that it never looks free.
-void putChainRecord(Pc& pc, int recNo, int from, int count, int link) {
+[[gnu::always_inline]] inline void putChainRecord(Pc& pc, int recNo, int from, int count, int link) {
   CellRecord r{};
   std::memcpy(r.bytes, pc.ws.recBuf + from, count);
   if (link != 0) {

@@ -2,6 +2,7 @@
 #include "sheet/coord_text.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/decimal.h"
 #include "platform/error.h"
@@ -25,9 +26,12 @@ Decimal roundTo(const Decimal& x, int n) {
 
 }  // namespace
 
-std::string coordinateText(int col, int row) {
+namespace {
+
+// The coordinate text into out (at least 16 bytes); returns its length.
+size_t writeCoordinate(int col, int row, char* out) {
   col = std::clamp(col, 0, 702);
-  std::string out;
+  size_t n = 0;
   if (col > 26) {
     int first = 64 + col / 26;
     int second = 64 + col % 26;
@@ -35,16 +39,26 @@ std::string coordinateText(int col, int row) {
       first -= 1;
       second = 90;
     }
-    out += static_cast<char>(first);
-    out += static_cast<char>(second);
+    out[n++] = static_cast<char>(first);
+    out[n++] = static_cast<char>(second);
   } else {
-    out += static_cast<char>(col + 64);
+    out[n++] = static_cast<char>(col + 64);
   }
-  out += std::to_string(row);
-  return out;
+  n = static_cast<size_t>(std::to_chars(out + n, out + 16, row).ptr - out);
+  return n;
 }
 
-void coordinateText(int col, int row, Text& out) { out = coordinateText(col, row); }
+}  // namespace
+
+std::string coordinateText(int col, int row) {
+  char b[16];
+  return std::string(b, writeCoordinate(col, row, b));
+}
+
+void coordinateText(int col, int row, Text& out) {
+  char b[16];
+  out = std::string_view(b, writeCoordinate(col, row, b));
+}
 
 void expandCodes(Pc& pc, Text& text) {
   std::string s = text.str();

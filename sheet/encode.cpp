@@ -36,13 +36,12 @@ class EncodeBuffer {
   char at(size_t i) const { return i < len_ ? b_[i] : ' '; }
   std::string_view view() const { return {b_, len_}; }
   std::string_view rest(size_t i) const { return view().substr(i); }
-  // Characters [i, i + count) become the token.  REQUIRES: count >= 2.
+  // Characters [i, i + count) become the 4-byte token.  REQUIRES: count >= 2.
   void replace(size_t i, size_t count, const std::string& token) {
-    const size_t tail = len_ - i - count;
-    if (len_ - count + token.size() > sizeof b_) return;  // cannot happen (see above)
-    std::memmove(b_ + i + token.size(), b_ + i + count, tail);
-    std::memcpy(b_ + i, token.data(), token.size());
-    len_ = len_ - count + token.size();
+    if (token.size() != kTokenBytes || len_ - count + kTokenBytes > sizeof b_) return;  // never
+    if (count != kTokenBytes) std::memmove(b_ + i + kTokenBytes, b_ + i + count, len_ - i - count);
+    std::memcpy(b_ + i, token.data(), kTokenBytes);
+    len_ = len_ - count + kTokenBytes;
   }
 
  private:
@@ -192,10 +191,11 @@ void encodeText(Workspace& ws) {
 }
 
 void decodeText(Workspace& ws) {
-  const Text s = ws.fmlText;
-  const std::string_view v = s.view();
-  size_t mark = v.find(static_cast<char>(kRefMark));
+  size_t mark = ws.fmlText.view().find(static_cast<char>(kRefMark));
   if (mark == std::string_view::npos) return;
+  char copy[Text::kMax];
+  std::memcpy(copy, ws.fmlText.bytes, ws.fmlText.size());
+  const std::string_view v(copy, ws.fmlText.size());
   // The text is rebuilt in fmlText itself; what passes 255 characters is cut
   // as assigning the whole would cut it.
   Text& out = ws.fmlText;

@@ -242,7 +242,7 @@ TEST_F(DosFiles, LinesAreReadWithCrLfOrLf) {
     std::string bytes;
     std::vector<std::string> lines;
   };
-  const std::string longLine(2000, 'L');  // longer than the read-ahead
+  const std::string longLine(2 * kFileReadBuffer + 100, 'L');  // longer than the read-ahead
   const Case cases[] = {
       {"", {}},
       {"a\r\nb\r\n", {"a", "b"}},
@@ -269,6 +269,72 @@ TEST_F(DosFiles, LinesAreReadWithCrLfOrLf) {
     EXPECT_EQ(errorOf([&] { (void)dosReadLine(t.pc, 1); }), err::kReadPastEnd);
     dosClose(t.pc, 1);
   }
+}
+
+// The readers for many lines (into a reused string, into texts, several at
+// a time) give exactly the lines of dosReadLine, the text forms cut to 255
+// characters, and stop where dosEof says the file ends.
+TEST_F(DosFiles, TheManyLineReadersGiveTheLinesOfDosReadLine) {
+  const size_t edge = static_cast<size_t>(kFileReadBuffer);
+  const std::string filler(edge - 3, 'f');  // the next line starts just before the buffer's end
+  const std::string inputs[] = {
+      "a\r\nb\nc",
+      std::string(254, 'x') + "\r\n" + std::string(255, 'y') + "\r\n" + std::string(256, 'z') +
+          "\r\n" + std::string(257, 'w') + "\n",
+      std::string(255, 'r') + "\r\r\n" + std::string(254, 'q') + "\r\r\n",
+      filler + "\r\nline across the buffer\r\nnext\r\n",
+      std::string(edge - 1, 'e') + "\r\nafter a CR at the buffer's end\r\n",
+      std::string(edge, 'g') + "\nafter a full buffer\n",
+      std::string(3 * edge + 7, 'h') + "\r\n" + std::string(70000, 'i') + "\r\nshort\r\n",
+      "\r\n\r\n\n",
+      "a\r\nb\x1a" "after the mark",
+      filler + "\r\nab\x1a",
+      "no line end",
+      "",
+  };
+  for (const std::string& bytes : inputs) {
+    SCOPED_TRACE(bytes.size());
+    writeBytes("many.txt", bytes);
+    dosOpenInput(t.pc, 1, "MANY.TXT");
+    std::vector<std::string> expected;
+    while (!dosEof(t.pc, 1)) expected.push_back(dosReadLine(t.pc, 1));
+    dosClose(t.pc, 1);
+
+    dosOpenInput(t.pc, 1, "MANY.TXT");
+    std::vector<std::string> strings;
+    std::string line = "left from before";
+    while (dosReadNextLine(t.pc, 1, &line)) strings.push_back(line);
+    EXPECT_EQ(line, expected.empty() ? "left from before" : expected.back());
+    dosClose(t.pc, 1);
+    EXPECT_EQ(strings, expected);
+
+    for (std::string& e : expected) e.resize(std::min<size_t>(e.size(), Text::kMax));
+    dosOpenInput(t.pc, 1, "MANY.TXT");
+    std::vector<std::string> texts;
+    Text text;
+    while (dosReadNextLine(t.pc, 1, &text)) texts.push_back(text.str());
+    dosClose(t.pc, 1);
+    EXPECT_EQ(texts, expected);
+
+    dosOpenInput(t.pc, 1, "MANY.TXT");
+    std::vector<std::string> grouped;
+    Text group[3];
+    Text* const slots[] = {&group[0], &group[1], &group[2]};
+    for (;;) {
+      const int got = dosReadLines(t.pc, 1, slots, 3);
+      for (int k = 0; k < got; ++k) grouped.push_back(group[k].str());
+      if (got < 3) break;
+    }
+    EXPECT_EQ(dosReadLines(t.pc, 1, slots, 3), 0);
+    dosClose(t.pc, 1);
+    EXPECT_EQ(grouped, expected);
+  }
+  // As dosEof: a file of another mode has no lines; a number not open raises 52.
+  dosOpenOutput(t.pc, 1, "OUT.TXT");
+  Text text;
+  EXPECT_FALSE(dosReadNextLine(t.pc, 1, &text));
+  dosClose(t.pc, 1);
+  EXPECT_EQ(errorOf([&] { (void)dosReadNextLine(t.pc, 1, &text); }), err::kBadFileNumber);
 }
 
 TEST_F(DosFiles, ReadingPastTheEndRaises62) {
