@@ -163,7 +163,7 @@ class LineWriter {
       dosWrite(pc_, fileNo_, "\r\n");
       return;
     }
-    std::memcpy(buf_ + used_, s.data(), s.size());
+    if (!s.empty()) std::memcpy(buf_ + used_, s.data(), s.size());  // an empty view may hold null
     used_ += s.size();
     buf_[used_++] = '\r';
     buf_[used_++] = '\n';
