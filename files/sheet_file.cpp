@@ -171,7 +171,8 @@ class LineWriter {
   }
   void line(int v) {
     char digits[16];
-    line(std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + 16, v).ptr - digits)));
+    const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    line(std::string_view(digits, static_cast<size_t>(end - digits)));
   }
   void flush() {
     if (used_ == 0) return;
@@ -383,8 +384,8 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   if (typed && attr.size() > 1) {
     decodeAttributes(ws, f);
     extRef = f[9] == 'Y';
+    packAttributes(ws);  // without attributes both words stay the 0 they were cleared to
   }
-  packAttributes(ws);
 
   if (!typed || ws.cellType == ws.typeText) {
     ws.cellText = lineA;

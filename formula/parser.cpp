@@ -161,7 +161,6 @@ class Translator {
  public:
   Translator(Workspace& ws, std::string text) : ws_(ws), w_(std::move(text)) {}
 
-  // The compiled form, or Refused / NumberTooLarge.
   // The compiled form into *form, or Refused / NumberTooLarge.
   void run(Text* form) {
     checkInput();
@@ -332,7 +331,7 @@ class Translator {
     const std::string tokens = w_.substr(first, kTokenBytes * k);
     std::string replacement;
     if (const int m = subExpressionOf(tokens, 0); m > 0) {
-      if (m > subCount_) refuse(fmlmsg::kBrackets);  // only entries made here are named
+      if (m > subCount_) refuse(fmlmsg::kBrackets);  // never: such tokens are made only here
       sub(m) += tokens.substr(kTokenBytes);
       sub(m) += static_cast<char>(code);
       replacement = tokens.substr(0, kTokenBytes);

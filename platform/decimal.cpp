@@ -113,10 +113,9 @@ Parts pack(bool negative, u128 magnitude, int64_t scale,
     magnitude = kept;
     scale += drop;
   }
-  // Now below 10^15: the rest is done in 64 bits, which is much cheaper
-  // than dividing 128-bit numbers.
-  // Trailing zeros go in steps of 8, 4, 2 and 1: a mantissa of at most 15
-  // digits has at most 14 of them.
+  // Now below 10^15: the rest is done in 64 bits, much cheaper than
+  // dividing 128-bit numbers.  Trailing zeros go in steps of 8, 4, 2 and 1:
+  // a mantissa of at most 15 digits has at most 14 of them.
   uint64_t m = static_cast<uint64_t>(magnitude);
   if (m % 10 == 0) {
     if (m % 100000000 == 0) {
@@ -249,9 +248,22 @@ bool Decimal::isErrorMarker() const { return negative_ && mantissa_ == 1 && scal
 // ---- Text ----
 
 Decimal Decimal::parse(std::string_view text, size_t* used) {
+  const size_t len = text.size();
+  // The commonest text first: up to 15 digits and nothing else, a whole
+  // number that the general reading below keeps whole, at scale 0.
+  if (len > 0 && len <= static_cast<size_t>(kDigits + 1)) {
+    uint64_t whole = 0;
+    size_t k = 0;
+    for (; k < len && text[k] >= '0' && text[k] <= '9'; ++k)
+      whole = whole * 10 + static_cast<uint64_t>(text[k] - '0');
+    if (k == len) {
+      if (used) *used = len;
+      Parts p = pack(false, static_cast<u128>(whole), 0);
+      return fromParts(p.negative, p.mantissa, p.scale);
+    }
+  }
   if (used) *used = 0;
   size_t i = 0;
-  const size_t len = text.size();
   while (i < len && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
   if (i < len && (text[i] == '+' || text[i] == '-')) {

@@ -284,8 +284,7 @@ bool isLive(const FileSlot& s) {
   return s.mode != FileMode::kClosed && s.ownerPid == selfPid();
 }
 
-// Inlined: it runs for every line read.
-[[gnu::always_inline]] inline FileSlot& openSlot(Pc& pc, int fileNo) {
+FileSlot& openSlot(Pc& pc, int fileNo) {
   if (fileNo < 1 || fileNo > kMaxFileNumbers) raise(err::kBadFileNumber);
   FileSlot& s = pc.m.pc.files.slot[fileNo];
   if (!isLive(s)) raise(err::kBadFileNumber);
@@ -386,8 +385,10 @@ void takeLine(FileSlot& s, std::string* line) {
 }
 
 // The next line of the input file into *line as takeLine gives it, cut to
-// the text's 255 characters; false at the end of the file.
+// the text's 255 characters; false at the end of the file.  A line that
+// lies whole in the buffer, nearly every one, is copied from it directly.
 bool takeTextLine(FileSlot& s, Text* line) {
+  // moreInput's own test, without the call while bytes wait in the buffer.
   const bool waiting = !s.atEof && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
   if (!waiting && !moreInput(s)) return false;
   const uint8_t* p = s.buf + s.bufPos;
@@ -526,21 +527,9 @@ std::string dosReadLine(Pc& pc, int fileNo) {
 
 bool dosReadNextLine(Pc& pc, int fileNo, std::string* line) {
   FileSlot& s = openSlot(pc, fileNo);
-  if (s.mode != FileMode::kInput) return false;
-  const bool waiting = !s.atEof && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
-  if (!waiting && !moreInput(s)) return false;
+  if (s.mode != FileMode::kInput || !moreInput(s)) return false;
   line->clear();
-  // The common case, a whole line in the buffer, without takeLine's loop.
-  const uint8_t* p = s.buf + s.bufPos;
-  const size_t n = s.bufLen - s.bufPos;
-  const size_t i = lineEndIn(p, n);
-  if (i == n) {
-    takeLine(s, line);
-    return true;
-  }
-  const size_t length = i > 0 && p[i - 1] == '\r' ? i - 1 : i;
-  line->append(reinterpret_cast<const char*>(p), length);
-  s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
+  takeLine(s, line);
   return true;
 }
 

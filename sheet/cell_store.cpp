@@ -164,7 +164,9 @@ void freeChain(Pc& pc, int first) {
 // Writes one record of a chain being stored: bytes [from, from + count) of
 // recBuf, then the link (0: none).  A last record whose data is all zero
 // gets non-zero filler in its unused bytes, so that it never looks free.
-[[gnu::always_inline]] inline void putChainRecord(Pc& pc, int recNo, int from, int count, int link) {
+// Inlined into storeChain, where count is mostly a constant.
+[[gnu::always_inline]] inline void putChainRecord(Pc& pc, int recNo, int from, int count,
+                                                  int link) {
   CellRecord r{};
   std::memcpy(r.bytes, pc.ws.recBuf + from, count);
   if (link != 0) {

@@ -24,10 +24,6 @@ Decimal roundTo(const Decimal& x, int n) {
   return (x * p + h).intPart() / p;
 }
 
-}  // namespace
-
-namespace {
-
 // The coordinate text into out (at least 16 bytes); returns its length.
 size_t writeCoordinate(int col, int row, char* out) {
   col = std::clamp(col, 0, 702);

@@ -28,7 +28,7 @@ bool isRowLead(char c) { return c >= '1' && c <= '9'; }
 class EncodeBuffer {
  public:
   explicit EncodeBuffer(std::string_view s) : len_(std::min(s.size(), kMaxFormula)) {
-    std::memcpy(b_, s.data(), len_);
+    if (len_ > 0) std::memcpy(b_, s.data(), len_);
   }
   size_t size() const { return len_; }
   char operator[](size_t i) const { return b_[i]; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/bios.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -26,9 +27,11 @@ void writeFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
-// Runs each test with its own environment for the backends.
+// Runs each test with its own environment for the backends, and its own
+// directory: the test programs run side by side.
 struct BackendsTest : ::testing::Test {
-  const std::string dir = ::testing::TempDir();
+  const testsupport::TempDir temp;
+  const std::string dir = temp.str() + "/";
   const std::string keys = dir + "plix_backends_test.keys";
   const std::string screen = dir + "plix_backends_test.screen";
   const std::string printer = dir + "plix_backends_test.prn";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,6 +131,51 @@ TEST(DecimalBytes, RoundTripOfValidForms) {
     d.toBytes(back);
     ASSERT_TRUE(std::equal(b, b + 8, back)) << hexBytes(d);
   }
+}
+
+// Whole numbers of every length, at the edges of each digit count and with
+// runs of trailing zeros: their 8-byte form, text, digits and exponent.
+TEST(DecimalBytes, WholeNumbersOfEveryLength) {
+  // "d1d2..." as the 8-byte form's digit bytes, padded with zeros.
+  auto digitBytes = [](std::string nibbles) {
+    nibbles.resize(14, '0');
+    std::string out;
+    for (size_t i = 0; i < 14; i += 2) out += " " + nibbles.substr(i, 2);
+    return out;
+  };
+  auto exponentByte = [](int e) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02X", 64 + e);
+    return std::string(b);
+  };
+  for (int k = 1; k <= 14; ++k) {
+    SCOPED_TRACE(k);
+    const std::string nines(static_cast<size_t>(k), '9');
+    const Decimal allNines = D(nines.c_str());
+    EXPECT_EQ(allNines.toText(), " " + nines);
+    EXPECT_EQ(allNines.digits(), nines);
+    EXPECT_EQ(allNines.exponent(), k);
+    EXPECT_EQ(hexBytes(allNines), exponentByte(k) + digitBytes(nines));
+    const std::string power = "1" + std::string(static_cast<size_t>(k - 1), '0');
+    const Decimal tenPower = D(power.c_str());
+    EXPECT_EQ(tenPower.toText(), " " + power);
+    EXPECT_EQ(tenPower.digits(), "1");
+    EXPECT_EQ(tenPower.exponent(), k);
+    EXPECT_EQ(hexBytes(tenPower), exponentByte(k) + digitBytes("1"));
+    const std::string tail = "12" + std::string(static_cast<size_t>(k - 1), '0');  // k - 1 zeros
+    EXPECT_EQ(D(tail.c_str()).digits(), "12");
+    EXPECT_EQ(D(tail.c_str()).exponent(), k + 1);
+    uint8_t b[8];
+    allNines.toBytes(b);
+    EXPECT_EQ(Decimal::fromBytes(b), allNines);
+    tenPower.toBytes(b);
+    EXPECT_EQ(Decimal::fromBytes(b), tenPower);
+  }
+  // Fifteen digits round to fourteen; fifteen nines carry into a new digit.
+  EXPECT_EQ(D("999999999999999").toText(), " 1D+15");
+  EXPECT_EQ(D("123456789012345").toText(), " 1.2345678901235D+14");
+  EXPECT_EQ(D("100000000000000").toText(), " 1D+14");
+  EXPECT_EQ(hexBytes(D("100000000000000")), "4F 10 00 00 00 00 00 00");
 }
 
 TEST(DecimalBytes, ShortForm) {

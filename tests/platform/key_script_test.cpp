@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -156,7 +157,8 @@ TEST(KeyScript, APositionInsideAKeyOrPastTheEndIsSafe) {
 }
 
 TEST(KeyScript, FromFile) {
-  const std::string path = ::testing::TempDir() + "plix_key_script_test.keys";
+  const testsupport::TempDir dir;
+  const std::string path = dir.str() + "/script.keys";
   {
     std::ofstream out(path, std::ios::binary);
     out << "/S{Enter}\r\n";
