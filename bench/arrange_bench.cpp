@@ -25,6 +25,7 @@
 #include "platform/fake/fake_devices.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
@@ -55,13 +56,7 @@ struct BenchPc {
 };
 
 void clearCell(Workspace& ws) {
-  ws.cellType = 0;
-  ws.cellValue = Decimal();
-  ws.cellText.clear();
-  ws.cellCompiled.clear();
-  ws.cellExtRef.clear();
-  ws.cellAux.clear();
-  ws.attrWord1 = ws.attrWord2 = 0;
+  clearCellRegisters(ws);
   ws.updateValueOnly = 0;
 }
 

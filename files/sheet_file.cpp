@@ -108,20 +108,6 @@ bool allBlank(std::string_view s) { return trimBlanks(s).empty(); }
 
 int16_t clampTo(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
 
-void clearCellRegisters(Workspace& ws) {
-  ws.cellType = 0;
-  ws.attrWord1 = ws.attrWord2 = 0;
-  ws.cellJust = ws.cellCommas = ws.cellGraph = ws.cellDollar = ws.cellParen = 0;
-  ws.cellPercent = ws.cellHidden = ws.cellProtected = ws.cellZeroBlank = 0;
-  ws.cellDecimals = -1;
-  ws.cellHasExtRef = 0;
-  ws.cellValue = Decimal();
-  ws.cellText.clear();
-  ws.cellCompiled.clear();
-  ws.cellAux.clear();
-  ws.cellExtRef.clear();
-}
-
 // Positions 2..12 of the attribute field into the attribute members.
 void decodeAttributes(Workspace& ws, const std::array<char, kAttrField + 1>& f) {
   ws.cellJust = static_cast<int16_t>(fromJustLetter(f[2], 0));

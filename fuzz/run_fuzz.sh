@@ -36,6 +36,8 @@ fi
 seconds=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${3:-$src/build-fuzz}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)  # the fuzzer runs inside it
 
 # The compiler: libFuzzer and its runtime come with clang.
 clang_major() {
@@ -81,6 +83,14 @@ if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/pr
   exit 2
 fi
 
+# The compiler by its full path, as CMake keeps it.  A build directory set up
+# with another compiler starts afresh: CMake would otherwise drop the options
+# below while it throws its cache away.
+cxx=$(command -v "$cxx")
+if [ -f "$build/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 generator=""
 if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
 # shellcheck disable=SC2086

@@ -138,14 +138,21 @@ std::string save(Run& r, const char* name) {
   return readBytes(name);
 }
 
-// Loads name into a fresh machine whole and saves it as out.
-bool reload(int machine, const char* name, const char* out, std::string* saved) {
-  Run& r = machineNo(machine);
-  if (loadSheetFile(r.pc, name, LoadMode::kAll, {1, 1, r.pc.ws.maxCols, r.pc.ws.maxRows}) !=
-      LoadOutcome::kLoaded)
+// Loads name into a fresh machine whole and saves it as out.  *why says
+// what went wrong when it returns false.
+bool reload(Run& r, const char* name, const char* out, std::string* saved,
+            std::string* why = nullptr) {
+  const LoadOutcome got =
+      loadSheetFile(r.pc, name, LoadMode::kAll, {1, 1, r.pc.ws.maxCols, r.pc.ws.maxRows});
+  if (got != LoadOutcome::kLoaded) {
+    if (why) *why = "outcome " + std::to_string(static_cast<int>(got));
     return false;
+  }
   check(r, false);
-  if (r.pc.ws.errCode != 0) return false;  // an error was reported: the sheet is partial
+  if (r.pc.ws.errCode != 0) {  // an error was reported: the sheet is partial
+    if (why) *why = "error " + std::to_string(r.pc.ws.errCode);
+    return false;
+  }
   r.pc.ws.windowLeftCol = 1;  // as the main program's redraw does
   *saved = save(r, out);
   return true;
@@ -183,8 +190,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ws.windowLeftCol = 1;
   save(r, "GEN1.CAL");
   std::string second, third;
-  if (!reload(1, "GEN1.CAL", "GEN2.CAL", &second)) return 0;
-  if (!reload(2, "GEN2.CAL", "GEN3.CAL", &third)) finding("a saved file does not load", second);
+  if (!reload(machineNo(1), "GEN1.CAL", "GEN2.CAL", &second)) return 0;
+  std::string why;
+  if (!reload(machineNo(2), "GEN2.CAL", "GEN3.CAL", &third, &why)) {
+    // Whether a machine made afresh does better tells a fault of the reader
+    // from state left over by an earlier input.
+    auto fresh = std::make_unique<Run>();
+    fresh->reset();
+    std::string freshWhy = "loads";
+    reload(*fresh, "GEN2.CAL", "GEN3.CAL", &third, &freshWhy);
+    finding("a saved file does not load", why + " (a fresh machine: " + freshWhy + ")\n" + second);
+  }
   if (second != third) finding("save, load and save again changed the file", second + "\n---\n" + third);
   return 0;
 }

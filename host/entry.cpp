@@ -38,18 +38,6 @@ bool startsLikeAnExpression(std::string_view text) {
   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '(';
 }
 
-void clearCellRegisters(Workspace& ws) {
-  ws.attrWord1 = ws.attrWord2 = 0;
-  ws.cellJust = ws.cellCommas = ws.cellDollar = ws.cellParen = ws.cellPercent = 0;
-  ws.cellZeroBlank = ws.cellGraph = ws.cellHidden = ws.cellProtected = 0;
-  ws.cellDecimals = -1;
-  ws.cellCompiled.clear();
-  ws.cellAux.clear();
-  ws.cellExtRef.clear();
-  ws.cellHasExtRef = 0;
-  ws.cellValue = Decimal();
-}
-
 // Reads the cell so that its attributes survive the new entry.
 void keepAttributes(Pc& pc) {
   Workspace& ws = pc.ws;

@@ -86,6 +86,20 @@ int valueOffset(uint8_t flags) {
   return 2 + ((flags & recflag::kAttr1) ? 2 : 0) + ((flags & recflag::kAttr2) ? 2 : 0);
 }
 
+void clearCellRegisters(Workspace& ws) {
+  ws.cellType = 0;
+  ws.attrWord1 = ws.attrWord2 = 0;
+  ws.cellJust = ws.cellCommas = ws.cellGraph = ws.cellDollar = ws.cellParen = 0;
+  ws.cellPercent = ws.cellHidden = ws.cellProtected = ws.cellZeroBlank = 0;
+  ws.cellDecimals = -1;
+  ws.cellHasExtRef = 0;
+  ws.cellValue = Decimal();
+  ws.cellText.clear();
+  ws.cellCompiled.clear();
+  ws.cellAux.clear();
+  ws.cellExtRef.clear();
+}
+
 void packAttributes(Workspace& ws) {
   const int graph = ws.cellGraph >= 1 && ws.cellGraph <= 4 ? 8 - ws.cellGraph : 0;
   int w1 = (ws.cellJust & 3) << kJustShift | (ws.cellCommas & 3) << kCommasShift |

@@ -69,6 +69,11 @@ int chainRecords(int length);
 // Where the 8 value bytes begin (0-based) in a record with this flag byte.
 int valueOffset(uint8_t flags);
 
+// Empties the current cell's registers: cellType 0, no attributes (both
+// words 0, their members unset, cellDecimals -1), value 0, cellText,
+// cellCompiled, cellAux and cellExtRef empty, cellHasExtRef 0.
+void clearCellRegisters(Workspace& ws);
+
 // Attribute word 1 from cellJust, cellCommas, cellGraph, cellDollar,
 // cellParen, cellPercent; attribute word 2 from cellHidden, cellProtected,
 // cellZeroBlank, cellDecimals.  A word is 0 when none of its fields is set.

@@ -20,6 +20,7 @@
 #include "platform/bios.h"
 #include "platform/devices.h"
 #include "platform/decimal.h"
+#include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/prompt_keyboard.h"
@@ -63,14 +64,7 @@ class SheetTest : public ::testing::Test {
   void SetUp() override { ZAP(pc); }
 
   void clearCell() {
-    ws.cellType = 0;
-    ws.cellValue = Decimal();
-    ws.cellText.clear();
-    ws.cellCompiled.clear();
-    ws.cellExtRef.clear();
-    ws.cellAux.clear();
-    ws.cellHasExtRef = 0;
-    ws.attrWord1 = ws.attrWord2 = 0;
+    clearCellRegisters(ws);
     ws.updateValueOnly = 0;
   }
 

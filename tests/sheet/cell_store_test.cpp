@@ -42,13 +42,7 @@ class Store : public ::testing::Test {
   }
 
   void clearCell() {
-    ws.cellType = 0;
-    ws.cellValue = Decimal();
-    ws.cellText.clear();
-    ws.cellCompiled.clear();
-    ws.cellExtRef.clear();
-    ws.cellAux.clear();
-    ws.attrWord1 = ws.attrWord2 = 0;
+    clearCellRegisters(ws);
   }
 
   void write(int col, int row, int type, const std::string& text, Decimal value = {},
