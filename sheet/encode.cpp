@@ -27,8 +27,11 @@ bool isRowLead(char c) { return c >= '1' && c <= '9'; }
 // kept.
 class EncodeBuffer {
  public:
+  // A character 255 of the text would read as the start of a token once the
+  // text is encoded: it becomes the blank it shows as.
   explicit EncodeBuffer(std::string_view s) : len_(std::min(s.size(), kMaxFormula)) {
     if (len_ > 0) std::memcpy(b_, s.data(), len_);
+    std::replace(b_, b_ + len_, static_cast<char>(kRefMark), ' ');
   }
   size_t size() const { return len_; }
   char operator[](size_t i) const { return b_[i]; }

@@ -18,7 +18,9 @@ namespace plix {
 
 struct Pc;
 
-// Encodes fmlText in place.  The text is first cut to 100 characters.
+// Encodes fmlText in place.  The text is first cut to 100 characters, and
+// each character 255 in it (the token mark, a blank on the screen) becomes a
+// blank, so that in encoded text only tokens carry the mark.
 // encIsConst: true when no token was made and no word of two or more
 // capitals met; refOutOfRange: a reference beyond maxCols/maxRows or past
 // column 255 (such a reference is still encoded, its column capped at 255).

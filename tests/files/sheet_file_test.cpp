@@ -602,6 +602,25 @@ TEST_F(SheetFileTest, LongLinesAreCutTo255) {
   EXPECT_EQ(c.ws.colWidth[2], kMaxColumnWidth);
 }
 
+// Character 255 starts a token in encoded text.  Read from a file into a
+// formula, it must not come back out as a made-up reference whose bytes (a
+// line feed here) break the file the sheet is saved to.
+TEST_F(SheetFileTest, TheTokenMarkInAnEntryNeverBreaksTheSavedFile) {
+  ASSERT_EQ(load(sheetFile({"PLIX 3.0", "4", "13", "F 2Y", "357.75", "D12-\xff" + std::string(1, '\0') + "D10",
+                            "5", "13", "T", "after", "", "END"})),
+            LoadOutcome::kLoaded);
+  const std::string first = written();
+  const std::vector<std::string> lines = fileLines(first);
+  ASSERT_GE(lines.size(), 11u);
+  EXPECT_EQ(lines[5], "D12- " + std::string(1, '\0') + "D10");  // the mark shows as the blank it is
+  EXPECT_EQ(lines[9], "after");
+  ZAP(c.pc);
+  ASSERT_EQ(load(first), LoadOutcome::kLoaded);
+  EXPECT_EQ(written(), first);
+  RETRIEVE(c.pc, 5, 13);
+  EXPECT_EQ(c.ws.cellText.str(), "after");
+}
+
 TEST_F(SheetFileTest, AnUnknownTypeLetterEmptiesTheCell) {
   putValue(c.pc, 1, 1, "5");
   putValue(c.pc, 2, 1, "6");
