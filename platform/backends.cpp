@@ -27,6 +27,7 @@ class TerminalKeyboard : public Keyboard {
   explicit TerminalKeyboard(std::unique_ptr<TerminalBackend> t) : t_(std::move(t)) {}
   bool poll(Machine& m, KeyStroke* key) override { return t_->poll(m, key); }
   void waitForKey(Machine& m) override { t_->waitForKey(m); }
+  void keepTypeAhead(Machine& m) override { t_->keepTypeAhead(m); }
   TerminalBackend& terminal() { return *t_; }
 
  private:

@@ -33,6 +33,11 @@ class Keyboard {
   // Blocks until a key is waiting (it is not removed).  The display is brought
   // up to date first.  A key script that is used up throws RunEnded{3}.
   virtual void waitForKey(Machine& m) = 0;
+  // Control passes to another program: keys the device has taken from the
+  // user but not yet delivered go into the machine's type-ahead, where the
+  // next program's keyboard finds them first.  A key script keeps its
+  // place in the machine already.
+  virtual void keepTypeAhead(Machine&) {}
 };
 
 class Display {

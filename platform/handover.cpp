@@ -30,10 +30,12 @@ void handOver(Pc& pc, std::string_view program) {
   const std::string path = binaryDirectory() + "/" + name;
   if (::access(path.c_str(), X_OK) != 0) raise(err::kFileNotFound);
   pc.display.present(pc.m);
+  pc.keyboard.keepTypeAhead(pc.m);
   pc.display.suspend();
   char* argv[] = {name.data(), nullptr};
   ::execv(path.c_str(), argv);
-  // Still here: the program could not be started.
+  // Still here: the program could not be started (the keys kept are read
+  // again from the machine, first).
   pc.display.present(pc.m);
   raise(err::kFileNotFound);
 }

@@ -1,7 +1,8 @@
 // platform/machine.h: the machine, the state that survives the hand-over from
 // one program to the next, as the PC's memory did: the workspace record, the
 // cell store's memory and the PC's own state (video memory, cursor, border,
-// video mode, equipment word, the open-file table, the key-script position).
+// video mode, equipment word, the open-file table, the key-script position,
+// the keys typed ahead).
 //
 // Machine is one plain struct with no pointers.  The host creates it in a file
 // in a new private directory (0700, the file 0600), named by PLIX_MACHINE; the
@@ -23,6 +24,16 @@ namespace plix {
 inline constexpr int kStoreRecords = 32700 + 17;  // 16-byte records, reserve included
 inline constexpr int kStoreBytes = kStoreRecords * 16;
 inline constexpr int kVideoBytes = 32768;         // the text video memory (B800h)
+inline constexpr int kTypeAheadKeys = 64;
+
+// Keys typed but not yet read when control passed to the next program, in
+// the order typed: the keyboard buffer the PC kept from program to program.
+// Only platform/type_ahead touches it.
+struct TypeAhead {
+  uint8_t count;  // keys held, 0..kTypeAheadKeys
+  uint8_t ch[kTypeAheadKeys];
+  uint8_t scan[kTypeAheadKeys];
+};
 
 struct MachineHeader {
   char magic[8];        // "PLIXMACH"
@@ -40,6 +51,7 @@ struct PcState {
   uint16_t equipmentWord;      // BIOS equipment word: bits 4-5 = 3 monochrome
   uint8_t bellCount;           // bells sounded since the terminal last showed one
   uint32_t keyScriptPos;       // bytes of the key script already consumed
+  TypeAhead typeAhead;
   FileTable files;
 };
 
@@ -52,7 +64,7 @@ struct Machine {
 
 static_assert(std::is_trivially_copyable_v<Machine>);
 
-inline constexpr uint32_t kMachineLayoutVersion = 1;
+inline constexpr uint32_t kMachineLayoutVersion = 2;
 
 // The record-buffer file the host keeps open lives beside the machine file.
 inline constexpr const char* kRecordBufferFileName = "RECBUF";

@@ -17,6 +17,7 @@
 #include "platform/bios.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/type_ahead.h"
 
 namespace plix {
 namespace {
@@ -282,7 +283,22 @@ void TerminalBackend::present(const Machine& m) {
   lastPresent_ = SteadyClock::now();
 }
 
+void TerminalBackend::takeTypeAhead(Machine& m) {
+  if (m.pc.typeAhead.count == 0) return;
+  const std::vector<KeyStroke> held = takeTypedKeys(m);
+  pending_.insert(pending_.begin(), held.begin(), held.end());
+}
+
+void TerminalBackend::keepTypeAhead(Machine& m) {
+  if (active_) readInput(0);  // what the terminal has passed on already
+  takeTypeAhead(m);           // keys kept before and not read since stay first
+  // Beyond the buffer keys are lost, as when the PC's buffer was full.
+  while (!pending_.empty() && keepTypedKey(m, pending_.front())) pending_.pop_front();
+  pending_.clear();
+}
+
 void TerminalBackend::waitForKey(Machine& m) {
+  takeTypeAhead(m);
   present(m);
   while (pending_.empty()) {
     readInput(100);
@@ -296,6 +312,7 @@ void TerminalBackend::waitForKey(Machine& m) {
 
 bool TerminalBackend::poll(Machine& m, KeyStroke* key) {
   if (!active_ || SteadyClock::now() - lastPresent_ >= kPollRepaint) present(m);
+  takeTypeAhead(m);
   if (pending_.empty()) readInput(0);
   if (pending_.empty()) return false;
   *key = pending_.front();

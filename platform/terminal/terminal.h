@@ -16,8 +16,12 @@
 // Tab and Shift+Tab, and Ctrl with the cursor keys where the terminal tells
 // them apart.
 //
+// Keys typed ahead survive a hand-over: keepTypeAhead() moves those read but
+// not delivered into the machine's type-ahead, and the next program's
+// terminal delivers them before anything typed since.
+//
 // Reads: m.pc (video, cursor, border, mode, bellCount), m.ws.screenLines.
-// Writes nothing in the machine.  The terminal is restored on suspend(), on
+// Writes m.pc.typeAhead, and nothing else in the machine.  The terminal is restored on suspend(), on
 // destruction, at exit and on a fatal signal.
 #pragma once
 
@@ -42,6 +46,7 @@ class TerminalBackend : public Keyboard, public Display {
 
   bool poll(Machine& m, KeyStroke* key) override;
   void waitForKey(Machine& m) override;
+  void keepTypeAhead(Machine& m) override;
   void present(const Machine& m) override;
   // Gives the terminal back (the next present() takes it again).
   void suspend() override;
@@ -52,6 +57,8 @@ class TerminalBackend : public Keyboard, public Display {
   // Reads what the terminal has typed into pending_; waits up to timeoutMs
   // for the first key (0: not at all).
   void readInput(int timeoutMs);
+  // Puts the keys of the machine's type-ahead before those in pending_.
+  void takeTypeAhead(Machine& m);
   void decodeEscapeSequence(char introducer);
   void decode(bool isKeyCode, unsigned code);
   // The colour pair of PC colours fg (0..15) on bg (0..15), grey in the

@@ -1,0 +1,51 @@
+// tests/e2e/terminal_session.h: running a real binary of the build on a
+// pseudo-terminal, as a user at a terminal would: 80 by 25, TERM=xterm, no
+// key script, in a Sandbox (its directory as the working directory, its tmp()
+// as TMPDIR).  The test types keys and waits for what the program does.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/run_program.h"
+
+namespace plix::e2e {
+
+class TerminalSession {
+ public:
+  // Starts PLIX_BIN/program; running() tells whether that worked.
+  TerminalSession(const Sandbox& box, const std::string& program);
+  // Kills the program if it is still running.
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  bool running() const { return pid_ > 0 && !exited_; }
+  // Writes keys to the terminal in one write, as a fast typist or a paste
+  // delivers them.
+  void type(std::string_view keys);
+  // Reads the program's output until done() holds or ms milliseconds pass;
+  // whether done() held.
+  bool waitUntil(const std::function<bool()>& done, int ms);
+  // Until the program's output so far contains text.
+  bool waitForOutput(std::string_view text, int ms);
+  // Until the program ends; its exit status, or -1 when it did not end by
+  // itself within ms milliseconds or was killed by a signal.
+  int waitForExit(int ms);
+  // The texts the program has written so far, its escape sequences left out:
+  // enough to tell in a failure message what the screen showed.
+  std::string plainOutput() const;
+
+ private:
+  void readOutput(int ms);
+  pid_t pid_ = -1;
+  int master_ = -1;
+  bool exited_ = false;
+  int status_ = -1;
+  std::string output_;
+};
+
+}  // namespace plix::e2e
