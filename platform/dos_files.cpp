@@ -151,7 +151,7 @@ TypedName parseTypedName(std::string_view typed, bool wildcards) {
       if (badNameChar(static_cast<unsigned char>(c), wildOk)) raise(err::kBadFileName);
   }
   if (drive) out.base = driveDirectory(drive);  // the name is sound: now the drive
-  if (hostPath) out.base = "/";
+  if (hostPath) out.base.assign(1, '/');  // not = "/": GCC 12 warns falsely of overlap
   // The host path is as long as the typed one; it must fit a file slot.
   size_t length = out.base.size();
   for (const std::string& part : out.parts) length += part.size() + 1;
