@@ -23,6 +23,9 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
+  // Whether a pseudo-terminal could be had (a machine without them cannot
+  // run these tests at all).
+  bool started() const { return pid_ > 0; }
   bool running() const { return pid_ > 0 && !exited_; }
   // Writes keys to the terminal in one write, as a fast typist or a paste
   // delivers them.

@@ -11,7 +11,7 @@ namespace {
 TEST(TypeAhead, KeysTypedBeforeAHandOverReachTheNextProgram) {
   Sandbox box;
   TerminalSession t(box, "plix2");
-  ASSERT_TRUE(t.running());
+  if (!t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
   ASSERT_TRUE(t.waitForOutput("A1", 20000)) << "the sheet never showed";
   // All at once: the host reads the name and ENTER along with the menu
   // letter, and hands over to the Save command with them still undelivered.
