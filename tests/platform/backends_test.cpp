@@ -45,9 +45,6 @@ struct BackendsTest : ::testing::Test {
     unsetenv("PLIX_SCREEN");
     unsetenv("PLIX_PRINTER");
     unsetenv("PLIX_CLOCK");
-    std::remove(keys.c_str());
-    std::remove(screen.c_str());
-    std::remove(printer.c_str());
   }
 };
 

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -30,12 +32,6 @@ int errorOf(const std::function<void()>& f) {
     return e.code;
   }
   return 0;
-}
-
-std::string makeTempDir() {
-  std::string templ = (fs::temp_directory_path() / "plix-dos-XXXXXX").string();
-  if (!mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
-  return templ;
 }
 
 void writeBytes(const fs::path& p, std::string_view bytes) {
@@ -60,7 +56,7 @@ class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     oldCwd_ = fs::current_path();
-    dir_ = makeTempDir();
+    dir_ = temp_.path();
     fs::current_path(dir_);
     clearDrives();
   }
@@ -68,9 +64,6 @@ class DosFiles : public ::testing::Test {
     for (int n = 1; n <= kMaxFileNumbers; ++n) dosClose(t.pc, n);
     clearDrives();
     fs::current_path(oldCwd_);
-    std::error_code ec;
-    for (const std::string& d : extraDirs_) fs::remove_all(d, ec);
-    fs::remove_all(dir_, ec);
   }
   static void clearDrives() {
     for (char c = 'A'; c <= 'Z'; ++c) {
@@ -80,8 +73,8 @@ class DosFiles : public ::testing::Test {
   }
   // Another temporary directory, removed at the end of the test.
   std::string otherDir() {
-    extraDirs_.push_back(makeTempDir());
-    return extraDirs_.back();
+    extraDirs_.push_back(std::make_unique<testsupport::TempDir>());
+    return extraDirs_.back()->str();
   }
   std::vector<std::string> readAll(int fileNo) {
     std::vector<std::string> lines;
@@ -94,7 +87,8 @@ class DosFiles : public ::testing::Test {
 
  private:
   fs::path oldCwd_;
-  std::vector<std::string> extraDirs_;
+  testsupport::TempDir temp_;  // removed with what is in it after TearDown
+  std::vector<std::unique_ptr<testsupport::TempDir>> extraDirs_;
 };
 
 // ---- names ------------------------------------------------------------------

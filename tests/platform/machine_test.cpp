@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/scratch_dir.h"
+
 namespace plix {
 namespace {
 
@@ -68,9 +70,8 @@ TEST(MappedMachine, CreateIsPrivateAndOpenSeesTheSameState) {
 }
 
 TEST(MappedMachine, OpenRefusesADamagedFileWithoutTouchingIt) {
-  char templ[] = "/tmp/plix-machine-test-XXXXXX";
-  ASSERT_NE(mkdtemp(templ), nullptr);
-  const std::string path = std::string(templ) + "/machine";
+  const testsupport::TempDir dir;
+  const std::string path = dir.str() + "/machine";
   const std::string junk(sizeof(Machine), 'z');
   std::ofstream(path, std::ios::binary) << junk;
   std::string error;
@@ -79,8 +80,6 @@ TEST(MappedMachine, OpenRefusesADamagedFileWithoutTouchingIt) {
   std::ifstream in(path, std::ios::binary);
   std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(back, junk);
-  std::remove(path.c_str());
-  rmdir(templ);
 }
 
 TEST(MappedMachine, OpenOfAMissingFileSaysSo) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/backends.h"
+#include "tests/support/scratch_dir.h"
 
 namespace plix {
 namespace {
@@ -46,9 +47,7 @@ long sendUntilRefused(Printer& p, long limit) {
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "plix-prn-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    dir_ = temp_.path();
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "";
     const char* printer = std::getenv("PLIX_PRINTER");
@@ -61,10 +60,9 @@ class PrinterTest : public ::testing::Test {
       setenv("PLIX_PRINTER", oldPrinter_.c_str(), 1);
     else
       unsetenv("PLIX_PRINTER");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
+  const testsupport::TempDir temp_;
   fs::path dir_;
   std::string oldPath_;
 
