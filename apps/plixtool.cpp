@@ -52,7 +52,7 @@
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "ui/error_routine.h"
-#include "workspace/start_values.h"
+#include "workspace/offline_pc.h"
 #include "workspace/workspace.h"
 
 namespace plix {
@@ -60,19 +60,10 @@ namespace {
 
 // The machine a subcommand runs on.  The keyboard holds a few ENTER keys so
 // that the error routine, which waits for one, can finish.
-struct Tool {
-  Tool() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
-    fillStartValues(pc.ws);
-    pc.ws.workspaceActive = pc.ws.trueValue;
-    for (int i = 0; i < 8; ++i) keyboard.pushChar(static_cast<uint8_t>(pc.ws.keyEnter));
+struct Tool : OfflinePc {
+  Tool() {
+    for (int i = 0; i < 8; ++i) keyboard.pushChar(static_cast<uint8_t>(ws.keyEnter));
   }
-  std::unique_ptr<Machine> machine;
-  FakeKeyboard keyboard;
-  NullDisplay display;
-  FakePrinter printer;
-  FixedClock clock;
-  Pc pc;
-  Workspace& ws() { return pc.ws; }
 };
 
 using Args = std::vector<std::string>;
@@ -84,7 +75,7 @@ int fail(const std::string& what) {
 
 // A routine left an error in errCode: report it.
 int failedRoutine(Tool& t, const char* routine) {
-  return fail(std::string(routine) + " failed with error " + std::to_string(t.ws().errCode));
+  return fail(std::string(routine) + " failed with error " + std::to_string(t.ws.errCode));
 }
 
 std::string hexBytes(std::string_view bytes) {
@@ -145,12 +136,12 @@ bool parseInt(const std::string& s, int* v) {
 int cmdEncode(Tool& t, const Args& args) {
   std::string text;
   for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
-  t.ws().fmlText = text;
+  t.ws.fmlText = text;
   ENCODE(t.pc);
-  if (t.ws().errCode != 0) return failedRoutine(t, "ENCODE");
-  std::cout << hexBytes(t.ws().fmlText.view()) << "\n"
-            << "encIsConst=" << (t.ws().encIsConst ? 1 : 0)
-            << " refOutOfRange=" << (t.ws().refOutOfRange ? 1 : 0) << "\n";
+  if (t.ws.errCode != 0) return failedRoutine(t, "ENCODE");
+  std::cout << hexBytes(t.ws.fmlText.view()) << "\n"
+            << "encIsConst=" << (t.ws.encIsConst ? 1 : 0)
+            << " refOutOfRange=" << (t.ws.refOutOfRange ? 1 : 0) << "\n";
   return 0;
 }
 
@@ -158,10 +149,10 @@ int cmdDecode(Tool& t, const Args& args) {
   std::string bytes;
   if (!parseHex(args, &bytes)) return fail("decode: not a list of two-digit hex bytes");
   if (bytes.size() > 255) return fail("decode: more than 255 bytes");
-  t.ws().fmlText = bytes;
+  t.ws.fmlText = bytes;
   DECODE(t.pc);
-  if (t.ws().errCode != 0) return failedRoutine(t, "DECODE");
-  std::cout << t.ws().fmlText.view() << "\n";
+  if (t.ws.errCode != 0) return failedRoutine(t, "DECODE");
+  std::cout << t.ws.fmlText.view() << "\n";
   return 0;
 }
 
@@ -176,7 +167,7 @@ int cmdCoord(Tool&, const Args& args) {
 int cmdCompile(Tool& t, const Args& args) {
   std::string text;
   for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
-  Workspace& ws = t.ws();
+  Workspace& ws = t.ws;
   ws.fmlText = text;
   ENCODE(t.pc);
   if (ws.errCode != 0) return failedRoutine(t, "ENCODE");
@@ -198,7 +189,7 @@ int cmdCompile(Tool& t, const Args& args) {
 
 int cmdFormat(Tool& t, const Args& args) {
   if (args.size() != 3) return fail("format: needs a value, an attribute line and a width");
-  Workspace& ws = t.ws();
+  Workspace& ws = t.ws;
   int width = 0;
   if (!parseInt(args[2], &width) || width < 0 || width > 255)
     return fail("format: the width must be a number from 0 to 255");
@@ -238,10 +229,10 @@ int cmdKeyword(Tool& t, const Args& args) {
   if (!isKeywordText(text)) text = "KEYWORD(" + text + ")";
   const std::unique_ptr<Clock> clock = clockFromEnvironment();
   Pc pc(*t.machine, t.keyboard, t.display, t.printer, *clock);
-  t.ws().cellText = text;
+  t.ws.cellText = text;
   expandKeyword(pc);
-  if (t.ws().errCode != 0) return failedRoutine(t, "expandKeyword");
-  std::cout << "\"" << t.ws().cellText.view() << "\"\n";
+  if (t.ws.errCode != 0) return failedRoutine(t, "expandKeyword");
+  std::cout << "\"" << t.ws.cellText.view() << "\"\n";
   return 0;
 }
 

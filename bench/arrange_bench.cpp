@@ -29,17 +29,14 @@
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
-#include "workspace/start_values.h"
+#include "workspace/offline_pc.h"
 
 namespace {
 
 using namespace plix;
 
-struct BenchPc {
-  BenchPc(int maxCols, int maxRows)
-      : machine(newMachine()), copy(newMachine()), pc(*machine, keyboard, display, printer, clock) {
-    fillStartValues(pc.ws);
-    pc.ws.workspaceActive = pc.ws.trueValue;
+struct BenchPc : OfflinePc {
+  BenchPc(int maxCols, int maxRows) : copy(newMachine()) {
     pc.ws.maxCols = static_cast<int16_t>(maxCols);
     pc.ws.maxRows = static_cast<int16_t>(maxRows);
     ZAP(pc);
@@ -47,12 +44,7 @@ struct BenchPc {
   void keep() { std::memcpy(copy.get(), machine.get(), sizeof(Machine)); }
   void restore() { std::memcpy(machine.get(), copy.get(), sizeof(Machine)); }
 
-  std::unique_ptr<Machine> machine, copy;
-  FakeKeyboard keyboard;
-  NullDisplay display;
-  FakePrinter printer;
-  FixedClock clock;
-  Pc pc;
+  std::unique_ptr<Machine> copy;
 };
 
 void clearCell(Workspace& ws) {

@@ -24,26 +24,18 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sheet/cell_store.h"
-#include "workspace/start_values.h"
+#include "workspace/offline_pc.h"
 #include "workspace/workspace.h"
 
 namespace plix {
 namespace {
 
 // A machine filled by the host's start-up code, with fake devices.
-struct BenchPc {
+struct BenchPc : OfflinePc {
   BenchPc() {
-    fillStartValues(machine->ws);
-    machine->ws.workspaceActive = machine->ws.trueValue;
     biosSetVideoMode(pc, 3);
     ZAP(pc);
   }
-  std::unique_ptr<Machine> machine = newMachine();
-  FakeKeyboard keyboard;
-  NullDisplay display;
-  FakePrinter printer;
-  FixedClock clock;
-  Pc pc{*machine, keyboard, display, printer, clock};
 };
 
 const char* const kFormats[] = {"V.2Y", "V.F", "V.S", "V.0Y.Y", "V.2Y..Y", "V...1",

@@ -22,7 +22,7 @@
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/scratch_dir.h"
-#include "workspace/start_values.h"
+#include "workspace/offline_pc.h"
 
 namespace {
 
@@ -31,18 +31,8 @@ using namespace plix;
 // A scratch directory made the current one while the benchmarks run.
 using testsupport::ScratchDir;
 
-struct BenchPc {
-  BenchPc() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
-    fillStartValues(pc.ws);
-    pc.ws.workspaceActive = pc.ws.trueValue;
-    ZAP(pc);
-  }
-  std::unique_ptr<Machine> machine;
-  FakeKeyboard keyboard;
-  NullDisplay display;
-  FakePrinter printer;
-  FixedClock clock;
-  Pc pc;
+struct BenchPc : OfflinePc {
+  BenchPc() { ZAP(pc); }
 };
 
 // Stores the typed entry as the main program would.

@@ -19,25 +19,15 @@
 #include "platform/pc.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
-#include "workspace/start_values.h"
+#include "workspace/offline_pc.h"
 
 namespace {
 
 using namespace plix;
 
 // One machine, filled by the host's start-up code, serves every input.
-struct Harness {
-  Harness() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
-    fillStartValues(pc.ws);
-    pc.ws.workspaceActive = pc.ws.trueValue;
-    keyboard.pushChar(13);  // ENCODE's own error makes ERROR wait for ENTER
-  }
-  std::unique_ptr<Machine> machine;
-  FakeKeyboard keyboard;
-  NullDisplay display;
-  FakePrinter printer;
-  FixedClock clock;
-  Pc pc;
+struct Harness : OfflinePc {
+  Harness() { keyboard.pushChar(13); }  // ENCODE's own error makes ERROR wait for ENTER
 };
 
 [[noreturn]] void finding(const char* what, const std::string& detail) {
