@@ -132,9 +132,7 @@ Look lookOf(Pc& pc, int c, int r, int w, bool read) {
   if (isTrue(ws, ws.globalFormulas)) {
     std::string s;
     if (ws.cellType == ws.typeFormula) {
-      ws.fmlText = ws.cellText;
-      DECODE(pc);
-      s = ws.fmlText.str();
+      s = decodedCellText(pc);
     } else if (ws.cellType == ws.typeText) {
       s = "\"" + ws.cellText.str();
     } else {

@@ -9,6 +9,7 @@
 
 #include "platform/decimal.h"
 #include "platform/dos_files.h"
+#include "platform/error.h"
 #include "platform/pc.h"
 #include "platform/text.h"
 #include "sheet/celcoord.h"
@@ -22,70 +23,14 @@ namespace {
 constexpr int kAttrField = 15;     // the attribute line's field
 constexpr int kAttrUsed = 12;      // positions 13..15 are always blank
 constexpr size_t kFlushBytes = 16384;  // the writer hands the file this much at a time
-constexpr int kExponentClamp = 1000000;  // beyond this an exponent only says "huge"/"tiny"
-
-// --- numbers -------------------------------------------------------------------
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Would Decimal::parse find text too large for the decimal type?  Scans the
-// same grammar: blanks, a sign, digits with one point, an exponent letter
-// (E or D, either case) with an optional sign and at least one digit.
-// *used receives what parse would consume (0 when no digit is there).
-bool tooLarge(std::string_view text, size_t* used) {
-  size_t i = 0;
-  const size_t n = text.size();
-  *used = 0;
-  while (i < n && isBlank(text[i])) ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  bool anyDigit = false, afterPoint = false;
-  long long magnitude = 0;  // the value is 0.d1d2... x 10^magnitude (before the exponent)
-  std::string significant;  // the significant digits, the first 15 of them
-  for (; i < n; ++i) {
-    const char c = text[i];
-    if (c == '.' && !afterPoint) {
-      afterPoint = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    anyDigit = true;
-    if (significant.empty() && c == '0') {
-      if (afterPoint) --magnitude;  // a leading zero behind the point
-      continue;
-    }
-    if (!afterPoint) ++magnitude;
-    if (significant.size() < 15) significant += c;
-  }
-  if (!anyDigit) return false;
-  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    size_t j = i + 1;
-    bool negative = false;
-    if (j < n && (text[j] == '+' || text[j] == '-')) negative = text[j++] == '-';
-    if (j < n && text[j] >= '0' && text[j] <= '9') {
-      long long exp = 0;
-      for (; j < n && text[j] >= '0' && text[j] <= '9'; ++j)
-        exp = std::min<long long>(exp * 10 + (text[j] - '0'), kExponentClamp);
-      magnitude += negative ? -exp : exp;
-      i = j;
-    }
-  }
-  *used = i;
-  if (significant.empty()) return false;  // zero, whatever its exponent
-  if (magnitude > Decimal::kMaxExponent) return true;
-  if (magnitude < Decimal::kMaxExponent) return false;
-  // At the largest exponent only a rounding that carries overflows.
-  if (significant.size() <= static_cast<size_t>(Decimal::kDigits)) return false;
-  const bool allNines = significant.find_first_not_of('9') >= static_cast<size_t>(Decimal::kDigits);
-  return allNines && significant[Decimal::kDigits] >= '5';
-}
 
 // --- attribute letters -----------------------------------------------------------
 
 char yesNo(int v) { return v == 1 ? 'N' : v == 2 ? 'Y' : ' '; }
-int fromYesNo(char c, int old) { return c == 'N' ? 1 : c == 'Y' ? 2 : old; }
+int fromYesNo(char c) { return c == 'N' ? 1 : c == 'Y' ? 2 : 0; }
 
 char justLetter(int v) { return v == 1 ? 'C' : v == 2 ? 'R' : v == 3 ? 'L' : ' '; }
-int fromJustLetter(char c, int old) { return c == 'C' ? 1 : c == 'R' ? 2 : c == 'L' ? 3 : old; }
+int fromJustLetter(char c) { return c == 'C' ? 1 : c == 'R' ? 2 : c == 'L' ? 3 : 0; }
 
 char decimalsLetter(int v) {
   if (v >= 0 && v <= 13) return static_cast<char>('0' + v);
@@ -110,12 +55,12 @@ int16_t clampTo(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(
 
 // Positions 2..12 of the attribute field into the attribute members.
 void decodeAttributes(Workspace& ws, const std::array<char, kAttrField + 1>& f) {
-  ws.cellJust = static_cast<int16_t>(fromJustLetter(f[2], 0));
+  ws.cellJust = static_cast<int16_t>(fromJustLetter(f[2]));
   const char d = f[3];
   if (d >= '0' && d <= '0' + 13) ws.cellDecimals = static_cast<int16_t>(d - '0');
   else if (d == 'F') ws.cellDecimals = 14;
   else if (d == 'S') ws.cellDecimals = 15;
-  ws.cellCommas = static_cast<int16_t>(fromYesNo(f[4], 0));
+  ws.cellCommas = static_cast<int16_t>(fromYesNo(f[4]));
   switch (f[5]) {
     case 'N': ws.cellGraph = 1; break;
     case '1': case 'Y': ws.cellGraph = 2; break;
@@ -123,9 +68,9 @@ void decodeAttributes(Workspace& ws, const std::array<char, kAttrField + 1>& f) 
     case '3': ws.cellGraph = 4; break;
     default: break;
   }
-  ws.cellDollar = static_cast<int16_t>(fromYesNo(f[6], 0));
-  ws.cellParen = static_cast<int16_t>(fromYesNo(f[7], 0));
-  ws.cellPercent = static_cast<int16_t>(fromYesNo(f[8], 0));
+  ws.cellDollar = static_cast<int16_t>(fromYesNo(f[6]));
+  ws.cellParen = static_cast<int16_t>(fromYesNo(f[7]));
+  ws.cellPercent = static_cast<int16_t>(fromYesNo(f[8]));
   switch (f[10]) {
     case 'P': ws.cellHidden = 1; break;
     case 'S': ws.cellHidden = 2; break;
@@ -133,7 +78,7 @@ void decodeAttributes(Workspace& ws, const std::array<char, kAttrField + 1>& f) 
     default: break;
   }
   ws.cellProtected = f[11] == 'Y' ? 1 : 0;
-  ws.cellZeroBlank = static_cast<int16_t>(fromYesNo(f[12], 0));
+  ws.cellZeroBlank = static_cast<int16_t>(fromYesNo(f[12]));
 }
 
 // Hands the file its lines in large pieces; the bytes are the same as line
@@ -173,13 +118,6 @@ class LineWriter {
   size_t used_ = 0;
 };
 
-// The readable form of the current cell's text (DECODE on fmlText).
-std::string decodedCellText(Pc& pc) {
-  pc.ws.fmlText = pc.ws.cellText;
-  DECODE(pc);
-  return pc.ws.fmlText.str();
-}
-
 void writeCells(Pc& pc, LineWriter& w) {
   Workspace& ws = pc.ws;
   const int rows = ws.usedRows, cols = ws.usedCols;
@@ -208,43 +146,23 @@ void writeCells(Pc& pc, LineWriter& w) {
 // --- numbers -------------------------------------------------------------------
 
 Decimal fileNumber(std::string_view text, size_t* used) {
-  // Without an exponent fewer than 63 characters cannot pass the largest
-  // magnitude: no need to look closer.
-  bool mayBeLarge = text.size() >= 63;
-  for (size_t i = 0; i < text.size() && !mayBeLarge; ++i) {
-    const char c = text[i];
-    mayBeLarge = c == 'E' || c == 'e' || c == 'D' || c == 'd';
-  }
-  size_t taken = 0;
-  if (mayBeLarge && tooLarge(text, &taken)) {
-    if (used) *used = 0;
+  try {
+    return Decimal::parse(text, used);
+  } catch (const PlixError& e) {
+    if (e.code != err::kOverflow) throw;
+    if (used) *used = 0;  // too large for the decimal type: read as 0
     return Decimal();
   }
-  return Decimal::parse(text, used);
 }
 
 int fileInteger(std::string_view text) {
-  // The commonest line, one to five digits, first.
+  // The commonest line, one to five digits, without the general reading.
   if (!text.empty() && text.size() <= 5) {
     int v = 0;
     size_t k = 0;
     for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) v = v * 10 + (text[k] - '0');
     if (k == text.size()) return std::min(v, static_cast<int>(INT16_MAX));
   }
-  // The common line, a few digits and nothing that could continue them, is
-  // read here; anything else goes the tolerant way of every number.
-  size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (negative || (i < text.size() && text[i] == '+')) ++i;
-  const size_t first = i;
-  int digits = 0;
-  while (i < text.size() && i - first < 9 && text[i] >= '0' && text[i] <= '9')
-    digits = digits * 10 + (text[i++] - '0');
-  if (i > first && (i == text.size() || std::string_view(".0123456789EeDd").find(text[i]) ==
-                                            std::string_view::npos))
-    return std::clamp(negative ? -digits : digits, static_cast<int>(INT16_MIN),
-                      static_cast<int>(INT16_MAX));
   bool ok = true;
   const long long v = fileNumber(text).toInt(&ok);
   return static_cast<int>(std::clamp<long long>(v, INT16_MIN, INT16_MAX));

@@ -94,9 +94,7 @@ void showCurrentCell(Pc& pc) {
     RETRIEVE(pc, ws.curCol, ws.curRow);
     std::string shown;
     if (ws.cellType == ws.typeFormula) {
-      ws.fmlText = ws.cellText;
-      DECODE(pc);
-      shown = ws.fmlText.str();
+      shown = decodedCellText(pc);
     } else if (ws.cellType != 0) {
       shown = ws.cellText.str();
     }

@@ -231,4 +231,10 @@ void DECODE(Pc& pc) {
   trap(pc, [&] { decodeText(pc.ws); });
 }
 
+std::string decodedCellText(Pc& pc) {
+  pc.ws.fmlText = pc.ws.cellText;
+  DECODE(pc);
+  return pc.ws.fmlText.str();
+}
+
 }  // namespace plix

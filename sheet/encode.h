@@ -6,13 +6,15 @@
 // token (sheet/token.h); DECODE turns tokens back into readable text.  Only
 // capital letters start references and keywords.
 //
-// Reads:  fmlText, maxCols, maxRows.
+// Reads:  fmlText, maxCols, maxRows; cellText (decodedCellText).
 // Writes: fmlText (in place), encIsConst, refOutOfRange (ENCODE);
 //         fmlText, coordText (DECODE).
 // On failure (PAGE(n) with n >= 128 does not fit the token: an overflow
 //         error): errCode/errLine are set and the error routine runs;
 //         fmlText holds the text as far as it was converted.
 #pragma once
+
+#include <string>
 
 namespace plix {
 
@@ -30,5 +32,9 @@ void ENCODE(Pc& pc);
 // text, each keyword token its keyword.  A text without refMark is left
 // alone; a refMark with fewer than three bytes after it is kept as it is.
 void DECODE(Pc& pc);
+
+// The current cell's entry as it was typed: cellText decoded (through
+// fmlText, which it leaves holding the result).
+std::string decodedCellText(Pc& pc);
 
 }  // namespace plix
