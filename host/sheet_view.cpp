@@ -54,24 +54,27 @@ void write(Pc& pc, int row, int col, const std::string& text, int color) {
   printText(pc);
 }
 
+// Draws the sheet area from its first row on.  Cut short by a typed key, the
+// redraw leaves its progress mark for redrawScreen to carry on from.
 void drawWholeSheet(Pc& pc) {
-  Workspace& ws = pc.ws;
-  ws.redrawPending = 1;
+  pc.ws.redrawPending = 1;
   redrawSheet(pc);
-  // A redraw cut short by a typed key finishes at the next one.
 }
 
 }  // namespace
 
 void afterCommand(Pc& pc) {
   SCRLINES(pc);
-  pc.ws.bordersDrawn = pc.ws.falseValue;
   pc.ws.redrawPending = 1;
 }
 
 void redrawScreen(Pc& pc) {
   trap(pc, [&] {
     Workspace& ws = pc.ws;
+    if (ws.redrawPending > 1) {  // cut short: the rows above the mark stand
+      redrawSheet(pc);
+      return;
+    }
     ws.curCol = std::clamp<int16_t>(ws.curCol, 1, ws.maxCols);
     ws.curRow = std::clamp<int16_t>(ws.curRow, 1, ws.maxRows);
     ws.windowLeftCol = std::clamp<int16_t>(ws.windowLeftCol, static_cast<int16_t>(firstCol(ws)), ws.maxCols);
@@ -83,9 +86,7 @@ void redrawScreen(Pc& pc) {
   });
 }
 
-void redrawCells(Pc& pc) {
-  trap(pc, [&] { drawWholeSheet(pc); });
-}
+void redrawCells(Pc& pc) { drawWholeSheet(pc); }
 
 void showCurrentCell(Pc& pc) {
   trap(pc, [&] {
@@ -126,15 +127,13 @@ bool moveCursor(Pc& pc, int key) {
     ws.windowTopRow = static_cast<int16_t>(firstRow(ws));
     ws.bordersDrawn = ws.falseValue;
   }
-  trap(pc, [&] {
-    if (scrollToCursor(ws) || key == keycode::kLeft2) {
-      drawWholeSheet(pc);
-      return;
-    }
-    // Only the two cells change: the old one loses the cursor colour.
-    redrawCell(pc, oldCol, oldRow, false);
-    redrawCell(pc, ws.curCol, ws.curRow, true);
-  });
+  if (scrollToCursor(ws) || key == keycode::kLeft2) {
+    drawWholeSheet(pc);
+    return true;
+  }
+  // Only the two cells change: the old one loses the cursor colour.
+  redrawCell(pc, oldCol, oldRow, false);
+  redrawCell(pc, ws.curCol, ws.curRow, true);
   return true;
 }
 

@@ -14,7 +14,8 @@ namespace plix {
 // whole screen is drawn again.
 void afterCommand(Pc& pc);
 
-// Clears the screen area by area and draws the sheet.
+// Clears the screen area by area and draws the sheet; a redraw cut short by
+// a typed key (redrawPending past 1) is carried on without clearing.
 void redrawScreen(Pc& pc);
 
 // Draws the cells of the sheet area again (after an entry changed one),

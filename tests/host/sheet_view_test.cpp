@@ -1,0 +1,41 @@
+// How the host draws the sheet: a redraw cut short by a key is carried on,
+// not begun again.
+#include "host/sheet_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/bios.h"
+#include "sheet/cell_store.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_pc.h"
+
+namespace plix {
+namespace {
+
+TEST(SheetView, AnUnfinishedRedrawIsCarriedOnWithoutClearing) {
+  TestPc t;
+  ZAP(t.pc);
+  afterCommand(t.pc);
+  redrawScreen(t.pc);
+  ASSERT_EQ(t.ws.redrawPending, 0);
+  // As if a key had stopped the redraw below screen row 4: what stands above
+  // the mark is kept, the rest is drawn.
+  directWriteString(t.pc, "kept", 3, 1, 0x07);
+  directWriteString(t.pc, "stale", 10, 1, 0x07);
+  t.ws.redrawPending = 5;
+  redrawScreen(t.pc);
+  EXPECT_EQ(t.ws.redrawPending, 0);
+  const std::string screen = screenText(*t.machine, 25);
+  EXPECT_EQ(testsupport::rowOf(screen, 3).substr(0, 4), "kept");
+  EXPECT_EQ(testsupport::rowOf(screen, 10).substr(0, 5), "9    ");  // sheet row 9, drawn anew
+
+  // A fresh redraw clears first.
+  afterCommand(t.pc);
+  redrawScreen(t.pc);
+  EXPECT_NE(testsupport::rowOf(screenText(*t.machine, 25), 3).substr(0, 4), "kept");
+}
+
+}  // namespace
+}  // namespace plix
