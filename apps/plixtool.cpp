@@ -49,6 +49,7 @@
 #include "platform/decimal.h"
 #include "platform/error.h"
 #include "print/keyword.h"
+#include "sheet/cell_record.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "ui/error_routine.h"
@@ -207,9 +208,8 @@ int cmdFormat(Tool& t, const Args& args) {
   // The cell as the sheet file reader builds it from the attribute line.
   trap(t.pc, [&] { decodeCellGroup(t.pc, args[1], valueText(value), ""); });
   if (ws.errCode != 0) return failedRoutine(t, "decodeCellGroup");
-  const int decimals = ws.cellDecimals != -1 ? ws.cellDecimals : ws.defDecimals;
-  if (type == 'V' && decimals >= 0 && decimals <= 13) {
-    ROUND(t.pc, value, decimals);
+  if (type == 'V') {  // held rounded to its decimals, as the store holds it
+    ROUND(t.pc, value, shownDecimals(ws));
     if (ws.errCode != 0) return failedRoutine(t, "ROUND");
   }
   ws.cellType = type == 'V' ? ws.typeValue : ws.typeFormula;

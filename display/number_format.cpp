@@ -13,6 +13,7 @@
 #include "platform/decimal.h"
 #include "platform/error.h"
 #include "platform/pc.h"
+#include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"
@@ -179,7 +180,7 @@ void formatBody(Pc& pc) {
     return;
   }
 
-  int d = ws.cellDecimals != -1 ? ws.cellDecimals : ws.defDecimals;
+  int d = shownDecimals(ws);
   if (d < 0) d = 0;
   if (d > kScientific) d = kMaxFixed;
 

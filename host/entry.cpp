@@ -88,7 +88,7 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
     // rounds it when it takes it from the text.
     ws.cellValue = Decimal::parse(text);
     unpackAttributes(ws);
-    ROUND(pc, ws.cellValue, ws.cellDecimals != -1 ? ws.cellDecimals : ws.defDecimals);
+    ROUND(pc, ws.cellValue, shownDecimals(ws));
   } else {
     ws.cellType = text.empty() ? 0 : ws.typeText;
     ws.cellText = text;

@@ -41,13 +41,8 @@ constexpr int64_t kLargestMantissa = kMantissaLimit - 1;
 
 constexpr int kMaxPow64 = 19;  // 10^19 < 2^64
 
-struct Pow10Table64 {
-  uint64_t v[kMaxPow64 + 1];
-  constexpr Pow10Table64() : v() {
-    for (int i = 0; i <= kMaxPow64; ++i) v[i] = static_cast<uint64_t>(pow10(i));
-  }
-};
-constexpr Pow10Table64 kPow10x64;
+// 10^n for the 64-bit arithmetic of the common cases.  REQUIRES: n <= 19.
+inline uint64_t pow10u64(int n) { return static_cast<uint64_t>(kPow10.v[n]); }
 
 // The byte of two digits 0..99 in the 8-byte form: high digit, low digit.
 struct PackedPairTable {
@@ -64,7 +59,7 @@ int digitCount(uint64_t v) {
   // floor(log10(v)) is t or t - 1, with t from the number of bits.
   const int bits = 64 - __builtin_clzll(v);
   const int t = (bits * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
-  return t + (v >= kPow10x64.v[t] ? 1 : 0);
+  return t + (v >= pow10u64(t) ? 1 : 0);
 }
 
 int digitCount(u128 v) {
@@ -103,8 +98,8 @@ Parts pack(bool negative, u128 magnitude, int64_t scale,
     unsigned firstDropped;
     if ((magnitude >> 64) == 0) {  // the common case, in cheaper 64-bit division
       const uint64_t v = static_cast<uint64_t>(magnitude);
-      kept = v / kPow10x64.v[drop];
-      firstDropped = static_cast<unsigned>((v / kPow10x64.v[drop - 1]) % 10);
+      kept = v / pow10u64(drop);
+      firstDropped = static_cast<unsigned>((v / pow10u64(drop - 1)) % 10);
     } else {
       kept = magnitude / kPow10.v[drop];
       firstDropped = static_cast<unsigned>((magnitude / kPow10.v[drop - 1]) % 10);
@@ -192,7 +187,7 @@ void Decimal::toBytes(uint8_t bytes[8]) const {
     return;
   }
   const int n = digitCount(mantissa_);
-  const uint64_t padded = static_cast<uint64_t>(mantissa_) * kPow10x64.v[kDigits - n];
+  const uint64_t padded = static_cast<uint64_t>(mantissa_) * pow10u64(kDigits - n);
   bytes[0] = static_cast<uint8_t>((negative_ ? 0x80 : 0) | (n + scale_ + 64));
   // Digits 1..8 into bytes 2..5 and digits 9..14 into bytes 6..8, each half
   // in 32 bits, two digits at a time.
@@ -216,7 +211,7 @@ void Decimal::toShortBytes(uint8_t bytes[4]) const {
   constexpr int kShortDigits = 6;
   std::fill(bytes, bytes + 4, uint8_t{0});
   if (mantissa_ == 0) return;
-  int n = digitCount(static_cast<u128>(mantissa_));
+  int n = digitCount(mantissa_);
   int e = exponent();
   int64_t six;
   if (n <= kShortDigits) {
@@ -435,7 +430,7 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
   if (a.isZero()) return Decimal();
   // Spread a's mantissa to 14 digits and add 16 more: the quotient then has
   // at least 16 digits, all of them exact (the remainder only lies below).
-  int spread = Decimal::kDigits - digitCount(static_cast<u128>(a.mantissa_));
+  int spread = Decimal::kDigits - digitCount(a.mantissa_);
   constexpr int kExtra = 16;
   u128 dividend = static_cast<u128>(a.mantissa_) * kPow10.v[spread + kExtra];
   u128 quotient = dividend / static_cast<u128>(b.mantissa_);
@@ -467,7 +462,7 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
   } else {
     auto padded = [](const Decimal& d) {
       return d.mantissa_ *
-             static_cast<int64_t>(kPow10.v[Decimal::kDigits - digitCount(static_cast<u128>(d.mantissa_))]);
+             static_cast<int64_t>(kPow10.v[Decimal::kDigits - digitCount(d.mantissa_)]);
     };
     magnitude = padded(a) <=> padded(b);
   }
@@ -532,7 +527,7 @@ std::string Decimal::digits() const {
 
 int Decimal::exponent() const {
   if (mantissa_ == 0) return 0;
-  return digitCount(static_cast<u128>(mantissa_)) + scale_;
+  return digitCount(mantissa_) + scale_;
 }
 
 }  // namespace plix

@@ -16,6 +16,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/devices.h"
 #include "platform/file_table.h"
 #include "workspace/workspace.h"
 
@@ -31,8 +32,7 @@ inline constexpr int kTypeAheadKeys = 64;
 // Only platform/type_ahead touches it.
 struct TypeAhead {
   uint8_t count;  // keys held, 0..kTypeAheadKeys
-  uint8_t ch[kTypeAheadKeys];
-  uint8_t scan[kTypeAheadKeys];
+  KeyStroke key[kTypeAheadKeys];
 };
 
 struct MachineHeader {

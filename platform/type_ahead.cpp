@@ -8,18 +8,14 @@ namespace plix {
 bool keepTypedKey(Machine& m, KeyStroke key) {
   TypeAhead& t = m.pc.typeAhead;
   if (t.count >= kTypeAheadKeys) return false;
-  t.ch[t.count] = key.ch;
-  t.scan[t.count] = key.scan;
-  ++t.count;
+  t.key[t.count++] = key;
   return true;
 }
 
 std::vector<KeyStroke> takeTypedKeys(Machine& m) {
   TypeAhead& t = m.pc.typeAhead;
   const int held = std::min<int>(t.count, kTypeAheadKeys);
-  std::vector<KeyStroke> keys;
-  keys.reserve(static_cast<size_t>(held));
-  for (int i = 0; i < held; ++i) keys.push_back({t.ch[i], t.scan[i]});
+  std::vector<KeyStroke> keys(t.key, t.key + held);
   t.count = 0;
   return keys;
 }

@@ -100,6 +100,10 @@ void clearCellRegisters(Workspace& ws) {
   ws.cellExtRef.clear();
 }
 
+int shownDecimals(const Workspace& ws) {
+  return ws.cellDecimals != -1 ? ws.cellDecimals : ws.defDecimals;
+}
+
 void packAttributes(Workspace& ws) {
   const int graph = ws.cellGraph >= 1 && ws.cellGraph <= 4 ? 8 - ws.cellGraph : 0;
   int w1 = (ws.cellJust & 3) << kJustShift | (ws.cellCommas & 3) << kCommasShift |

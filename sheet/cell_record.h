@@ -74,6 +74,10 @@ int valueOffset(uint8_t flags);
 // cellCompiled, cellAux and cellExtRef empty, cellHasExtRef 0.
 void clearCellRegisters(Workspace& ws);
 
+// The decimals the current cell shows with: its own cellDecimals, or the
+// sheet's defDecimals where it has none (-1).  14 is floating, 15 scientific.
+int shownDecimals(const Workspace& ws);
+
 // Attribute word 1 from cellJust, cellCommas, cellGraph, cellDollar,
 // cellParen, cellPercent; attribute word 2 from cellHidden, cellProtected,
 // cellZeroBlank, cellDecimals.  A word is 0 when none of its fields is set.

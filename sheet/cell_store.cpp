@@ -397,7 +397,7 @@ void RETRIEVE(Pc& pc, int col, int row) {
     const bool valueStored = decodeCellRecord(ws);
     if (!valueStored && ws.cellType == ws.typeValue) {
       ws.cellValue = Decimal::parse(ws.cellText.view());
-      ROUND(pc, ws.cellValue, ws.cellDecimals == -1 ? ws.defDecimals : ws.cellDecimals);
+      ROUND(pc, ws.cellValue, shownDecimals(ws));
     }
   });
   if (!ok) {
