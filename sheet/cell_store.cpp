@@ -80,23 +80,6 @@ struct CurrentCell {
   }
 };
 
-// RETRIEVE's step 1: no contents, no attributes.
-void resetCell(Workspace& ws) {
-  ws.cellType = 0;
-  ws.attrWord1 = ws.attrWord2 = 0;
-  ws.cellJust = ws.cellCommas = ws.cellGraph = ws.cellDollar = ws.cellParen = 0;
-  ws.cellPercent = ws.cellHidden = ws.cellProtected = ws.cellZeroBlank = 0;
-  ws.cellHasExtRef = 0;
-  ws.cellDecimals = -1;
-}
-
-void emptyCell(Workspace& ws) {
-  ws.cellValue = Decimal();
-  ws.cellText.clear();
-  ws.cellExtRef.clear();
-  ws.cellCompiled.clear();
-}
-
 // A free record for the write in progress, or 0 when there is none.  The
 // normal range first, from freeHint; then from record 1; then the reserve.
 int findFree(Pc& pc) {
@@ -375,14 +358,11 @@ void ZAP(Pc& pc) {
 
 void RETRIEVE(Pc& pc, int col, int row) {
   Workspace& ws = pc.ws;
-  resetCell(ws);
+  clearCellRegisters(ws);
   const bool ok = trap(pc, [&] {
     const int16_t* entry = cellIndexEntry(ws, col, row);
     ws.cellRecNo = entry ? static_cast<int16_t>(std::abs(*entry)) : 0;
-    if (ws.cellRecNo == 0) {
-      emptyCell(ws);
-      return;
-    }
+    if (ws.cellRecNo == 0) return;
     CellRecord r;
     readRecord(pc, ws.cellRecNo, r);
     std::memcpy(ws.recBuf, r.bytes, kRecordBytes);
@@ -400,10 +380,7 @@ void RETRIEVE(Pc& pc, int col, int row) {
       ROUND(pc, ws.cellValue, shownDecimals(ws));
     }
   });
-  if (!ok) {
-    resetCell(ws);
-    emptyCell(ws);
-  }
+  if (!ok) clearCellRegisters(ws);
 }
 
 void quickRetrieve(Pc& pc, int col, int row) {

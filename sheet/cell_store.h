@@ -62,7 +62,8 @@ void ZAP(Pc& pc);
 
 // Reads cell (col, row) into the current-cell members: cellRecNo, cellType,
 // cellValue, attrWord1/2 and their fields, cellText, cellCompiled,
-// cellExtRef, cellHasExtRef.  A value cell stored without its number
+// cellExtRef, cellHasExtRef; cellAux is emptied (it is never stored as
+// such: a caller that writes the cell back sets it).  A value cell stored without its number
 // (memory-saving mode) gets the number of its text rounded to its decimals
 // (defDecimals when not set).  A cell outside the sheet is empty.
 void RETRIEVE(Pc& pc, int col, int row);
