@@ -19,11 +19,13 @@ size_t firstDot(std::string_view name) {
   return dot;
 }
 
-bool sameName(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
-
 constexpr std::string_view kTemporaryNames[] = {"PLIXSAVE.$$$", "PLIXSAV2.$$$"};
 
 }  // namespace
+
+bool sameFileName(std::string_view a, std::string_view b) {
+  return upperAscii(a) == upperAscii(b);
+}
 
 std::string trimmedName(std::string_view typed) { return std::string(trimBlanks(typed)); }
 
@@ -75,7 +77,7 @@ std::string backupName(std::string_view name) {
 std::string temporaryName(std::string_view name) {
   const std::string_view dir = name.substr(0, ownNameStart(name));
   const std::string_view own = name.substr(ownNameStart(name));
-  const std::string_view pick = sameName(own, kTemporaryNames[0]) ? kTemporaryNames[1]
+  const std::string_view pick = sameFileName(own, kTemporaryNames[0]) ? kTemporaryNames[1]
                                                                    : kTemporaryNames[0];
   return std::string(dir) + std::string(pick);
 }

@@ -50,6 +50,9 @@ std::string kindWords(FileKind kind);
 // ("BUDGET.CAL" gives "BUDGET.BAK", "BUDGET" gives "BUDGET.BAK").
 std::string backupName(std::string_view name);
 
+// Whether two typed names name the same file (DOS names know no case).
+bool sameFileName(std::string_view a, std::string_view b);
+
 // The name a save writes to before it takes the place of `name`: a file in
 // the same directory (same drive and directories), never equal to `name`.
 std::string temporaryName(std::string_view name);

@@ -56,16 +56,11 @@ Answer askOverwrite(Pc& pc, bool* backup) {
   }
 }
 
-bool sameName(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
-
 // Puts the finished temporary file in place of name, the old file becoming
 // the backup when asked.
 void putInPlace(Pc& pc, const std::string& temp, const std::string& name, bool backup) {
   const std::string bak = backupName(name);
-  if (backup && !sameName(bak, name) && dosExists(pc, name)) {
-    if (dosExists(pc, bak)) dosDelete(pc, bak);
-    dosRename(pc, name, bak);
-  }
+  if (backup && !sameFileName(bak, name) && dosExists(pc, name)) dosReplace(pc, name, bak);
   dosReplace(pc, temp, name);
 }
 
