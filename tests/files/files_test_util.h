@@ -44,6 +44,13 @@ inline constexpr std::string_view kTestMessages =
     "@99\nwide: File ends in the cells. Press ENTER.\nnarrow: Ends early\n"
     "@120\nwide: Memory short\nnarrow: Memory short\n";
 
+// The cells the index holds.
+inline int cellCount(const Workspace& ws) {
+  int n = 0;
+  for (int i = 0; i < ws.maxCols * ws.maxRows; ++i) n += ws.cellIndex[i] != 0;
+  return n;
+}
+
 // A PC whose keyboard is a PromptKeyboard typing `script`.
 struct CommandPc {
   explicit CommandPc(std::string_view script = "")

@@ -23,6 +23,7 @@
 namespace plix {
 namespace {
 
+using filestest::cellCount;
 using filestest::CommandPc;
 using filestest::prepare;
 using filestest::putFormula;
@@ -45,12 +46,6 @@ std::string gridFile() {
                                  std::to_string(10 * col + row), ""});
   lines.insert(lines.end(), {"1", "5", "T", "a text", "", "END", "6", "7", "END", "3", "4"});
   return sheetFile(lines);
-}
-
-int cellCount(const Workspace& ws) {
-  int n = 0;
-  for (int i = 0; i < ws.maxCols * ws.maxRows; ++i) n += ws.cellIndex[i] != 0;
-  return n;
 }
 
 Decimal valueAt(CommandPc& c, int col, int row) {

@@ -22,6 +22,7 @@
 namespace plix {
 namespace {
 
+using filestest::cellCount;
 using filestest::CommandPc;
 using filestest::prepare;
 using filestest::putFormula;
@@ -564,9 +565,7 @@ TEST_F(SheetFileTest, GroupsOutsideTheSheetAreSkipped) {
   EXPECT_EQ(ws.usedRows, 256);
   RETRIEVE(c.pc, 64, 256);
   EXPECT_EQ(ws.cellText, "corner");
-  int cells = 0;
-  for (int i = 0; i < ws.maxCols * ws.maxRows; ++i) cells += ws.cellIndex[i] != 0;
-  EXPECT_EQ(cells, 1);
+  EXPECT_EQ(cellCount(ws), 1);
   EXPECT_EQ(ws.curRow, 1);  // the settings line "2" was line 1 (curCol)
   EXPECT_EQ(ws.curCol, 2);
 }
@@ -651,9 +650,7 @@ TEST_F(SheetFileTest, PartAndConsolidateWithoutTheDialogue) {
   lines.insert(lines.end(), {"1", "5", "T", "a text", "", "END", "6", "END"});
   dir.write("GRID.CAL", sheetFile(lines));
   ASSERT_EQ(loadSheetFile(c.pc, "GRID.CAL", LoadMode::kPart, {2, 2, 3, 3}), LoadOutcome::kLoaded);
-  int cells = 0;
-  for (int i = 0; i < c.ws.maxCols * c.ws.maxRows; ++i) cells += c.ws.cellIndex[i] != 0;
-  EXPECT_EQ(cells, 4);
+  EXPECT_EQ(cellCount(c.ws), 4);
   RETRIEVE(c.pc, 3, 2);
   EXPECT_EQ(c.ws.cellValue, Decimal::fromInt(32));
   EXPECT_EQ(c.ws.colWidth[1], 6);  // a Part load takes the widths

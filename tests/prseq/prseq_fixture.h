@@ -32,15 +32,6 @@ namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::toHex;
 
-// Bytes from hex text such as "B9 02 00".
-inline std::string hexBytes(std::string_view hex) {
-  std::string out;
-  std::istringstream in{std::string(hex)};
-  std::string word;
-  while (in >> word) out.push_back(static_cast<char>(std::stoi(word, nullptr, 16)));
-  return out;
-}
-
 // Drive A: is a temporary directory; drive B: is not ready.
 class PrseqTest : public ::testing::Test {
  protected:
