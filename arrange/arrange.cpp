@@ -11,6 +11,7 @@
 #include "arrange/sort_keys.h"
 #include "platform/decimal.h"
 #include "platform/pc.h"
+#include "sheet/celrange.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
@@ -100,16 +101,10 @@ bool readRowNumber(const Workspace& ws, const std::string& answer, KeyAnswer* ou
 // "."), inside the sheet, first corner not after the last.
 bool readRangeAnswer(Pc& pc, ArrangeBy by, const std::string& answer, KeyAnswer* out) {
   Workspace& ws = pc.ws;
-  ws.fmlText = answer;
   ws.errCode = 0;
-  ENCODE(pc);
-  if (ws.errCode != 0 || isTrue(ws, ws.refOutOfRange)) return false;
-  std::string encoded = ws.fmlText.str();
-  if (encoded.size() == kRangeBytes && encoded[4] == '.') encoded[4] = ':';
-  int col1 = 0, row1 = 0, col2 = 0, row2 = 0;
-  if (!readRange(encoded, &col1, &row1, &col2, &row2)) return false;
-  // Keyword tokens have the shape of a reference but name no cell.
-  if (col1 < 1 || col2 < 1 || row1 < 1 || row2 < 1) return false;
+  RangeCorners r;
+  if (!readRangeText(pc, answer, false, &r) || ws.errCode != 0) return false;
+  const auto [col1, row1, col2, row2] = r;
   if (col1 > col2 || row1 > row2) return false;
   out->range = true;
   out->word = answer;

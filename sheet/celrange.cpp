@@ -33,6 +33,25 @@ bool isSheetCell(int col, int row) {
   return col >= 1 && col <= kMaxColsLimit && row >= 1 && row <= kMaxRowsLimit;
 }
 
+}  // namespace
+
+bool readRangeText(Pc& pc, std::string_view answer, bool oneCell, RangeCorners* out) {
+  Workspace& ws = pc.ws;
+  ws.fmlText = answer;
+  ENCODE(pc);
+  if (isTrue(ws, ws.refOutOfRange)) return false;
+  std::string encoded = ws.fmlText.str();
+  if (oneCell && encoded.size() == kTokenBytes) encoded = encoded + ":" + encoded;
+  if (encoded.size() == kRangeBytes && encoded[4] == '.') encoded[4] = ':';
+  RangeCorners r;
+  if (!readRange(encoded, &r.col1, &r.row1, &r.col2, &r.row2)) return false;
+  if (!isSheetCell(r.col1, r.row1) || !isSheetCell(r.col2, r.row2)) return false;
+  *out = r;
+  return true;
+}
+
+namespace {
+
 // Checks one answer.  Returns 0 and sets `range` when it is accepted, else
 // the number of the message that refuses it.
 int acceptAnswer(Pc& pc, const std::string& answer) {
@@ -45,18 +64,10 @@ int acceptAnswer(Pc& pc, const std::string& answer) {
     ws.range = "VALUES";
     return 0;
   }
-  ws.fmlText = answer;
-  ENCODE(pc);
-  if (isTrue(ws, ws.refOutOfRange)) return kMsgBadRange;
-  std::string encoded = ws.fmlText.str();
-  if (encoded.size() == kTokenBytes) encoded = encoded + ":" + encoded;  // one cell
-  if (encoded.size() >= 5 && encoded[4] == '.') encoded[4] = ':';
-  int col1 = 0, row1 = 0, col2 = 0, row2 = 0;
-  if (!readRange(encoded, &col1, &row1, &col2, &row2)) return kMsgBadRange;
-  // Keyword tokens (NOLF:NOLF) have the shape of a range but no cells.
-  if (!isSheetCell(col1, row1) || !isSheetCell(col2, row2)) return kMsgBadRange;
-  if (col1 > col2 || row2 < row1) return kMsgReversedRange;
-  ws.range = encoded;
+  RangeCorners r;
+  if (!readRangeText(pc, answer, true, &r)) return kMsgBadRange;
+  if (r.col1 > r.col2 || r.row2 < r.row1) return kMsgReversedRange;
+  ws.range = encodedRange(r.col1, r.row1, r.col2, r.row2);
   return 0;
 }
 

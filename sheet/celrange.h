@@ -18,9 +18,23 @@
 //             been accepted).
 #pragma once
 
+#include <string_view>
+
 namespace plix {
 
 struct Pc;
+
+// The corners of a range of sheet cells, as typed (perhaps reversed).
+struct RangeCorners {
+  int col1 = 0, row1 = 0, col2 = 0, row2 = 0;
+};
+
+// Reads a range typed as text: "B2:D9", with "." for ":" too, and, when
+// oneCell, a single cell "B2" as B2:B2.  False for anything else, for a
+// reference beyond maxCols/maxRows and for keyword tokens, which have the
+// shape of references but name no cell.  Writes fmlText, encIsConst,
+// refOutOfRange (ENCODE).
+bool readRangeText(Pc& pc, std::string_view answer, bool oneCell, RangeCorners* out);
 
 // Asks for a cell or a range in a 13-character field on the entry row.
 // Ends with cmdKey = keyEsc or keyLeft (range unchanged: the caller goes back
