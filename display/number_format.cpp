@@ -120,26 +120,12 @@ std::string specialValue(Pc& pc) {
   if (c.size() != kTokenBytes || c.at(1) != mark) return "ERROR";
   const int col = c.at(2);
   const int row = static_cast<int16_t>(c.at(3) | (c.at(4) << 8));
-  if (col == 0 && row < 0) {
-    const int k = -row;
-    const int kind = k & 255;
-    const int argument = k / 256;
-    switch (kind) {
-      case keyword::kNoPrint:
-        ws.rowNoPrint = ws.trueValue;
-        return "[NOPRINT]";
-      case keyword::kNoLf:
-        ws.rowNoLineFeed = ws.trueValue;
-        return "[NOLF]";
-      case keyword::kPage:
-        return argument <= 0 ? "[PAGE]" : "[PAGE(" + std::to_string(argument) + ")]";
-      case keyword::kLpi:
-        return "[LPI(" + std::to_string(argument) + ")]";
-      case keyword::kCpi:
-        return "[CPI(" + std::to_string(argument) + ")]";
-      default:
-        return "";
-    }
+  if (col == 0 && row < 0) {  // a print keyword, shown in brackets
+    const int kind = -row % 256;
+    if (kind == keyword::kNoPrint) ws.rowNoPrint = ws.trueValue;
+    if (kind == keyword::kNoLf) ws.rowNoLineFeed = ws.trueValue;
+    const std::string word = keywordText(row);
+    return word.empty() ? word : "[" + word + "]";
   }
   // A reference: the formula shows the text of that cell.  Reading it
   // replaces the current cell, attributes and all.

@@ -113,23 +113,6 @@ bool matchKeyword(std::string_view rest, size_t* length, int* kind, int* argumen
   return false;
 }
 
-// The readable text of a keyword token (row < 0, column 0), or empty when
-// the kind is none of the keywords.
-std::string keywordText(int row) {
-  const int v = -row;
-  const int kind = v % 256;
-  const int argument = v / 256;
-  switch (kind) {
-    case keyword::kNoPrint: return "NOPRINT";
-    case keyword::kNoLf: return "NOLF";
-    case keyword::kPage:
-      return argument == 0 ? "PAGE" : "PAGE(" + std::to_string(argument) + ")";
-    case keyword::kLpi: return "LPI(" + std::to_string(argument) + ")";
-    case keyword::kCpi: return "CPI(" + std::to_string(argument) + ")";
-    default: return {};
-  }
-}
-
 void encodeText(Workspace& ws) {
   ws.refOutOfRange = ws.falseValue;
   ws.encIsConst = ws.trueValue;

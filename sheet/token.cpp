@@ -17,6 +17,21 @@ std::string keywordToken(int kind, int argument) {
   return referenceToken(0, -(argument * 256 + kind));
 }
 
+std::string keywordText(int row) {
+  const int v = -row;
+  const int kind = v % 256;
+  const int argument = v / 256;
+  switch (kind) {
+    case keyword::kNoPrint: return "NOPRINT";
+    case keyword::kNoLf: return "NOLF";
+    case keyword::kPage:
+      return argument == 0 ? "PAGE" : "PAGE(" + std::to_string(argument) + ")";
+    case keyword::kLpi: return "LPI(" + std::to_string(argument) + ")";
+    case keyword::kCpi: return "CPI(" + std::to_string(argument) + ")";
+    default: return {};
+  }
+}
+
 bool readToken(std::string_view bytes, int* col, int* row) {
   if (bytes.size() < kTokenBytes || static_cast<uint8_t>(bytes[0]) != kRefMark) return false;
   *col = static_cast<uint8_t>(bytes[1]);

@@ -37,6 +37,10 @@ std::string referenceToken(int col, int row);
 // REQUIRES: argument * 256 + kind <= 32768.
 std::string keywordToken(int kind, int argument);
 
+// The readable text of a keyword token's row field (NOPRINT, NOLF, PAGE,
+// PAGE(n), LPI(n), CPI(n)), or empty when its kind is none of the keywords.
+std::string keywordText(int row);
+
 // Reads the token that starts at bytes[0]: false when fewer than 4 bytes are
 // there or bytes[0] is not refMark.
 bool readToken(std::string_view bytes, int* col, int* row);
