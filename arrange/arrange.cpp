@@ -156,9 +156,7 @@ void showPathOf(Pc& pc, const Answers& a, int depth) {
 // Key 1's default: the current cell's column letters or row number.
 std::string currentCellKey(const Workspace& ws, ArrangeBy by) {
   if (by == ArrangeBy::kRow) return std::to_string(ws.curRow);
-  std::string letters = coordinateText(ws.curCol, 1);
-  letters.pop_back();  // the row digit
-  return letters;
+  return columnLetters(ws.curCol);
 }
 
 int keyMessage(ArrangeBy by, int k) {

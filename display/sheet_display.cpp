@@ -18,6 +18,7 @@
 #include "print/keyword.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
+#include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
@@ -305,23 +306,13 @@ void drawCellBody(Pc& pc, int c, int r, bool asCursor) {
 }
 
 // The border label of column c, w wide: the letters centred in blanks.
+// A 1-wide column shows only the last letter.
 std::string columnLabel(int c, int w) {
-  const int k = c <= 26 ? 1 : 2;
+  std::string label = columnLetters(c);
+  const int k = static_cast<int>(label.size());
   const int left = std::max(0, (w - k) / 2);
   const int right = std::max(0, w - left - k);
-  std::string label;
-  if (c <= 26) {
-    label = std::string(1, static_cast<char>('@' + c));
-  } else {
-    int first = 64 + c / 26;
-    int second = 64 + c % 26;
-    if (second == 64) {
-      first -= 1;
-      second = 'Z';
-    }
-    label = w == 1 ? std::string(1, static_cast<char>(second))
-                   : std::string{static_cast<char>(first), static_cast<char>(second)};
-  }
+  if (w == 1) label.erase(0, label.size() - 1);
   return blanks(left) + label + blanks(right);
 }
 

@@ -24,8 +24,8 @@ Decimal roundTo(const Decimal& x, int n) {
   return (x * p + h).intPart() / p;
 }
 
-// The coordinate text into out (at least 16 bytes); returns its length.
-size_t writeCoordinate(int col, int row, char* out) {
+// The letters of the column into out (at least 2 bytes); returns how many.
+size_t writeColumn(int col, char* out) {
   col = std::clamp(col, 0, 702);
   size_t n = 0;
   if (col > 26) {
@@ -40,11 +40,21 @@ size_t writeCoordinate(int col, int row, char* out) {
   } else {
     out[n++] = static_cast<char>(col + 64);
   }
-  n = static_cast<size_t>(std::to_chars(out + n, out + 16, row).ptr - out);
   return n;
 }
 
+// The coordinate text into out (at least 16 bytes); returns its length.
+size_t writeCoordinate(int col, int row, char* out) {
+  const size_t n = writeColumn(col, out);
+  return static_cast<size_t>(std::to_chars(out + n, out + 16, row).ptr - out);
+}
+
 }  // namespace
+
+std::string columnLetters(int col) {
+  char b[2];
+  return std::string(b, writeColumn(col, b));
+}
 
 std::string coordinateText(int col, int row) {
   char b[16];

@@ -27,6 +27,9 @@ class Decimal;
 std::string coordinateText(int col, int row);
 void coordinateText(int col, int row, Text& out);
 
+// The letters of column col alone, as coordinateText writes them.
+std::string columnLetters(int col);
+
 // Replaces every "[n]" in text, n a decimal number: n <= 255 by the
 // character with code n, 256 <= n <= 511 by the two characters 0 and n - 256
 // (an extended key as the keyboard delivers it).  Text between the brackets

@@ -28,6 +28,8 @@ TEST(CoordinateText, Table) {
     Text out;
     coordinateText(c.col, c.row, out);
     EXPECT_EQ(out.str(), c.text);
+    const std::string text = c.text;
+    EXPECT_EQ(columnLetters(c.col), text.substr(0, text.find_first_of("-0123456789"))) << c.col;
   }
 }
 
