@@ -42,14 +42,7 @@ void putWord(uint8_t* at, int16_t w) {
 // The record of L bytes splits into chunks; the last one starts at byte
 // 14n + 1 and holds r bytes.  Returns r.
 int lastChunkBytes(int length) {
-  if (length <= kRecordBytes) return length;
-  int n = length / 14;
-  int r = length % 14;
-  if (r <= 2) {
-    n -= 1;
-    r += 14;
-  }
-  return r;
+  return length <= kRecordBytes ? length : chainSplit(length).last;
 }
 
 // A last record that carries 16 data bytes, all zero, would look free.
@@ -75,11 +68,14 @@ bool isFreeRecord(const CellRecord& r) {
   return (half[0] | half[1]) == 0;
 }
 
+ChainSplit chainSplit(int length) {
+  const int r = length % 14;
+  // A last record needs at least 3 bytes: 1 or 2 left over join the 14 before.
+  return r <= 2 ? ChainSplit{length / 14 - 1, r + 14} : ChainSplit{length / 14, r};
+}
+
 int chainRecords(int length) {
-  if (length <= kRecordBytes) return 1;
-  int n = length / 14;
-  if (length % 14 <= 2) n -= 1;
-  return n + 1;
+  return length <= kRecordBytes ? 1 : chainSplit(length).full + 1;
 }
 
 int valueOffset(uint8_t flags) {

@@ -66,6 +66,14 @@ bool isFreeRecord(const CellRecord& r);
 // record carrying 3 to 16.  REQUIRES: 0 <= L <= 200.
 int chainRecords(int length);
 
+// How a logical record longer than 16 bytes splits over its chain: `full`
+// records carry 14 bytes each (record k from byte 14k), then the last one
+// carries the `last` bytes from byte 14 x full, 3 <= last <= 16.
+struct ChainSplit {
+  int full, last;
+};
+ChainSplit chainSplit(int length);
+
 // Where the 8 value bytes begin (0-based) in a record with this flag byte.
 int valueOffset(uint8_t flags);
 

@@ -174,12 +174,7 @@ int storeChain(Pc& pc, int length) {
     putChainRecord(pc, p, 0, kRecordBytes, 0);
     return p;
   }
-  int n = length / 14;
-  int r = length % 14;
-  if (r <= 2) {
-    n -= 1;
-    r += 14;
-  }
+  const auto [n, r] = chainSplit(length);
   int p = next();
   putChainRecord(pc, p, 14 * n, r, 0);
   for (int k = n - 1; k >= 0; --k) {
