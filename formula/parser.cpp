@@ -245,10 +245,9 @@ class Translator {
   }
 
   std::string addSubExpression(std::string fragment) {
-    if (subCount_ == kMaxSubExpressions) refuse(fmlmsg::kSyntax);
+    if (subCount() == kMaxSubExpressions) refuse(fmlmsg::kSyntax);
     sub_.push_back(std::move(fragment));
-    ++subCount_;
-    return referenceToken(0, kSubExpressionBase + subCount_);
+    return referenceToken(0, kSubExpressionBase + subCount());
   }
 
   // Reads the number at i of s and puts its constant token in its place;
@@ -331,7 +330,7 @@ class Translator {
     const std::string tokens = w_.substr(first, kTokenBytes * k);
     std::string replacement;
     if (const int m = subExpressionOf(tokens, 0); m > 0) {
-      if (m > subCount_) refuse(fmlmsg::kBrackets);  // never: such tokens are made only here
+      if (m > subCount()) refuse(fmlmsg::kBrackets);  // never: such tokens are made only here
       sub(m) += tokens.substr(kTokenBytes);
       sub(m) += static_cast<char>(code);
       replacement = tokens.substr(0, kTokenBytes);
@@ -673,13 +672,13 @@ class Translator {
   void assemble(Text* form) {
     std::string program = std::move(w_);  // the last use of the working text
     bool expanded[kMaxSubExpressions + 1] = {};
-    int remaining = subCount_;
+    int remaining = subCount();
     for (;;) {
       size_t i = 0;
       while (i < program.size() && subExpressionOf(program, i) == 0) i = nextUnit(program, i);
       if (i >= program.size()) break;
       const int m = subExpressionOf(program, i);
-      if (m > subCount_ || expanded[m]) refuse(fmlmsg::kBrackets);
+      if (m > subCount() || expanded[m]) refuse(fmlmsg::kBrackets);
       expanded[m] = true;
       --remaining;
       program.replace(i, kTokenBytes, sub(m));
@@ -701,10 +700,10 @@ class Translator {
   Workspace& ws_;
   std::string w_;  // the working text
   int constants_ = 0;
-  int subCount_ = 0;
-  std::vector<std::string> sub_;  // entry m (1..subCount_) is sub_[m - 1]
+  std::vector<std::string> sub_;  // entry m (1..subCount()) is sub_[m - 1]
 
   std::string& sub(int m) { return sub_[static_cast<size_t>(m - 1)]; }
+  int subCount() const { return static_cast<int>(sub_.size()); }
 };
 
 // With keepCompiled false and encIsConst still true, the entry counts as a
