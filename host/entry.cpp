@@ -10,6 +10,7 @@
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
+#include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_rows.h"
@@ -19,7 +20,6 @@
 namespace plix {
 namespace {
 
-constexpr int kEntryColumn = 7;
 constexpr int kMsgInvalidFormula = 4;
 constexpr int kMsgBadReference = 19;  // a cell or range beyond the sheet
 
@@ -105,11 +105,8 @@ void enterCell(Pc& pc, int firstKey) {
   ws.workText = field;
   ws.editPos = 2;
   for (;;) {
-    ws.scrRow = ws.entryRow;
-    ws.scrCol = kEntryColumn;
     ws.inputCol = kEntryColumn;
-    ws.prtText = ws.workText;
-    printEntry(pc);
+    echoAnswer(pc, ws.workText.view());
     ws.scrCol = kEntryColumn;
     editLine(pc);
     if (ws.cmdKey == ws.keyEsc) {

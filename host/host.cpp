@@ -16,6 +16,7 @@
 #include "platform/handover.h"
 #include "platform/machine.h"
 #include "sheet/cell_store.h"
+#include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_file.h"
@@ -71,8 +72,7 @@ void startFresh(Pc& pc, const std::string& machinePath) {
 // The slash menu.  Returns false when the user quits.
 bool slashMenu(Pc& pc) {
   Workspace& ws = pc.ws;
-  ws.pathDepth = 1;
-  POSPARM(pc);
+  showPath(pc, 1);
   ws.msgText = kMenu;
   for (;;) {
     getKeyUpper(pc);
@@ -133,7 +133,7 @@ void hostLoop(Pc& pc) {
       if (!slashMenu(pc)) return;
       ws.pathDepth = 1;
       ws.scrRow = ws.entryRow;
-      ws.scrCol = 7;
+      ws.scrCol = kEntryColumn;
       ERASEOL(pc);
       continue;
     }

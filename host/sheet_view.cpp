@@ -99,10 +99,10 @@ void showCurrentCell(Pc& pc) {
     } else if (ws.cellType != 0) {
       shown = ws.cellText.str();
     }
-    shown.resize(static_cast<size_t>(std::max(0, ws.scrWidth - 6)), ' ');
-    write(pc, ws.entryRow, 7, shown, ws.entryColor);
+    shown.resize(static_cast<size_t>(std::max(0, ws.scrWidth - kEntryColumn + 1)), ' ');
+    write(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
     ws.scrRow = ws.entryRow;
-    ws.scrCol = 7;
+    ws.scrCol = kEntryColumn;
     POSCURSR(pc);
     cursorOn(pc);
   });

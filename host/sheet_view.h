@@ -10,6 +10,10 @@
 
 namespace plix {
 
+// The column of the entry row where the current cell's entry is shown and
+// typed (columns 1 to 6 hold its coordinate).
+inline constexpr int kEntryColumn = 7;
+
 // After a command program handed back: the layout may have changed, and the
 // whole screen is drawn again.
 void afterCommand(Pc& pc);
