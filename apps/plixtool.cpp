@@ -69,6 +69,14 @@ struct Tool : OfflinePc {
 
 using Args = std::vector<std::string>;
 
+// The arguments as one text, a blank between each two: an entry may be
+// typed unquoted.
+std::string joined(const Args& args) {
+  std::string text;
+  for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+  return text;
+}
+
 int fail(const std::string& what) {
   std::cerr << "plixtool: " << what << "\n";
   return 1;
@@ -135,8 +143,7 @@ bool parseInt(const std::string& s, int* v) {
 }
 
 int cmdEncode(Tool& t, const Args& args) {
-  std::string text;
-  for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+  std::string text = joined(args);
   t.ws.fmlText = text;
   ENCODE(t.pc);
   if (t.ws.errCode != 0) return failedRoutine(t, "ENCODE");
@@ -166,8 +173,7 @@ int cmdCoord(Tool&, const Args& args) {
 }
 
 int cmdCompile(Tool& t, const Args& args) {
-  std::string text;
-  for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+  std::string text = joined(args);
   Workspace& ws = t.ws;
   ws.fmlText = text;
   ENCODE(t.pc);
@@ -224,8 +230,7 @@ int cmdFormat(Tool& t, const Args& args) {
 }
 
 int cmdKeyword(Tool& t, const Args& args) {
-  std::string text;
-  for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+  std::string text = joined(args);
   if (!isKeywordText(text)) text = "KEYWORD(" + text + ")";
   const std::unique_ptr<Clock> clock = clockFromEnvironment();
   Pc pc(*t.machine, t.keyboard, t.display, t.printer, *clock);

@@ -628,12 +628,24 @@ void dosDelete(Pc&, std::string_view name) {
   if (::unlink(path.c_str()) != 0) raiseErrno(errno);
 }
 
-void dosRename(Pc&, std::string_view from, std::string_view to) {
-  const std::string src = resolveName(from);
+namespace {
+
+// The host path of an existing file that a rename takes from: a directory,
+// or no file at all, is not found.
+std::string renameSource(std::string_view from) {
+  std::string src = resolveName(from);
   struct stat st;
   if (::lstat(src.c_str(), &st) != 0) raiseErrno(errno);
   if (S_ISDIR(st.st_mode)) raise(err::kFileNotFound);
+  return src;
+}
+
+}  // namespace
+
+void dosRename(Pc&, std::string_view from, std::string_view to) {
+  const std::string src = renameSource(from);
   const std::string dst = resolveName(to);
+  struct stat st;
   // As on DOS, a name already taken (in any case) is never overwritten.
   if (::lstat(dst.c_str(), &st) == 0) raise(err::kFileExists);
   if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return;
@@ -642,11 +654,9 @@ void dosRename(Pc&, std::string_view from, std::string_view to) {
 }
 
 void dosReplace(Pc&, std::string_view from, std::string_view to) {
-  const std::string src = resolveName(from);
-  struct stat st;
-  if (::lstat(src.c_str(), &st) != 0) raiseErrno(errno);
-  if (S_ISDIR(st.st_mode)) raise(err::kFileNotFound);
+  const std::string src = renameSource(from);
   const std::string dst = resolveName(to);
+  struct stat st;
   if (::lstat(dst.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) raise(err::kPermissionDenied);
   if (::rename(src.c_str(), dst.c_str()) != 0) raiseErrno(errno);
 }
