@@ -25,10 +25,10 @@
 #include "platform/fake/fake_devices.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
-#include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
+#include "tests/support/cell_writers.h"
 #include "workspace/offline_pc.h"
 
 namespace {
@@ -47,39 +47,11 @@ struct BenchPc : OfflinePc {
   std::unique_ptr<Machine> copy;
 };
 
-void clearCell(Workspace& ws) {
-  clearCellRegisters(ws);
-  ws.updateValueOnly = 0;
-}
-
-void putText(Pc& pc, int col, int row, const std::string& text) {
-  clearCell(pc.ws);
-  pc.ws.cellType = pc.ws.typeText;
-  pc.ws.cellText = text;
-  UPDATE(pc, col, row);
-}
+using testsupport::putFormula;
+using testsupport::putText;
 
 void putValue(Pc& pc, int col, int row, long long v) {
-  clearCell(pc.ws);
-  pc.ws.cellType = pc.ws.typeValue;
-  pc.ws.cellValue = Decimal::fromInt(v);
-  pc.ws.cellText = pc.ws.cellValue.toPlainText();
-  UPDATE(pc, col, row);
-}
-
-void putFormula(Pc& pc, int col, int row, const std::string& text) {
-  Workspace& ws = pc.ws;
-  ws.fmlText = text;
-  ENCODE(pc);
-  const Text encoded = ws.fmlText;
-  Text compiled;
-  PARSER(pc, encoded, compiled);
-  clearCell(ws);
-  ws.cellType = ws.typeFormula;
-  ws.cellText = encoded;
-  ws.cellCompiled = compiled;
-  ws.cellValue = Decimal::fromInt(row);
-  UPDATE(pc, col, row);
+  testsupport::putValue(pc, col, row, std::to_string(v));
 }
 
 // A pseudo-random sequence, the same in every run.
@@ -127,7 +99,8 @@ void BM_Adjust16384Cells(benchmark::State& state) {
         const int r1 = 1 + static_cast<int>(next(seed) % 256);
         const int c2 = 1 + static_cast<int>(next(seed) % 64);
         const int r2 = 1 + static_cast<int>(next(seed) % 256);
-        putFormula(b.pc, c, r, coordinateText(c1, r1) + "+" + coordinateText(c2, r2));
+        putFormula(b.pc, c, r, coordinateText(c1, r1) + "+" + coordinateText(c2, r2),
+                   std::to_string(r));
       }
     }
   }

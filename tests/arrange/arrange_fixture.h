@@ -23,6 +23,7 @@
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
+#include "tests/support/cell_writers.h"
 #include "tests/support/prompt_keyboard.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
@@ -69,18 +70,11 @@ class SheetTest : public ::testing::Test {
   }
 
   void putText(int col, int row, std::string_view text) {
-    clearCell();
-    ws.cellType = ws.typeText;
-    ws.cellText = text;
-    UPDATE(pc, col, row);
+    testsupport::putText(pc, col, row, text);
   }
 
   void putValue(int col, int row, std::string_view digits) {
-    clearCell();
-    ws.cellType = ws.typeValue;
-    ws.cellText = digits;
-    ws.cellValue = Decimal::parse(digits);
-    UPDATE(pc, col, row);
+    testsupport::putValue(pc, col, row, digits);
   }
 
   // The encoded entry and compiled form of formula text.
@@ -97,13 +91,8 @@ class SheetTest : public ::testing::Test {
   Text compiledOf(std::string_view text) { return translate(text).second; }
 
   void putFormula(int col, int row, std::string_view text, std::string_view value = "0") {
-    auto [encoded, compiled] = translate(text);
-    clearCell();
-    ws.cellType = ws.typeFormula;
-    ws.cellText = encoded;
-    ws.cellCompiled = compiled;
-    ws.cellValue = Decimal::parse(value);
-    UPDATE(pc, col, row);
+    testsupport::putFormula(pc, col, row, text, value);
+    EXPECT_FALSE(isTrue(ws, ws.formulaError)) << text;
   }
 
   // Puts one entry as a table row gives it: "" empty, "'apple" text, a

@@ -13,6 +13,7 @@
 #include "platform/decimal.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
+#include "tests/support/cell_writers.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/prompt_keyboard.h"
 #include "tests/support/screen_text.h"
@@ -71,40 +72,8 @@ inline void prepare(Pc& pc) {
 }
 
 // Cell writers, as the main program stores typed entries.
-inline void putValue(Pc& pc, int col, int row, std::string_view typed) {
-  Workspace& ws = pc.ws;
-  RETRIEVE(pc, col, row);
-  ws.cellType = ws.typeValue;
-  ws.cellText = typed;
-  ws.cellValue = Decimal::parse(typed);
-  ws.cellCompiled.clear();
-  ws.cellExtRef.clear();
-  UPDATE(pc, col, row);
-}
-inline void putText(Pc& pc, int col, int row, std::string_view text) {
-  Workspace& ws = pc.ws;
-  RETRIEVE(pc, col, row);
-  ws.cellType = ws.typeText;
-  ws.cellText = text;
-  ws.cellValue = Decimal();
-  ws.cellCompiled.clear();
-  ws.cellExtRef.clear();
-  UPDATE(pc, col, row);
-}
-// A formula with the value it was last computed to.
-inline void putFormula(Pc& pc, int col, int row, std::string_view typed, std::string_view value) {
-  Workspace& ws = pc.ws;
-  ws.fmlText = typed;
-  ENCODE(pc);
-  const Text encoded = ws.fmlText;
-  RETRIEVE(pc, col, row);
-  ws.cellType = ws.typeFormula;
-  ws.cellText = encoded;
-  ws.cellValue = Decimal::parse(value);
-  ws.cellCompiled.clear();
-  PARSER(pc, ws.cellText, ws.cellCompiled);
-  ws.cellExtRef.clear();
-  UPDATE(pc, col, row);
-}
+using testsupport::putFormula;
+using testsupport::putText;
+using testsupport::putValue;
 
 }  // namespace plix::filestest
