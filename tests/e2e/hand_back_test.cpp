@@ -17,10 +17,9 @@ namespace fs = std::filesystem;
 
 TEST(HandBack, AFailingHandBackIsReportedAndRetried) {
   Sandbox box;
-  const std::string bin = std::getenv("PLIX_BIN") ? std::getenv("PLIX_BIN") : ".";
   // plix4 alone in a directory: the hand-back to plix2 cannot start.
   fs::create_directory(box.path("alone"));
-  fs::copy_file(bin + "/plix4", box.path("alone/plix4"));
+  fs::copy_file(binaryPath("plix4"), box.path("alone/plix4"));
   std::string error;
   setenv("TMPDIR", box.tmp().c_str(), 1);
   auto machine = MappedMachine::create(&error);
@@ -35,7 +34,7 @@ TEST(HandBack, AFailingHandBackIsReportedAndRetried) {
   box.write("keys", "{Enter}{Enter}");
   const RunResult r = box.run(box.path("alone/plix4"), {{"PLIX_MACHINE", machine->path()},
                                               {"PLIX_KEYS", box.path("keys")},
-                                              {"PLIX_MSG", bin + "/PLIX.MSG"},
+                                              {"PLIX_MSG", binaryPath("PLIX.MSG")},
                                               {"PLIX_SCREEN", box.path("screen")}});
   // Two reports answered with ENTER, a third waiting when the script ran out.
   EXPECT_EQ(r.status, 3) << r.err;

@@ -3,21 +3,16 @@
 // that is not one.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/run_program.h"
+#include "tests/support/screen_text.h"
 
 namespace plix::e2e {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using testsupport::screenRows;
 
 TEST(CommandPrograms, WithoutTheMainProgramEndSilently) {
   Sandbox box;
@@ -45,7 +40,7 @@ TEST(Host, CommandRoundTripAndQuit) {
   const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
                                         {"PLIX_SCREEN", box.path("screen")}});
   EXPECT_EQ(r.status, 0) << r.err;
-  const auto rows = lines(box.read("screen"));
+  const auto rows = screenRows(box.read("screen"));
   EXPECT_EQ(rows.size(), 25u);
   EXPECT_EQ(box.tmpEntries(), 0) << "a machine directory was left behind";
 }
@@ -56,7 +51,7 @@ TEST(Host, UsedUpScriptEndsWithStatus3AndAScreen) {
   const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
                                         {"PLIX_SCREEN", box.path("screen")}});
   EXPECT_EQ(r.status, 3) << r.err;
-  EXPECT_EQ(lines(box.read("screen")).size(), 25u);
+  EXPECT_EQ(screenRows(box.read("screen")).size(), 25u);
   EXPECT_EQ(box.tmpEntries(), 0);
 }
 

@@ -2,21 +2,16 @@
 // formulas are taken, and a key typed while the sheet is drawn is not lost.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/run_program.h"
+#include "tests/support/screen_text.h"
 
 namespace plix::e2e {
 namespace {
 
-std::vector<std::string> screenRows(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using testsupport::screenRows;
 
 TEST(HostSheet, EntriesAsTheSheetShowsThem) {
   Sandbox box;

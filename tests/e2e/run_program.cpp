@@ -14,6 +14,11 @@
 namespace plix::e2e {
 namespace fs = std::filesystem;
 
+std::string binaryPath(const std::string& program) {
+  const char* bin = std::getenv("PLIX_BIN");
+  return std::string(bin ? bin : ".") + "/" + program;
+}
+
 Sandbox::Sandbox() {
   std::string templ = (fs::temp_directory_path() / "plix-e2e-XXXXXX").string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp");
@@ -56,8 +61,7 @@ static std::string slurp(int fd) {
 
 RunResult Sandbox::run(const std::string& program, const std::map<std::string, std::string>& env,
                        const std::string& arg) const {
-  const char* bin = std::getenv("PLIX_BIN");
-  const std::string exe = program.front() == '/' ? program : std::string(bin ? bin : ".") + "/" + program;
+  const std::string exe = program.front() == '/' ? program : binaryPath(program);
   const std::string outPath = tmp_ + "/../.out", errPath = tmp_ + "/../.err";
   const pid_t pid = fork();
   if (pid == 0) {

@@ -9,6 +9,9 @@
 
 namespace plix::e2e {
 
+// The path of a binary of the build: PLIX_BIN/program.
+std::string binaryPath(const std::string& program);
+
 struct RunResult {
   int status = -1;     // exit status, or -1 when the program did not exit normally
   std::string out;     // standard output

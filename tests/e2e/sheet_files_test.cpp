@@ -1,11 +1,11 @@
 // Saving and loading sheets from the host, as a user does it.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/run_program.h"
+#include "tests/support/screen_text.h"
 
 namespace plix::e2e {
 namespace {
@@ -71,9 +71,7 @@ TEST(SheetFiles, ArrangeSortsTheMixedColumn) {
   const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
                                         {"PLIX_SCREEN", box.path("screen")}});
   ASSERT_EQ(r.status, 3) << r.err << box.read("screen");
-  std::istringstream screen(box.read("screen"));
-  std::vector<std::string> rows;
-  for (std::string line; std::getline(screen, line);) rows.push_back(line);
+  const std::vector<std::string> rows = testsupport::screenRows(box.read("screen"));
   ASSERT_GE(rows.size(), 9u);
   // Zero shows as .00: a number below 1 loses its leading zero.
   const char* want[] = {"apple", "Banana", "12x", "-2.00", ".00", "3.00", ""};

@@ -13,8 +13,7 @@
 namespace plix::e2e {
 
 TerminalSession::TerminalSession(const Sandbox& box, const std::string& program) {
-  const char* bin = std::getenv("PLIX_BIN");
-  const std::string exe = std::string(bin ? bin : ".") + "/" + program;
+  const std::string exe = binaryPath(program);
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;

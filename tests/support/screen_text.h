@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/bios.h"
 #include "platform/machine.h"
@@ -29,6 +30,19 @@ inline std::string rowOf(const std::string& screen, int r) {
   size_t begin = 0;
   for (int i = 1; i < r; ++i) begin = screen.find('\n', begin) + 1;
   return screen.substr(begin, screen.find('\n', begin) - begin);
+}
+
+// The rows of a screen dump, one string each.
+inline std::vector<std::string> screenRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  size_t begin = 0;
+  while (begin < screen.size()) {
+    size_t end = screen.find('\n', begin);
+    if (end == std::string::npos) end = screen.size();
+    rows.push_back(screen.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return rows;
 }
 
 // Row r of a screen dump without its trailing blanks.
