@@ -48,11 +48,7 @@ void adjustFormulas(Pc& pc, const ReferenceShift& shift) {
       RETRIEVE(pc, col, row);
       shiftEntryText(ws.cellText, shift);
       shiftCompiledForm(ws.cellCompiled, shift);
-      // The store keeps a formula whose value is the error marker with
-      // cellAux as its compiled part.
-      if (ws.cellType == ws.typeFormula && ws.cellValue.isErrorMarker())
-        ws.cellAux = ws.cellCompiled;
-      ws.updateValueOnly = ws.falseValue;
+      prepareRewrite(ws);
       UPDATE(pc, col, row);
     }
   }

@@ -254,12 +254,7 @@ void switchToMemorySaving(Pc& pc) {
       const int16_t* entry = cellIndexEntry(ws, col, row);
       if (entry == nullptr || *entry == 0) continue;
       RETRIEVE(pc, col, row);
-      // A formula whose value is the error marker carries its stand-in
-      // compiled form as its compiled part: keep that one, never whatever
-      // cellAux held from another cell.
-      if (ws.cellType == ws.typeFormula && ws.cellValue.isErrorMarker())
-        ws.cellAux = ws.cellCompiled;
-      ws.updateValueOnly = ws.falseValue;
+      prepareRewrite(ws);
       writeCell(pc, col, row);
     }
   }
@@ -409,6 +404,11 @@ void findFreeRecord(Pc& pc) {
   int n = 0;
   trap(pc, [&] { n = findFree(pc); });
   pc.ws.cellRecNo = static_cast<int16_t>(n);
+}
+
+void prepareRewrite(Workspace& ws) {
+  if (ws.cellType == ws.typeFormula && ws.cellValue.isErrorMarker()) ws.cellAux = ws.cellCompiled;
+  ws.updateValueOnly = ws.falseValue;
 }
 
 void UPDATE(Pc& pc, int col, int row) {

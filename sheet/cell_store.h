@@ -95,6 +95,12 @@ void findFreeRecord(Pc& pc);
 // cell's first record).
 void UPDATE(Pc& pc, int col, int row);
 
+// Before a cell read by RETRIEVE is written back whole (its texts perhaps
+// changed): updateValueOnly off, and a formula whose value is the error
+// marker keeps the compiled form RETRIEVE gave it as the stand-in the store
+// holds for it (cellAux).
+void prepareRewrite(Workspace& ws);
+
 // The four record operations, the only code that reads or writes
 // pc.m.store.  Record n is addressed directly (the machine's block is the
 // store's memory, so no base is passed).  They install no trap of their own:
