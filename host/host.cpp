@@ -112,14 +112,14 @@ bool slashMenu(Pc& pc) {
 
 void hostLoop(Pc& pc) {
   Workspace& ws = pc.ws;
+  // A key typed while the sheet was drawn ends up in cmdKey: it is the next
+  // key, not one to lose, and is used before the drawing goes on.
+  bool typedDuringRedraw = false;
   for (;;) {
     // At the sheet the arrow keys and Home move the cell cursor: they come as
     // read, not turned into the line editor's left and right keys.
     ws.rawKeyOnce = ws.trueValue;
-    bool typedDuringRedraw = false;
-    if (ws.redrawPending) {
-      // A key typed while the sheet is drawn ends up in cmdKey: it is the
-      // next key, not one to lose.
+    if (ws.redrawPending && !typedDuringRedraw) {
       ws.cmdKey = 0;
       redrawScreen(pc);
       typedDuringRedraw = ws.cmdKey != 0;
@@ -127,6 +127,7 @@ void hostLoop(Pc& pc) {
     }
     showCurrentCell(pc);
     if (!typedDuringRedraw) getKey(pc);
+    typedDuringRedraw = false;
     ws.rawKeyOnce = ws.falseValue;
     const int key = ws.cmdKey;
     if (key == '/') {
@@ -137,7 +138,10 @@ void hostLoop(Pc& pc) {
       ERASEOL(pc);
       continue;
     }
-    if (moveCursor(pc, key)) continue;
+    if (moveCursor(pc, key)) {
+      typedDuringRedraw = ws.cmdKey != 0;
+      continue;
+    }
     if (key >= ' ' && key < 256 && key != 127) {
       enterCell(pc, key);
       continue;

@@ -127,8 +127,12 @@ bool moveCursor(Pc& pc, int key) {
     ws.windowTopRow = static_cast<int16_t>(firstRow(ws));
     ws.bordersDrawn = ws.falseValue;
   }
+  ws.cmdKey = 0;  // the key is used: a key typed during the redraw comes here
   if (scrollToCursor(ws) || key == keycode::kLeft2) {
+    ws.rawKeyOnce = ws.trueValue;  // as at the sheet: arrow keys as read
     drawWholeSheet(pc);
+    ws.rawKeyOnce = ws.falseValue;
+    ws.redrawInterrupted = ws.falseValue;
     return true;
   }
   // Only the two cells change: the old one loses the cursor colour.

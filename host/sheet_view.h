@@ -31,7 +31,10 @@ void redrawCells(Pc& pc);
 void showCurrentCell(Pc& pc);
 
 // Moves the cell cursor for the arrow keys, Home, PgUp and PgDn; scrolls the
-// window to keep it in view.  Returns false for any other key.
+// window to keep it in view.  Returns false for any other key.  A key typed
+// while the scrolled window is drawn is left in cmdKey (0 when none); an
+// interrupt key among them cuts the drawing short (redrawPending keeps its
+// progress mark, for redrawScreen to carry on).
 bool moveCursor(Pc& pc, int key);
 
 }  // namespace plix

@@ -8,6 +8,7 @@
 
 #include "platform/bios.h"
 #include "sheet/cell_store.h"
+#include "workspace/start_values.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 
@@ -35,6 +36,27 @@ TEST(SheetView, AnUnfinishedRedrawIsCarriedOnWithoutClearing) {
   afterCommand(t.pc);
   redrawScreen(t.pc);
   EXPECT_NE(testsupport::rowOf(screenText(*t.machine, 25), 3).substr(0, 4), "kept");
+}
+
+// The host calls moveCursor with the moving key still in cmdKey.
+TEST(SheetView, AKeyTypedWhileTheWindowScrollsCutsTheDrawingShort) {
+  TestPc t;
+  ZAP(t.pc);
+  afterCommand(t.pc);
+  redrawScreen(t.pc);
+  t.keyboard.pushExtended(80);  // Down, typed at once
+  t.ws.cmdKey = keycode::kPgDn;
+  ASSERT_TRUE(moveCursor(t.pc, keycode::kPgDn));
+  EXPECT_EQ(t.ws.cmdKey, keycode::kDown);    // the next key, kept for the host
+  EXPECT_NE(t.ws.redrawPending, 0);          // the drawing is left unfinished
+  EXPECT_EQ(t.ws.redrawInterrupted, 0);
+  EXPECT_EQ(t.ws.rawKeyOnce, 0);
+
+  // With nothing typed the window is drawn whole.
+  t.ws.cmdKey = keycode::kPgDn;
+  ASSERT_TRUE(moveCursor(t.pc, keycode::kPgDn));
+  EXPECT_EQ(t.ws.cmdKey, 0);
+  EXPECT_EQ(t.ws.redrawPending, 0);
 }
 
 }  // namespace
