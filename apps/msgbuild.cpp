@@ -1,5 +1,6 @@
-// apps/msgbuild.cpp: msgbuild SOURCE OUTPUT: writes the message file PLIX.MSG
-// from its source text (data/messages.txt); the layout is ui/message_file's.
+// apps/msgbuild.cpp: msgbuild SOURCE OUTPUT [HEADER]: writes the message file
+// PLIX.MSG from its source text (data/messages.txt), and with HEADER also the
+// C++ header of the messages' names; the layout is ui/message_file's.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,8 +9,8 @@
 #include "ui/message_file.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: msgbuild SOURCE OUTPUT\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: msgbuild SOURCE OUTPUT [HEADER]\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -31,6 +32,23 @@ int main(int argc, char** argv) {
   if (!out) {
     std::cerr << "msgbuild: cannot write " << argv[2] << "\n";
     return 1;
+  }
+  if (argc == 4) {
+    const std::string header = plix::messageNumbersHeader(source.str(), &error);
+    // Rewrite the header only when it changes, so that a new message text
+    // does not rebuild every module that names a message.
+    std::ifstream old(argv[3], std::ios::binary);
+    std::ostringstream before;
+    if (old) before << old.rdbuf();
+    if (!old || before.str() != header) {
+      std::ofstream h(argv[3], std::ios::binary | std::ios::trunc);
+      h << header;
+      h.close();
+      if (!h) {
+        std::cerr << "msgbuild: cannot write " << argv[3] << "\n";
+        return 1;
+      }
+    }
   }
   return 0;
 }

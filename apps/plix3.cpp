@@ -1,4 +1,8 @@
 // plix3: the command program of Configure and Print.
+#include <array>
+
+#include "configure/configure.h"
+#include "print/print_command.h"
 #include "workspace/command_program.h"
 
 namespace {
@@ -10,6 +14,10 @@ void beforeHandBack(plix::Pc& pc) { pc.ws.pageNumber = 1; }
 }  // namespace
 
 int main() {
-  static const plix::CommandProgram program{{}, beforeHandBack, atStart};
+  static const std::array<plix::CommandEntry, 2> commands{{
+      {&plix::Workspace::letterC, plix::CONFIGURE},
+      {&plix::Workspace::letterP, plix::PRINT},
+  }};
+  static const plix::CommandProgram program{commands, beforeHandBack, atStart};
   return plix::runCommandProgram(program);
 }

@@ -59,6 +59,13 @@ MessageLine narrowSecondLine(const uint8_t record[kMsgRecordLength]);
 // source returns an empty string and sets *error to "line N: what is wrong".
 std::string buildMessageFile(std::string_view source, std::string* error);
 
+// The C++ header that names every message of the source: one constant
+// plix::msg::kName = N for each "@N Name", and kClearRows = 1.  Unlike the
+// message file, it needs every message named.  The build
+// writes it as ui/message_numbers.h; code never spells a message number.
+// On a fault in the source returns an empty string and sets *error.
+std::string messageNumbersHeader(std::string_view source, std::string* error);
+
 // The name the programs open the message file by: PLIX_MSG when it is set,
 // else PLIX.MSG in the directory of the running binary.
 std::string messageFileName();

@@ -193,5 +193,31 @@ TEST(MessageFile, TheShippedSourceHasEveryMessageTheProgramsShow) {
   }
 }
 
+TEST(MessageNumbersHeaderTest, NamesEveryMessageAndRefusesAnUnnamedOne) {
+  std::string error;
+  const std::string header = messageNumbersHeader(
+      "@14 ReturningToSheet\nwide: Back\nnarrow: Back\n@3 Hello\nwide: Hi\nnarrow: Hi\n", &error);
+  EXPECT_EQ(error, "");
+  EXPECT_NE(header.find("inline constexpr int kHello = 3;\ninline constexpr int kReturningToSheet = 14;\n"),
+            std::string::npos);
+  EXPECT_NE(header.find("kClearRows = 1;"), std::string::npos);
+
+  const struct {
+    const char* source;
+    const char* error;
+  } kBad[] = {
+      {"@3\nwide: a\nnarrow: a\n", "line 1: message 3 has no name (write @3 Name)"},
+      {"@3 lower\nwide: a\nnarrow: a\n",
+       "line 1: message 3: expected a name in UpperCamelCase after the number"},
+      {"@3 Same\nwide: a\nnarrow: a\n@4 Same\n", "line 4: the name Same is given to messages 3 and 4"},
+      {"@3 Bad-Name\nwide: a\nnarrow: a\n",
+       "line 1: message 3: expected a name in UpperCamelCase after the number"},
+  };
+  for (const auto& c : kBad) {
+    EXPECT_EQ(messageNumbersHeader(c.source, &error), "") << c.source;
+    EXPECT_EQ(error, c.error) << c.source;
+  }
+}
+
 }  // namespace
 }  // namespace plix
