@@ -18,15 +18,12 @@
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
 namespace {
 
-constexpr int kMsgFileName = 5;
-constexpr int kMsgClear = 1;
-constexpr int kMsgMemoryRanOut = 82;
-constexpr int kMsgEndsInCells = 99;
 constexpr std::string_view kNoFileText = "There is no file with this name.";
 constexpr std::string_view kModeQuestion = "All, Part or Consolidate?";
 constexpr std::string_view kRangeQuestion = "Enter the range of cells to be loaded.";
@@ -192,9 +189,9 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
     dosClose(pc, ws.fileNo);
     return LoadOutcome::kRestart;
   }
-  if (end == CellsEnd::kTruncated) waitForEnterWith(pc, kMsgEndsInCells);
+  if (end == CellsEnd::kTruncated) waitForEnterWith(pc, msg::kFileEndsInCells);
   if (end != CellsEnd::kStopped) {
-    if (!allStored) waitForEnterWith(pc, kMsgMemoryRanOut);
+    if (!allStored) waitForEnterWith(pc, msg::kLoadMemoryRanOut);
     if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo)) readSheetSettings(pc, ws.fileNo);
   }
   dosClose(pc, ws.fileNo);
@@ -229,14 +226,14 @@ Answer askName(Pc& pc, std::string* answer, std::string* name) {
   ws.pathWord[3] = "ALL";
   ws.pathWord[4].clear();
   showPath(pc, 2);
-  ws.msgNo = kMsgFileName;
+  ws.msgNo = msg::kLoadFileName;
   std::string typed;
   const FileNameAnswer got = askFileName(pc, *answer, &typed, name);
   if (got == FileNameAnswer::kLeft) return Answer::kLeave;
   *answer = typed;
   if (got == FileNameAnswer::kListed) return Answer::kAgain;
   ws.pathWord[2] = *name;
-  ws.msgNo = kMsgClear;
+  ws.msgNo = msg::kClearRows;
   showMessage(pc);
   bool exists = false;
   if (!trap(pc, [&] { exists = dosExists(pc, *name); })) return Answer::kAgain;
@@ -337,7 +334,7 @@ Answer askZap(Pc& pc, int depth) {
     if (key == ws.keyLeft) return Answer::kBack;
     soundBeep(pc);
   }
-  ws.msgNo = kMsgClear;
+  ws.msgNo = msg::kClearRows;
   showMessage(pc);
   return Answer::kGoOn;
 }

@@ -19,8 +19,8 @@
 // group whose column or row lies outside the sheet is read and skipped.
 // Esc or keyAbort2, polled before each group, stops at once: the cells read
 // so far stay, the widths and settings are not read.  A file that ends
-// inside the cells keeps what was read (message 99); when the store ran
-// full the later cells are not stored (message 82).  The file's widths and
+// inside the cells keeps what was read (FileEndsInCells); when the store ran
+// full the later cells are not stored (LoadMemoryRanOut).  The file's widths and
 // settings are then taken in all three modes.  At the end the frozen titles
 // are rebuilt from the settings, the file name becomes sheetName and
 // redrawPending is set; sheetChanged is left as it was.

@@ -24,10 +24,8 @@
 
 #include "platform/error.h"
 #include "platform/pc.h"
-#include "ui/message_numbers.h"  // the messages ERROR chooses (msg::kDiskFull, ...)
 
 namespace plix {
-
 
 // The error routine; call it after storing errCode and errLine (trap does).
 void ERROR(Pc& pc);

@@ -1,4 +1,5 @@
 // ui/message_rows.cpp: showMessage, the pending message in the message rows.
+#include "ui/message_numbers.h"
 #include "ui/message_rows.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ void display(Pc& pc) {
   ws.scrRow = ws.messageRow;
   ws.scrCol = kTextColumn;
   POSCURSR(pc);
-  if (!direct && ws.msgNo == 1) {
+  if (!direct && ws.msgNo == msg::kClearRows) {
     eraseFromText(pc, ws.messageRow);
     eraseFromText(pc, ws.messageRow + 1);
     ws.msgNo = 0;

@@ -1,4 +1,5 @@
 // workspace/command_program.cpp: the command programs' main routine.
+#include "ui/message_numbers.h"
 #include "workspace/command_program.h"
 
 #include <cstdio>
@@ -34,7 +35,7 @@ void returnPath(Pc& pc, const CommandProgram& program) {
   Workspace& ws = pc.ws;
   trap(pc, [&] {
     dosClose(pc, ws.fileNo);
-    ws.msgNo = 14;
+    ws.msgNo = msg::kReturningToSheet;
     showMessage(pc);
     ws.scrRow = ws.entryRow;
     ws.scrCol = 7;

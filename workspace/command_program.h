@@ -8,7 +8,7 @@
 // letter equals cmdKey runs; any other key runs no command.  Every way out of a
 // command (done, abandoned, failed) continues with the return path.
 //
-// Return path: close fileNo, show message 14, erase the entry row from column
+// Return path: close fileNo, show ReturningToSheet, erase the entry row from column
 // 7, memWarnCount = 0, the program's own finishing step (plix3: pageNumber = 1
 // and the end of a sheet-size change), hand control to "PLIX2".  A failing
 // hand-back is reported by the error routine and the return path is taken
