@@ -39,6 +39,7 @@ class TerminalDisplay : public Display {
   explicit TerminalDisplay(TerminalBackend& t) : t_(t) {}
   void present(const Machine& m) override { t_.present(m); }
   void suspend() override { t_.suspend(); }
+  bool size(int* cols, int* rows) const override { return t_.size(cols, rows); }
 
  private:
   TerminalBackend& t_;
@@ -65,16 +66,25 @@ Backends chooseBackends(std::string* error) {
   return b;
 }
 
-void finishRun(const Machine& m, Display& display) {
-  display.suspend();
-  const char* path = std::getenv("PLIX_SCREEN");
+namespace {
+
+void writeDump(const char* variable, const std::string& text) {
+  const char* path = std::getenv(variable);
   if (!path || !*path) return;
-  const int lines = m.ws.screenLines;
-  const int rows = (lines >= 7 && lines <= 32) ? lines : 25;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << screenText(m, rows);
+  out << text;
   out.close();
   if (!out) std::fprintf(stderr, "cannot write the screen to %s\n", path);
+}
+
+}  // namespace
+
+void finishRun(const Machine& m, Display& display) {
+  display.suspend();
+  const int lines = m.ws.screenLines;
+  const int rows = (lines >= 7 && lines <= 32) ? lines : 25;
+  writeDump("PLIX_SCREEN", screenText(m, rows));
+  writeDump("PLIX_SCREEN_ATTRS", screenAttributes(m, rows));
 }
 
 }  // namespace plix
