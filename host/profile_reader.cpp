@@ -105,8 +105,8 @@ Handler printNumber(int16_t Workspace::*member, char letter, int lo) {
 }
 
 // "[code] TO text" into the first free entry of a translation table.
-bool translation(Workspace& ws, int16_t* codes, Text* texts, int maxCode, std::string_view rest) {
-  rest = trimBlanks(rest);
+bool translation(int16_t* codes, Text* texts, int maxCode, std::string_view rest) {
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);  // the text keeps its blanks
   if (rest.empty() || rest.front() != '[') return false;
   const size_t close = rest.find(']');
   if (close == std::string_view::npos) return false;
@@ -126,7 +126,6 @@ bool translation(Workspace& ws, int16_t* codes, Text* texts, int maxCode, std::s
     texts[i] = after;
     return true;
   }
-  (void)ws;
   return false;  // the table is full
 }
 
@@ -249,11 +248,11 @@ const std::vector<Keyword>& keywords() {
       {"INSERT ONE SPACE", Kind::kWord, flag(&W::insertOneSpace, 1)},
       {"TRANSLATE PRINT", Kind::kText,
        [](Reading& r, int, std::string_view t) {
-         return translation(r.ws, r.ws.printTransCode, r.ws.printTransText, 255, t);
+         return translation(r.ws.printTransCode, r.ws.printTransText, 255, t);
        }},
       {"TRANSLATE", Kind::kText,
        [](Reading& r, int, std::string_view t) {
-         return translation(r.ws, r.ws.keyTransCode, r.ws.keyTransText, 32767, t);
+         return translation(r.ws.keyTransCode, r.ws.keyTransText, 32767, t);
        }},
       {"DEFAULT DRIVE", Kind::kText, text(&W::defaultDrive)},
       {"DEFAULT EXTENSION", Kind::kText, text(&W::defaultExt)},
