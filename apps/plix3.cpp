@@ -3,7 +3,8 @@
 
 #include "configure/configure.h"
 #include "print/print_command.h"
-#include "workspace/command_program.h"
+#include "run/choose_backends.h"
+#include "runner/command_program.h"
 
 namespace {
 
@@ -19,5 +20,5 @@ int main() {
       {&plix::Workspace::letterP, plix::PRINT},
   }};
   static const plix::CommandProgram program{commands, beforeHandBack, atStart};
-  return plix::runCommandProgram(program);
+  return plix::runCommandProgram(program, plix::chooseBackends);
 }
