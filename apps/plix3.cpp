@@ -2,6 +2,7 @@
 #include <array>
 
 #include "configure/configure.h"
+#include "configure/matrix.h"
 #include "print/print_command.h"
 #include "run/choose_backends.h"
 #include "runner/command_program.h"
@@ -10,7 +11,10 @@ namespace {
 
 void atStart(plix::Pc& pc) { pc.ws.sizeChanged = pc.ws.falseValue; }
 
-void beforeHandBack(plix::Pc& pc) { pc.ws.pageNumber = 1; }
+void beforeHandBack(plix::Pc& pc) {
+  pc.ws.pageNumber = 1;
+  plix::finishSizeChange(pc);
+}
 
 }  // namespace
 

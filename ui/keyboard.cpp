@@ -53,10 +53,10 @@ void completeExtended(Workspace& ws) {
 }
 
 // Replaces cmdKey by the text of its key-translation slot, queueing the rest
-// of the text; a text may start with another smart key.
+// of the text; a text may start with another smart key.  The whole table is
+// searched whatever slot 1 holds: freeing one key must not silence the rest.
 void applySmartKeys(Pc& pc) {
   Workspace& ws = pc.ws;
-  if (ws.keyTransCode[1] == 0) return;
   int expansions = 0;
   bool again = true;
   while (again && ws.cmdKey != 0) {
