@@ -157,7 +157,7 @@ void hostLoop(Pc& pc) {
 
 }  // namespace
 
-int hostMain(int argc, char** argv) {
+int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   std::string profileOption, profile, problem;
   if (!takeProfileOption(argc, argv, &profileOption, &problem) ||
       (!std::getenv("PLIX_MACHINE") && !findStartProfile(profileOption, &profile, &problem))) {
