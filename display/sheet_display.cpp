@@ -305,17 +305,6 @@ void drawCellBody(Pc& pc, int c, int r, bool asCursor) {
   drawCellAt(pc, c, r, asCursor, x, y, false);
 }
 
-// The border label of column c, w wide: the letters centred in blanks.
-// A 1-wide column shows only the last letter.
-std::string columnLabel(int c, int w) {
-  std::string label = columnLetters(c);
-  const int k = static_cast<int>(label.size());
-  const int left = std::max(0, (w - k) / 2);
-  const int right = std::max(0, w - left - k);
-  if (w == 1) label.erase(0, label.size() - 1);
-  return blanks(left) + label + blanks(right);
-}
-
 void drawBorderBody(Pc& pc) {
   Workspace& ws = pc.ws;
   cursorOff(pc);
@@ -446,6 +435,15 @@ void redrawSheetBody(Pc& pc) {
 }
 
 }  // namespace
+
+std::string columnLabel(int c, int w) {
+  std::string label = columnLetters(c);
+  const int k = static_cast<int>(label.size());
+  const int left = std::max(0, (w - k) / 2);
+  const int right = std::max(0, w - left - k);
+  if (w == 1) label.erase(0, label.size() - 1);
+  return blanks(left) + label + blanks(right);
+}
 
 int lastColumnThatFits(const Workspace& ws) {
   int x = borderWidth(ws) + 1;

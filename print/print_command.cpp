@@ -1,8 +1,56 @@
+// print/print_command.cpp: PRINT (see print_command.h).
 #include "print/print_command.h"
 
-namespace plix {
+#include <string>
 
-// The dialogue is still to be built: until then P returns to the sheet at once.
-void PRINT(Pc&) {}
+#include "print/page_layout.h"
+#include "print/print_dialogue.h"
+#include "print/print_file.h"
+#include "print/print_output.h"
+#include "sheet/coord_text.h"
+#include "ui/error_routine.h"
+#include "ui/message_numbers.h"
+#include "ui/prtscrn.h"
+#include "workspace/workspace.h"
+
+namespace plix {
+namespace {
+
+void printCommand(Pc& pc) {
+  Workspace& ws = pc.ws;
+  ws.printAborted = ws.falseValue;
+  PrintAnswers answers;
+  if (!askPrintQuestions(pc, &answers)) return;
+  cursorOff(pc);
+
+  PrintFile file;
+  if (answers.toDisk && !openPrintFile(pc, answers.fileName, answers.backup, &file)) return;
+
+  std::string setup = answers.setup;
+  if (!ws.printerInit.empty()) {
+    Text init = ws.printerInit;
+    expandCodes(pc, init);
+    setup += init.view();
+  }
+  PrintEnd end = PrintEnd::kDone;
+  if (!setup.empty()) {
+    printOutput(pc, setup);
+    if (isTrue(ws, ws.printAborted)) end = PrintEnd::kAborted;
+  }
+  if (end == PrintEnd::kDone) end = printRun(pc, answers.area);
+
+  if (answers.toDisk) {
+    closePrintFile(pc, file, end == PrintEnd::kDone);
+    if (end == PrintEnd::kStopped) showAndWaitForEnter(pc, msg::kPrintStoppedNoFile);
+  } else if (!pc.printer.endJob()) {
+    showAndWaitForEnter(pc, msg::kPrintJobFailed);
+  }
+}
+
+}  // namespace
+
+void PRINT(Pc& pc) {
+  trap(pc, [&] { printCommand(pc); });
+}
 
 }  // namespace plix
