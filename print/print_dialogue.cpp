@@ -327,9 +327,11 @@ class Dialogue {
   // The file name, and the Overwrite/Backup question for an existing file.
   Next askFile() {
     std::string shown = ws_.pathWord[kFileWord].str();
+    int refusal = 0;  // why the name typed last was refused
     for (;;) {
       path(kFileWord);
-      ws_.msgNo = msg::kSaveFileName;
+      ws_.msgNo = static_cast<int16_t>(refusal > 0 ? refusal : msg::kSaveFileName);
+      refusal = 0;
       const int key = editAnswer(pc_, shown, kPrintFileField, 1);
       if (key == ws_.keyEsc) return Next::kRestart;
       if (key == ws_.keyLeft) return Next::kBack;
@@ -340,11 +342,8 @@ class Dialogue {
         DISKDIR(pc_);
         continue;
       }
-      const int refusal = printFileRefusal(pc_, name);
-      if (refusal != 0) {
-        if (refusal > 0) ws_.msgNo = static_cast<int16_t>(refusal);
-        continue;
-      }
+      refusal = printFileRefusal(pc_, name);
+      if (refusal != 0) continue;
       ws_.pathWord[kFileWord] = name;
       bool exists = false;
       if (!trap(pc_, [&] { exists = dosExists(pc_, name); })) continue;
