@@ -4,7 +4,8 @@
 #include "configure/configure.h"
 #include "configure/matrix.h"
 #include "print/print_command.h"
-#include "workspace/command_program.h"
+#include "run/choose_backends.h"
+#include "runner/command_program.h"
 
 namespace {
 
@@ -23,5 +24,5 @@ int main() {
       {&plix::Workspace::letterP, plix::PRINT},
   }};
   static const plix::CommandProgram program{commands, beforeHandBack, atStart};
-  return plix::runCommandProgram(program);
+  return plix::runCommandProgram(program, plix::chooseBackends);
 }

@@ -8,6 +8,7 @@
 #include "print/print_file.h"
 #include "print/print_output.h"
 #include "sheet/coord_text.h"
+#include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/message_numbers.h"
 #include "ui/prtscrn.h"

@@ -10,6 +10,7 @@
 #include "print/print_file.h"
 #include "sheet/celrange.h"
 #include "sheet/coord_text.h"
+#include "ui/bracket_codes.h"
 #include "sheet/token.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"

@@ -10,6 +10,7 @@
 #include "platform/dos_files.h"
 #include "platform/pc.h"
 #include "sheet/coord_text.h"
+#include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_numbers.h"

@@ -11,7 +11,7 @@
 
 #include "platform/bios.h"
 #include "platform/pc.h"
-#include "sheet/coord_text.h"
+#include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/prtscrn.h"
 
