@@ -6,6 +6,7 @@
 
 #include "display/number_format.h"
 #include "display/sheet_display.h"
+#include "files/side_format.h"
 #include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/pc.h"
@@ -88,11 +89,8 @@ void PageRun::send(std::string_view text) {
 
 void PageRun::pollStop() {
   Workspace& ws = pc_.ws;
-  int ch = 0, scan = 0;
-  biosReadKey(pc_, ch, scan);
-  if (ch == 255) return;
-  const int code = ch == 0 ? 256 + scan : ch;
-  if (code != ws.keyEsc && code != ws.keyAbort2) return;  // other keys are dropped
+  // Other keys typed meanwhile wait in keyQueue for the next prompt.
+  if (!loadStopKey(pc_)) return;
   if (!opt_.pause) send(ws.pageEject.view());
   throw Stop{true};
 }
