@@ -191,7 +191,7 @@ void PageRun::borderLine() {
 // ---- lines ----------------------------------------------------------------------
 
 void PageRun::nextStrip() {
-  stripStart_ += pc_.ws.printerWidth;
+  stripStart_ += std::max<int>(1, pc_.ws.printerWidth);
   send(pc_.ws.lineEnd.view());
 }
 

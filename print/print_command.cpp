@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "files/file_dialog.h"
 #include "print/page_layout.h"
 #include "print/print_dialogue.h"
 #include "print/print_file.h"
@@ -42,9 +43,9 @@ void printCommand(Pc& pc) {
 
   if (answers.toDisk) {
     closePrintFile(pc, file, end == PrintEnd::kDone);
-    if (end == PrintEnd::kStopped) showAndWaitForEnter(pc, msg::kPrintStoppedNoFile);
+    if (end == PrintEnd::kStopped) waitForEnterWith(pc, msg::kPrintStoppedNoFile);
   } else if (!pc.printer.endJob()) {
-    showAndWaitForEnter(pc, msg::kPrintJobFailed);
+    waitForEnterWith(pc, msg::kPrintJobFailed);
   }
 }
 

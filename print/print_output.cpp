@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "files/file_dialog.h"
 #include "platform/bios.h"
 #include "platform/dos_files.h"
 #include "platform/pc.h"
@@ -103,21 +104,13 @@ bool translatePrintText(Pc& pc, std::string_view text, std::string* out, int* ms
   return true;
 }
 
-void showAndWaitForEnter(Pc& pc, int msgNo) {
-  Workspace& ws = pc.ws;
-  ws.msgNo = static_cast<int16_t>(msgNo);
-  do {
-    getKey(pc);
-  } while (ws.cmdKey != ws.keyEnter);
-}
-
 void printOutput(Pc& pc, std::string_view text) {
   Workspace& ws = pc.ws;
   ws.printOut = text;
   std::string bytes;
   int refusal = 0;
   if (!translatePrintText(pc, text, &bytes, &refusal)) {
-    showAndWaitForEnter(pc, refusal);
+    waitForEnterWith(pc, refusal);
     ws.printAborted = ws.trueValue;
     return;
   }

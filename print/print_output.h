@@ -48,7 +48,4 @@ void printOutput(Pc& pc, std::string_view text);
 // replacement; *out is then incomplete.
 bool translatePrintText(Pc& pc, std::string_view text, std::string* out, int* msgNo);
 
-// Shows message msgNo and waits until ENTER is pressed.
-void showAndWaitForEnter(Pc& pc, int msgNo);
-
 }  // namespace plix
