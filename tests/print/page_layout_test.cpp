@@ -91,6 +91,19 @@ const Case kCases[] = {
      "H" + kEnd + "r2" + kEnd + "r3" + kEnd + kEnd + "F" + kEnd + kFF +  // page 1
          "H" + kEnd + "r4" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF},
 
+    {"heading and footing rows with double spacing: every printed line doubled and counted",
+     [](Layout& l) {
+       l.rows(1, 1, {"H", "r2", "r3", "F"});
+       l.w().linesPerPage = 6;
+       l.w().printOptions = "HFD";
+       l.w().headingTop = l.w().headingBottom = 1;
+       l.w().footingTop = l.w().footingBottom = 4;
+     },
+     {1, 1, 1, 4}, "",
+     "H" + kEnd + kEnd + "r2" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF +  // page 1
+         "H" + kEnd + kEnd + "r3" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF +  // page 2
+         "H" + kEnd + kEnd + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kEnd + kFF},
+
     {"double spacing counts the blank lines",
      [](Layout& l) {
        l.rows(1, 1, {"a", "b"});
