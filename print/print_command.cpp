@@ -39,7 +39,10 @@ void printCommand(Pc& pc) {
     printOutput(pc, setup);
     if (isTrue(ws, ws.printAborted)) end = PrintEnd::kAborted;
   }
-  if (end == PrintEnd::kDone) end = printRun(pc, answers.area);
+  // Whatever fails inside the run is reported there; the print file is
+  // settled below in any case.
+  if (end == PrintEnd::kDone && !trap(pc, [&] { end = printRun(pc, answers.area); }))
+    end = PrintEnd::kAborted;
 
   if (answers.toDisk) {
     closePrintFile(pc, file, end == PrintEnd::kDone);
