@@ -65,13 +65,15 @@ bool stopKeyTyped(Pc& pc) {
 
 enum class CellsEnd { kEnd, kStopped, kTruncated, kRestart, kFailed };
 
-// The compiled form of a loaded value or formula, while compiled forms are
-// kept.  A refused entry keeps none; the translator's verdict is no message
-// for this load, and the cell keeps its type.
+// The compiled form of a loaded formula, while compiled forms are kept.  A
+// refused entry keeps none; the translator's verdict is no message for this
+// load, and the cell keeps its type.  A value cell (a plain constant) gets
+// none, as a typed one does: its value is all there is to evaluate, it holds
+// no reference for Arrange to move, and the memory stays for the sheet.
 void rebuildCompiled(Pc& pc) {
   Workspace& ws = pc.ws;
   const bool number = ws.cellType == ws.typeValue || ws.cellType == ws.typeFormula;
-  if (number && isTrue(ws, ws.keepCompiled)) {
+  if (ws.cellType == ws.typeFormula && isTrue(ws, ws.keepCompiled)) {
     const int16_t msgNo = ws.msgNo;
     ws.cellCompiled.clear();
     PARSER(pc, ws.cellText, ws.cellCompiled);

@@ -13,8 +13,9 @@
 // back key steps back one prompt.  ".DIF", ".WS" and ".HDR" files are
 // refused for now with a message (those formats come later).
 //
-// Loading: each cell group is rebuilt (decodeCellGroup), its compiled form
-// rebuilt by PARSER while keepCompiled is true, and stored with UPDATE
+// Loading: each cell group is rebuilt (decodeCellGroup), a formula's
+// compiled form rebuilt by PARSER while keepCompiled is true (a value cell
+// gets none, as a typed constant gets none), and stored with UPDATE
 // without marking the sheet changed (Consolidate's sums do mark it).  A
 // group whose column or row lies outside the sheet is read and skipped.
 // Esc or keyAbort2, polled before each group, stops at once: the cells read

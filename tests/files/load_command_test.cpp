@@ -358,6 +358,64 @@ TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(c.keyboard.pending(), 0u);
 }
 
+// A full 64 x 256 sheet of 14-digit numbers, tiny ones among them, written
+// as Save writes it: the value line and the entry text the same.
+std::string fullSheetOfNumbers() {
+  std::vector<std::string> lines = {"PLIX 3.0"};
+  uint64_t x = 88172645463325252ULL;  // xorshift: the same numbers every run
+  for (int row = 1; row <= 256; ++row)
+    for (int col = 1; col <= 64; ++col) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      const long long digits = static_cast<long long>(x % 90000000000000ULL) + 10000000000000LL;
+      const int exponent = static_cast<int>((x >> 50) % 24) - 12;
+      std::string text = valueText(Decimal::parse(std::to_string(digits) + "E" +
+                                                  std::to_string(exponent)));
+      if ((x >> 40) % 3 == 0) text = "-" + text;
+      lines.insert(lines.end(), {std::to_string(col), std::to_string(row), "V", text, text});
+    }
+  lines.insert(lines.end(), {"END", "END"});
+  for (int n = 1; n <= kSettingsLines; ++n) lines.push_back(n <= 2 ? "1" : "0");
+  return sheetFile(lines);
+}
+
+// The value lines of a sheet file's cell section.
+std::vector<std::string> valueLines(const std::string& bytes) {
+  const std::vector<std::string> lines = testsupport::fileLines(bytes);
+  std::vector<std::string> values;
+  for (size_t i = 1; i + 4 < lines.size() && lines[i] != "END"; i += 5) values.push_back(lines[i + 3]);
+  return values;
+}
+
+// Loading and saving a full sheet of numbers gives back the file's values
+// exactly, whether the store keeps compiled forms or is in (or runs into)
+// the memory-saving mode, and every value reads back as it was loaded.
+TEST_F(LoadTest, AFullSheetOfNumbersKeepsItsValuesInEitherMode) {
+  dir.write("FULL.CAL", fullSheetOfNumbers());
+  const std::vector<std::string> loaded = valueLines(dir.read("FULL.CAL"));
+  ASSERT_EQ(loaded.size(), 16384u);
+  for (const bool keep : {true, false}) {
+    const std::string saved = keep ? "KEPT.CAL" : "SAVING.CAL";
+    CommandPc c("FULL.CAL{Enter}A" + saved + "{Enter}");
+    prepare(c.pc);
+    c.ws.keepCompiled = keep ? c.ws.trueValue : c.ws.falseValue;
+    LOAD(c.pc);
+    ASSERT_EQ(cellCount(c.ws), 16384) << keep;
+    EXPECT_FALSE(isTrue(c.ws, c.ws.memFull)) << keep;
+    for (int row = 1, i = 0; row <= 256; ++row)
+      for (int col = 1; col <= 64; ++col, ++i) {
+        RETRIEVE(c.pc, col, row);
+        ASSERT_EQ(valueText(c.ws.cellValue), loaded[static_cast<size_t>(i)]) << col << "," << row;
+        ASSERT_EQ(c.ws.cellText.str(), loaded[static_cast<size_t>(i)]);
+        ASSERT_TRUE(c.ws.cellCompiled.empty());  // a constant has no compiled form
+      }
+    SAVE(c.pc);
+    EXPECT_EQ(valueLines(dir.read(saved)), loaded) << keep;
+    EXPECT_EQ(testing::storeProblems(c.pc), "") << keep;
+  }
+}
+
 // The sample sheets of examples/ load, every formula translates, and saving
 // them again gives their bytes.
 TEST_F(LoadTest, TheSampleSheets) {
