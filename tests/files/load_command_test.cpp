@@ -358,6 +358,34 @@ TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(c.keyboard.pending(), 0u);
 }
 
+// A value cell with an external reference whose value line is too large for
+// the decimal type loads as 0, and reads back as 0 in the memory-saving mode
+// too, without an error at every read; the sheet then saves.
+TEST_F(LoadTest, AnExternalValueTooLargeReadsAsZeroInEitherMode) {
+  dir.write("BIG.CAL", sheetFile({"PLIX 3.0", "1", "1", "V       Y", "7E63", "X.CAL A1", "END"}));
+  for (const bool keep : {true, false}) {
+    const std::string saved = keep ? "KEPT.CAL" : "SAVING.CAL";
+    CommandPc c("BIG.CAL{Enter}A" + saved + "{Enter}");
+    prepare(c.pc);
+    c.ws.keepCompiled = keep ? c.ws.trueValue : c.ws.falseValue;
+    LOAD(c.pc);
+    for (int read = 0; read < 2; ++read) {
+      c.ws.errCode = 0;
+      RETRIEVE(c.pc, 1, 1);
+      EXPECT_EQ(c.ws.errCode, 0) << keep;
+      EXPECT_EQ(c.ws.cellValue, Decimal()) << keep;
+      quickRetrieve(c.pc, 1, 1);
+      EXPECT_EQ(c.ws.cellValue, Decimal()) << keep;
+    }
+    SAVE(c.pc);
+    EXPECT_EQ(c.keyboard.pending(), 0u) << keep;
+    const std::vector<std::string> lines = testsupport::fileLines(dir.read(saved));
+    ASSERT_GT(lines.size(), 5u) << keep;
+    EXPECT_EQ(lines[4], "0") << keep;
+    EXPECT_EQ(lines[5], "X.CAL A1") << keep;
+  }
+}
+
 // A full 64 x 256 sheet of 14-digit numbers, tiny ones among them, written
 // as Save writes it: the value line and the entry text the same.
 std::string fullSheetOfNumbers() {
