@@ -18,6 +18,7 @@
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
@@ -123,7 +124,9 @@ void addGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored
   UPDATE(pc, col, row);
 }
 
-CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored) {
+// *outside counts the groups for cells outside this sheet, which are read
+// and skipped.
+CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored, long* outside) {
   Workspace& ws = pc.ws;
   const int fileNo = ws.fileNo;
   CellGroupLines g;
@@ -136,7 +139,10 @@ CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored)
     if (!readSheetLines(pc, fileNo, rest, 4)) return CellsEnd::kTruncated;
     const int col = fileInteger(g.col), row = fileInteger(g.row);
     // A group for a cell outside this sheet is read and skipped.
-    if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) continue;
+    if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) {
+      ++*outside;
+      continue;
+    }
     if (mode == LoadMode::kConsolidate) {
       addGroup(pc, g, col, row, allStored);
     } else if (inside(area, col, row)) {
@@ -188,13 +194,16 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
   // again; UPDATE sets the flag anew when it finds no room.
   if (ws.memAvail > 0) ws.memFull = ws.falseValue;
   bool allStored = true;
-  const CellsEnd end = readCells(pc, mode, area, &allStored);
+  long outside = 0;
+  const CellsEnd end = readCells(pc, mode, area, &allStored, &outside);
   if (end == CellsEnd::kFailed) return LoadOutcome::kFailed;
   if (end == CellsEnd::kRestart) {
     dosClose(pc, ws.fileNo);
     return LoadOutcome::kRestart;
   }
   if (end == CellsEnd::kTruncated) waitForEnterWith(pc, kMsgEndsInCells);
+  // Saving over the file would lose the cells left out: the user is told.
+  if (outside > 0) waitForEnterWithCount(pc, msg::kLoadCellsOutsideSheet, outside);
   if (end != CellsEnd::kStopped) {
     if (!allStored) waitForEnterWith(pc, kMsgMemoryRanOut);
     if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo)) readSheetSettings(pc, ws.fileNo);

@@ -358,6 +358,28 @@ TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(c.keyboard.pending(), 0u);
 }
 
+// Cells beyond the sheet's size (BM1 and A300 on a 64 x 256 sheet, and a
+// row that reads as 0) are skipped, and the user is told how many before
+// the sheet is shown again; Load waits for ENTER under the message.
+TEST_F(LoadTest, CellsOutsideTheSheetAreCountedAndShown) {
+  dir.write("OUT.CAL", sheetFile({"PLIX 3.0", "1", "1", "V", "1", "1", "65", "1", "V", "2", "2",
+                                  "1", "300", "V", "3", "3", "2", "x", "T", "lost", "", "END"}));
+  CommandPc c("OUT.CAL{Enter}A{Enter}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  EXPECT_EQ(cellCount(c.ws), 1);
+  ASSERT_FALSE(c.keyboard.screens.empty());
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()), "3 cells outside the sheet. Press ENTER.");
+  // A file whose cells all fit shows nothing of the kind.
+  CommandPc d("GRID.CAL{Enter}A");
+  prepare(d.pc);
+  LOAD(d.pc);
+  EXPECT_EQ(d.keyboard.pending(), 0u);
+  for (const std::string& screen : d.keyboard.screens)
+    EXPECT_EQ(screen.find("outside"), std::string::npos);
+}
+
 // A value cell with an external reference whose value line is too large for
 // the decimal type loads as 0, and reads back as 0 in the memory-saving mode
 // too, without an error at every read; the sheet then saves.

@@ -575,7 +575,9 @@ TEST_F(SheetFileTest, GroupsOutsideTheSheetAreSkipped) {
     lines.insert(lines.end(), {"V", "9", "9"});
   }
   lines.insert(lines.end(), {"64", "256", "T", "corner", "", "END", "END", "2"});
+  c.keyboard.enter();  // under the count of the cells left out
   ASSERT_EQ(load(sheetFile(lines)), LoadOutcome::kLoaded);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
   EXPECT_EQ(testing::storeProblems(c.pc), "");
   EXPECT_EQ(ws.usedCols, 64);
   EXPECT_EQ(ws.usedRows, 256);
