@@ -20,6 +20,7 @@
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_file.h"
+#include "ui/message_numbers.h"
 #include "ui/message_rows.h"
 #include "ui/prtscrn.h"
 #include "ui/screen_areas.h"
@@ -78,13 +79,13 @@ bool slashMenu(Pc& pc) {
     getKeyUpper(pc);
     const int key = ws.cmdKey;
     if (key == ws.keyEsc || key == ws.keyLeft) {
-      ws.msgNo = 1;
+      ws.msgNo = msg::kClearRows;
       showMessage(pc);
       return true;
     }
     if (key == ws.letterA || key == ws.letterL || key == ws.letterS ||
         key == ws.letterC || key == ws.letterP) {
-      ws.msgNo = 1;
+      ws.msgNo = msg::kClearRows;
       showMessage(pc);
       ws.cmdKey = static_cast<int16_t>(key);
       const bool plix3 = key == ws.letterC || key == ws.letterP;
@@ -100,7 +101,7 @@ bool slashMenu(Pc& pc) {
         getKeyUpper(pc);
         if (ws.cmdKey == ws.letterY) return false;
         if (ws.cmdKey == ws.letterN || ws.cmdKey == ws.keyEsc) {
-          ws.msgNo = 1;
+          ws.msgNo = msg::kClearRows;
           showMessage(pc);
           return true;
         }
@@ -152,7 +153,7 @@ void hostLoop(Pc& pc) {
 
 }  // namespace
 
-int hostMain(int argc, char** argv) {
+int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
       std::fputs(kHelp, stdout);

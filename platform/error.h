@@ -35,6 +35,8 @@ inline constexpr int kDiskNotReady = 71;     // disk not ready
 inline constexpr int kDiskMedia = 72;        // disk media error
 inline constexpr int kPathAccess = 75;       // path/file access error
 inline constexpr int kPathNotFound = 76;     // path not found
+// Errors of our own DOS layer, which DOS did not know, from 200 up.
+inline constexpr int kNotAFile = 200;        // a directory, FIFO or device where a file is wanted
 }  // namespace err
 
 // The location that makes the error routine reset the screen width quietly

@@ -13,6 +13,7 @@
 #include "sheet/celcoord.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 #include "workspace/workspace.h"
 
@@ -244,7 +245,7 @@ bool writeCell(Pc& pc, int col, int row) {
 void switchToMemorySaving(Pc& pc) {
   Workspace& ws = pc.ws;
   ws.keepCompiled = ws.falseValue;
-  ws.msgNo = kMsgMemorySaving;
+  ws.msgNo = msg::kMemorySaving;
   showMessage(pc);
   const int rows = ws.usedRows, cols = ws.usedCols;
   for (int row = 1; row <= rows; ++row) {
@@ -257,7 +258,7 @@ void switchToMemorySaving(Pc& pc) {
       writeCell(pc, col, row);
     }
   }
-  ws.msgNo = 1;
+  ws.msgNo = msg::kClearRows;
   ws.showOnly = ws.trueValue;
   getKey(pc);
 }
@@ -433,7 +434,7 @@ void UPDATE(Pc& pc, int col, int row) {
       }
     }
     if (ws.memAvail <= 0 || !stored) {
-      ws.msgNo = kMsgMemoryFull;
+      ws.msgNo = msg::kMemoryFull;
       ws.memFull = ws.trueValue;
       if (ws.memAvail < 0) ws.memAvail = 0;
     }

@@ -50,8 +50,6 @@ inline constexpr int kMaxStoreRecs = 32700;     // records addressed through the
 inline constexpr int kReserveRecords = 17;      // storeRecs .. storeRecs + 16
 inline constexpr int kMinStoreUnits = 2000;     // less memory than this: no sheet
 inline constexpr int kMemWarnWrites = 20;       // writes between free-memory displays
-inline constexpr int kMsgMemorySaving = 120;    // "memory-saving mode" notice
-inline constexpr int kMsgMemoryFull = 17;       // the store is full
 inline constexpr const char* kNoMemoryText = "There is not enough RAM memory for PLIX to run.";
 
 // Clears the sheet: sizes and zeroes the store, empties cellIndex, resets the
@@ -84,10 +82,11 @@ void findFreeRecord(Pc& pc);
 // memory accounting: memFull, the free-memory display (the first write after
 // ZAP or a hand-back, every 21st write after that, every write while the
 // store is full), and when the store runs full with keepCompiled set, the
-// switch to the memory-saving mode (message 120; every used cell is
+// switch to the memory-saving mode (MemorySaving; every used cell is
 // rewritten without its compiled form, and value cells whose text gives
-// their number exactly without the number).  A cell that finds no room even in the reserve is not written
-// (its old contents stay), memFull is set and message 17 is left pending.
+// their number exactly without the number).  A cell that finds no room even
+// in the reserve is not written (its old contents stay), memFull is set and
+// MemoryFull is left pending.
 // With updateValueOnly set (and reset here) only the stored value of the
 // cell is replaced, unless the value is the error marker or the cell has no
 // stored value, when the whole cell is written.

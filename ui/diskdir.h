@@ -10,7 +10,7 @@
 //         rows as they need, within the screen), and every row is then
 //         repainted in scrColor (CLRSCRN with recolorOnly and
 //         clearInCurrentColor), keeping the names.
-// On failure: the error is trapped (no file matching: message 98; a drive
+// On failure: the error is trapped (no file matching: FileNotFound; a drive
 //         without a disk: the not-ready message).  The sheet area may then be
 //         blank; redrawPending is already set, so the sheet is drawn again.
 #pragma once

@@ -9,6 +9,7 @@
 #include "platform/handover.h"
 #include "platform/text.h"
 #include "ui/message_file.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {

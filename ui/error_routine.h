@@ -28,7 +28,6 @@
 
 namespace plix {
 
-
 // The error routine; call it after storing errCode and errLine (trap does).
 void ERROR(Pc& pc);
 

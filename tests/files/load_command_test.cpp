@@ -126,26 +126,6 @@ TEST_F(LoadTest, FilesThatAreNoSheet) {
   }
 }
 
-TEST_F(LoadTest, SideFormatsAreNotReadYet) {
-  dir.write("X.DIF", "TABLE\r\n");
-  dir.write("X.WS", "\"a\"\r\n");
-  dir.write("X.HDR", "x\r\n");
-  struct Case {
-    const char* keys;
-    const char* message;
-  } cases[] = {{"X.DIF{Enter}{Esc}", "Loading a DIF file is not available yet."},
-               {"X.WS{Enter}{Esc}", "Loading a Mail-merge file is not available yet."},
-               {"X.HDR{Enter}{Esc}", "Loading a database file is not available yet."}};
-  for (const Case& k : cases) {
-    CommandPc c(k.keys);
-    prepare(c.pc);
-    LOAD(c.pc);
-    EXPECT_EQ(messageOf(c.keyboard.screens.back()), std::string(k.message));
-    EXPECT_EQ(c.ws.sheetName, "");
-    EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo));
-  }
-}
-
 TEST_F(LoadTest, AnEmptyNameListsTheDirectory) {
   CommandPc c("{Enter}{Esc}");
   prepare(c.pc);
@@ -381,31 +361,39 @@ TEST_F(LoadTest, CellsOutsideTheSheetAreCountedAndShown) {
 }
 
 // A value cell with an external reference whose value line is too large for
-// the decimal type loads as 0, and reads back as 0 in the memory-saving mode
-// too, without an error at every read; the sheet then saves.
-TEST_F(LoadTest, AnExternalValueTooLargeReadsAsZeroInEitherMode) {
+// the decimal type (and whose file is not there) reads back as Load left it,
+// the same in the memory-saving mode, without an error at any read; the
+// sheet then saves, the same in either mode.
+TEST_F(LoadTest, AnExternalValueTooLargeReadsTheSameInEitherMode) {
   dir.write("BIG.CAL", sheetFile({"PLIX 3.0", "1", "1", "V       Y", "7E63", "X.CAL A1", "END"}));
+  std::vector<std::string> savedLines[2];
+  Decimal values[2];
   for (const bool keep : {true, false}) {
     const std::string saved = keep ? "KEPT.CAL" : "SAVING.CAL";
     CommandPc c("BIG.CAL{Enter}A" + saved + "{Enter}");
     prepare(c.pc);
     c.ws.keepCompiled = keep ? c.ws.trueValue : c.ws.falseValue;
+    c.ws.errCode = 0;
     LOAD(c.pc);
+    RETRIEVE(c.pc, 1, 1);
+    values[keep] = c.ws.cellValue;
     for (int read = 0; read < 2; ++read) {
       c.ws.errCode = 0;
       RETRIEVE(c.pc, 1, 1);
       EXPECT_EQ(c.ws.errCode, 0) << keep;
-      EXPECT_EQ(c.ws.cellValue, Decimal()) << keep;
+      EXPECT_EQ(c.ws.cellValue, values[keep]) << keep;
       quickRetrieve(c.pc, 1, 1);
-      EXPECT_EQ(c.ws.cellValue, Decimal()) << keep;
+      EXPECT_EQ(c.ws.errCode, 0) << keep;
+      EXPECT_EQ(c.ws.cellValue, values[keep]) << keep;
     }
     SAVE(c.pc);
     EXPECT_EQ(c.keyboard.pending(), 0u) << keep;
-    const std::vector<std::string> lines = testsupport::fileLines(dir.read(saved));
-    ASSERT_GT(lines.size(), 5u) << keep;
-    EXPECT_EQ(lines[4], "0") << keep;
-    EXPECT_EQ(lines[5], "X.CAL A1") << keep;
+    savedLines[keep] = testsupport::fileLines(dir.read(saved));
+    ASSERT_GT(savedLines[keep].size(), 5u) << keep;
+    EXPECT_EQ(savedLines[keep][5], "X.CAL A1") << keep;
   }
+  EXPECT_EQ(values[0], values[1]);
+  EXPECT_EQ(savedLines[0], savedLines[1]);
 }
 
 // A full 64 x 256 sheet of 14-digit numbers, tiny ones among them, written

@@ -18,6 +18,7 @@
 #include "tests/sheet/store_check.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
+#include "ui/message_numbers.h"
 
 namespace plix {
 namespace {
@@ -340,7 +341,7 @@ TEST_F(Store, ReserveAndFullStore) {
   ++n;
   EXPECT_EQ(ws.memAvail, 0);
   EXPECT_EQ(ws.memFull, 1);
-  EXPECT_EQ(ws.msgNo, kMsgMemoryFull);
+  EXPECT_EQ(ws.msgNo, msg::kMemoryFull);
   EXPECT_EQ(screenAt(ws.messageRow, 1, 5), "0K   ");
   // The rest of the reserve: 16 more records, a cell of 15 of them fits.
   writeText(next().first, next().second, std::string(198, 'R'));
@@ -352,7 +353,7 @@ TEST_F(Store, ReserveAndFullStore) {
   // cell's record; nothing is written and the old cell keeps its contents.
   writeText(1, 1, std::string(30, 'N'));
   EXPECT_EQ(ws.memFull, 1);
-  EXPECT_EQ(ws.msgNo, kMsgMemoryFull);
+  EXPECT_EQ(ws.msgNo, msg::kMemoryFull);
   RETRIEVE(t.pc, 1, 1);
   EXPECT_EQ(ws.cellText.str(), "x");
   writeText(next().first, next().second, std::string(20, 'N'));
