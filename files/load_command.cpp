@@ -228,14 +228,15 @@ Answer askName(Pc& pc, std::string* answer, std::string* name) {
   ws.msgNo = msg::kClearRows;
   showMessage(pc);
   bool exists = false;
-  if (!trap(pc, [&] { exists = dosExists(pc, *name); })) return Answer::kAgain;
+  // A disk error (reported and answered with ENTER) ends the command.
+  if (!trap(pc, [&] { exists = dosExists(pc, *name); })) return Answer::kLeave;
   if (!exists) {
     ws.msgText = kNoFileText;
     return Answer::kAgain;
   }
   if (fileKindOf(*name, /*forLoad=*/true) != FileKind::kSheet) return Answer::kSide;
   bool sheet = false;
-  if (!trap(pc, [&] { sheet = openSheet(pc, *name); })) return Answer::kAgain;
+  if (!trap(pc, [&] { sheet = openSheet(pc, *name); })) return Answer::kLeave;
   if (!sheet) {
     ws.msgText = kNotSheetText;
     return Answer::kAgain;

@@ -112,6 +112,19 @@ TEST_F(LoadTest, NoSuchFileAsksAgainWithTheName) {
   EXPECT_EQ(c.ws.sheetName, "");
 }
 
+// A drive that is not ready: the error routine's message, ENTER, and the
+// command ends (no second prompt for the name); the sheet is as it was.
+TEST_F(LoadTest, ADiskErrorEndsTheCommand) {
+  CommandPc c("Q:GRID.CAL{Enter}{Enter}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  ASSERT_FALSE(c.keyboard.screens.empty());
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()),
+            "Disk drive door open, or no disk in drive. Press ENTER.");
+  EXPECT_EQ(cellCount(c.ws), 0);
+}
+
 TEST_F(LoadTest, FilesThatAreNoSheet) {
   dir.write("JUNK.CAL", "hello\r\n1\r\n");
   dir.write("MSGLIKE.CAL", "PLIX.MSG\r\n1\r\n1\r\nV\r\n5\r\n5\r\nEND\r\n");
