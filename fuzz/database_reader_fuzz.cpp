@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sidefuzz;
-  enterOwnDirectory();
+  ownDirectory();
   if (size < 5 || size > 200000) return 0;
   const uint8_t control = data[0];
   const size_t hdr = data[1] | (data[2] << 8), inx = data[3] | (data[4] << 8);
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // positions 16-27, 28-52, 53-55, 56-67.
   const char* searches[] = {"", "A", "\"AB\"  ", "ZZZZ"};
   const char* occurrences[] = {"", "2", "ALL", "0"};
-  std::string ref = "FFUZZ";
+  std::string ref = "F" + dosName("FUZZ");
   ref.resize(15, ' ');
   ref += std::string((control & 16) ? "B" : "");
   ref.resize(27, ' ');

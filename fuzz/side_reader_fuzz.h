@@ -10,7 +10,7 @@
 // A crash, a hang, a sanitizer report or a failed check is a finding.
 //
 // Every process works in a directory of its own under the temporary
-// directory, so parallel workers never share files.
+// directory (drive Z:), so parallel workers never share files.
 #pragma once
 
 #include <unistd.h>
@@ -60,14 +60,21 @@ class EnterKeyboard : public Keyboard {
   bool waiting_ = false;
 };
 
-inline void enterOwnDirectory() {
-  static bool done = false;
-  if (done) return;
-  std::string pattern = (std::filesystem::temp_directory_path() / "plix_side_fuzz_XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  std::filesystem::current_path(pattern);
-  done = true;
+// The directory of this process, drive Z: of the programs (the working
+// directory stays, so that relative corpus paths keep working).
+inline const std::string& ownDirectory() {
+  static const std::string dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "plix_side_fuzz_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    ::setenv("PLIX_DRIVE_Z", pattern.c_str(), 1);
+    return pattern;
+  }();
+  return dir;
 }
+
+// A file of drive Z: by its DOS name and its host path.
+inline std::string dosName(const std::string& name) { return "Z:" + name; }
+inline std::string hostPath(const std::string& name) { return ownDirectory() + "/" + name; }
 
 // A machine filled by the host's start-up code, cleared for every input.
 struct Run {
@@ -100,12 +107,12 @@ inline Run& machineNo(int n) {
 }
 
 inline void writeBytes(const std::string& name, std::string_view bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  std::ofstream out(hostPath(name), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string readBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
+  std::ifstream in(hostPath(name), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -141,7 +148,7 @@ inline void load(Run& r, const std::string& name, FileKind kind, uint8_t control
   Workspace& ws = r.pc.ws;
   ws.keepCompiled = (control & 2) ? ws.falseValue : ws.trueValue;
   ws.errCode = 0;
-  loadSideFile(r.pc, name, kind, areaOf(ws, control));
+  loadSideFile(r.pc, dosName(name), kind, areaOf(ws, control));
 }
 
 // Saves the used area of r by rows as name and returns the bytes.
@@ -149,7 +156,7 @@ inline std::string save(Run& r, const std::string& name, FileKind kind) {
   Workspace& ws = r.pc.ws;
   SideRange all;
   all.area = {1, 1, ws.usedCols, ws.usedRows};
-  if (!saveSideFile(r.pc, name, kind, all, false)) finding("a save failed", name);
+  if (!saveSideFile(r.pc, dosName(name), kind, all, false)) finding("a save failed", name);
   return readBytes(name);
 }
 
@@ -169,7 +176,7 @@ inline void roundTrip(Run& first, const std::string& ext, FileKind kind) {
 
 // The whole run of one input for a reader of one file.
 inline int runOneFile(const uint8_t* data, size_t size, const std::string& ext, FileKind kind) {
-  enterOwnDirectory();
+  ownDirectory();
   if (size < 1 || size > 200000) return 0;
   const uint8_t control = data[0];
   const std::string name = "FUZZ." + ext;
