@@ -13,12 +13,12 @@
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
 namespace {
 
-constexpr int kMsgFileName = 12;
 constexpr std::string_view kExistsQuestion = "File exists. Overwrite or Backup?";
 constexpr std::string_view kSavingText = "Saving file . . .";
 
@@ -32,7 +32,7 @@ Answer askName(Pc& pc, std::string* name) {
   ws.pathWord[2] = ws.sheetName;
   ws.pathWord[3].clear();
   showPath(pc, 2);
-  ws.msgNo = kMsgFileName;
+  ws.msgNo = msg::kSaveFileName;
   std::string typed;
   const FileNameAnswer got = askFileName(pc, trimBlanks(ws.sheetName.view()), &typed, name);
   if (got == FileNameAnswer::kLeft) return Answer::kLeave;
@@ -50,7 +50,7 @@ Answer askOverwrite(Pc& pc, bool* backup) {
     if (key == ws.letterO || key == ws.letterB) {
       *backup = key == ws.letterB;
       echoAnswer(pc, *backup ? "Backup" : "Overwrite");
-      ws.msgNo = 1;  // the question goes
+      ws.msgNo = msg::kClearRows;  // the question goes
       showMessage(pc);
       return Answer::kGoOn;
     }
@@ -71,7 +71,7 @@ void saveCommand(Pc& pc) {
     dosClose(pc, ws.fileNo);
     const FileKind kind = fileKindOf(name, /*forLoad=*/false);
     bool exists = false;
-    if (!trap(pc, [&] { exists = dosExists(pc, name); })) continue;  // a bad name: ask again
+    if (!trap(pc, [&] { exists = dosExists(pc, name); })) return;  // a disk error ends the command
     bool backup = false;
     if (exists && kind == FileKind::kSheet && !confirmOverNonSheet(pc, name)) continue;
     if (exists && askOverwrite(pc, &backup) != Answer::kGoOn) continue;

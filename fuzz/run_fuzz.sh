@@ -15,6 +15,9 @@
 #                 BUILD_DIR/TARGET_corpus, the DIF and CSV ones seeded with
 #                 the files of other programs in ../shared/interop when
 #                 that is there (PLIX_INTEROP names another place)
+#   profile_reader  the profile reader and its round trip through the
+#                 profile writer (fuzz/profile_reader_fuzz.cpp); the grown
+#                 corpus is kept in BUILD_DIR/profile_corpus
 # Findings (crash-*, timeout-*, leak-* files) land in the build directory.
 # CXX may name the compiler; otherwise clang++ is taken, or else the newest
 # clang++-N on the PATH.
@@ -23,7 +26,8 @@ set -eu
 usage() {
   echo "usage: $0 TARGET SECONDS [BUILD_DIR]" >&2
   echo "  TARGET: parser (the formula translator), sheet_reader (the sheet file reader)," >&2
-  echo "          dif_reader, mail_merge_reader, csv_reader or database_reader" >&2
+  echo "          profile_reader (the profile reader), dif_reader, mail_merge_reader," >&2
+  echo "          csv_reader or database_reader (the side-format readers)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
   exit 2
@@ -38,6 +42,7 @@ case $target in
   mail_merge_reader) corpus_name=mail_merge_reader_corpus max_len=4096 dict=csv.dict ;;
   csv_reader) corpus_name=csv_reader_corpus max_len=4096 dict=csv.dict ;;
   database_reader) corpus_name=database_reader_corpus max_len=4096 dict=database.dict ;;
+  profile_reader) corpus_name=profile_corpus max_len=2048 dict=profile.dict ;;
   *) echo "run_fuzz.sh: unknown target \"$target\"" >&2; usage ;;
 esac
 if ! [ "$2" -ge 1 ] 2>/dev/null; then
@@ -166,6 +171,12 @@ case $target in
     dta='ANNA   12 BOB     7 BORIS  30 '
     printf "\033\000\023\000$hdr$inx$dta" | seed A
     printf "\033\000\023\000$hdr$inx$dta" | seed G
+    ;;
+  profile_reader)
+    printf 'PRINTER NAME Epson  \r\nMAXIMUM COLUMNS 100\r\nMAXIMUM LINES 150\r\n' | seed ''
+    printf 'BLACK AND WHITE\r\nHELP COLOR Bright White ON Black\r\nSORT Aa\r\n' | seed ''
+    printf 'TRANSLATE [376] TO hello[13]\r\nTRANSLATE PRINT [156] TO [27]R\r\nBRACKETS []\r\n' | seed ''
+    printf 'GRAPH1 SCREEN [ 219]\r\nDEFAULT DECIMALS 4\r\nPRINTER OFFSET 3\r\nPROMPT x\r\n' | seed ''
     ;;
 esac
 
