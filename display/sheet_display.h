@@ -60,18 +60,10 @@
 //         with its drawing unfinished.
 #pragma once
 
-#include <string>
-
 namespace plix {
 
 struct Pc;
 struct Workspace;
-
-// The label of column c in a column w wide: its letters centred in blanks
-// (a 1-wide column shows only the last letter), w characters, or the letters
-// alone when they are wider.  The screen border and the printout's
-// column-letter line both use it.
-std::string columnLabel(int c, int w);
 
 // The last scrolling column that fits on the screen from windowLeftCol on
 // (the first always counts): what drawBorder sets lastVisibleCol to, for

@@ -112,8 +112,13 @@ class CsvReader {
     return endField();
   }
 
-  // The end of the file: a field left open in quotes ends there.
-  bool finish() { return !inRecord_ || endField(); }
+  // The end of the file: a field left open in quotes ends there, without
+  // the line break that was kept for a line to come.
+  bool finish() {
+    if (!inRecord_) return true;
+    if (field_.inQuotes && !field_.bytes.empty() && field_.bytes.back() == '\n') field_.bytes.pop_back();
+    return endField();
+  }
 
   SideLoadResult result() {
     result_.placed = placer_.placed();

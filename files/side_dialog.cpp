@@ -147,13 +147,17 @@ SideStep saveSideFormat(Pc& pc, std::string_view name, FileKind kind, bool backu
   const Got a = askSideRange(pc, /*forLoad=*/false, kind, &range);
   if (a == Got::kBack) return SideStep::kToName;
   if (a == Got::kRestart) return SideStep::kRestart;
+  saveSideFile(pc, name, kind, range, backup);
+  return SideStep::kDone;
+}
+
+bool saveSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range, bool backup) {
   showNow(pc, savingText(kind));
-  writeSideFile(pc, name, backup, [&](int fileNo) {
+  return writeSideFile(pc, name, backup, [&](int fileNo) {
     if (kind == FileKind::kDif) writeDifFile(pc, fileNo, range);
     else if (kind == FileKind::kMailMerge) writeMailMergeFile(pc, fileNo, range);
     else writeCsvFile(pc, fileNo, range);
   });
-  return SideStep::kDone;
 }
 
 bool confirmOverNonSheet(Pc& pc, std::string_view name) {
@@ -176,11 +180,16 @@ bool confirmOverNonSheet(Pc& pc, std::string_view name) {
 }
 
 SideStep loadSideFormat(Pc& pc, std::string_view name, FileKind kind) {
-  Workspace& ws = pc.ws;
   SideRange range;
   const Got a = askSideRange(pc, /*forLoad=*/true, kind, &range);
   if (a == Got::kBack) return SideStep::kToName;
   if (a == Got::kRestart) return SideStep::kRestart;
+  loadSideFile(pc, name, kind, range);
+  return SideStep::kDone;
+}
+
+bool loadSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range) {
+  Workspace& ws = pc.ws;
   // A store that ran full before (and was cleared since) takes cells again.
   if (ws.memAvail > 0) ws.memFull = ws.falseValue;
   SideLoadResult r;
@@ -189,16 +198,19 @@ SideStep loadSideFormat(Pc& pc, std::string_view name, FileKind kind) {
     if (kind == FileKind::kDatabase) r = loadDatabase(pc, name, range, &missing, &tooLong);
     else r = readSideFile(pc, name, kind, range);
   });
-  if (kind == FileKind::kDatabase) trap(pc, [&] { closeDatabase(pc); });
-  if (!ok || r.failed) return SideStep::kDone;  // reported; the command ends
+  trap(pc, [&] {
+    dosClose(pc, ws.fileNo);
+    if (kind == FileKind::kDatabase) closeDatabase(pc);
+  });
+  if (!ok || r.failed) return false;  // reported; the command ends
   if (missing || tooLong) {
     tell(pc, missing ? kDatabaseMissingText : kDatabaseHeaderTooLongText, /*enterOnly=*/false);
-    return SideStep::kDone;
+    return false;
   }
   const std::string remarks = loadRemarks(r.cutTexts, r.unmapped, r.unread);
   if (!remarks.empty()) tell(pc, remarks, /*enterOnly=*/true);
   finishSideLoad(pc, name);
-  return SideStep::kDone;
+  return true;
 }
 
 }  // namespace plix

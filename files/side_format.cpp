@@ -133,7 +133,7 @@ std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords) {
     if (!out.empty()) out += "; ";
     out += part;
   };
-  if (cutLines > 0) add(counted(cutLines, "line was cut", "lines were cut") + " to 255 characters");
+  if (cutLines > 0) add(counted(cutLines, "text was cut", "texts were cut") + " to 255 characters");
   if (unmappedChars > 0)
     add(counted(unmappedChars, "character", "characters") + " without a DOS equivalent became \"?\"");
   if (unreadRecords > 0)

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "display/number_format.h"
-#include "display/sheet_display.h"
 #include "files/side_format.h"
 #include "platform/bios.h"
 #include "platform/decimal.h"
@@ -29,6 +28,16 @@ constexpr int kRowNumberPlaces = 5;
 constexpr int kPauseLines = 8;     // line ends between pages with P
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
+
+// The label of column c on the column-letter line, w wide: its letters
+// centred in blanks; a 1-wide column shows only the last letter.
+std::string columnLabel(int c, int w) {
+  const std::string label = columnLetters(c);
+  if (w == 1) return label.substr(label.size() - 1);
+  const int k = static_cast<int>(label.size());
+  const int left = std::max(0, (w - k) / 2);
+  return blanks(left) + label + blanks(w - left - k);
+}
 
 bool startsWith(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;

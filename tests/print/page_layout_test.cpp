@@ -135,6 +135,17 @@ const Case kCases[] = {
          "  5" + kEnd + "  6" + kEnd + "  7" + kEnd + "  8" + kEnd + "  9" + kEnd + "  10" + kEnd +
          "  11" + kEnd + "  12   x" + kEnd + kEnd + kFF},
 
+    {"B: two-letter columns, a 1-wide column shows its last letter, a hidden one nothing",
+     [](Layout& l) {
+       l.w().maxCols = 30;
+       l.w().colWidth[26] = 1;
+       l.w().colWidth[27] = 1;
+       l.w().colWidth[28] = 5;
+       l.w().colWidth[29] = 0;
+       l.w().printOptions = "B";
+     },
+     {26, 1, 29, 1}, "", "     ZA AB" + kEnd + "1" + kEnd + kEnd + kFF},
+
     {"P: eight line ends and a wait between pages, no eject at all",
      [](Layout& l) {
        l.rows(1, 1, {"a", "b"});
