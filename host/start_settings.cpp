@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "configure/printer_choice.h"
 #include "configure/screen_settings.h"
 #include "host/profile_reader.h"
 #include "platform/text.h"
@@ -78,6 +79,11 @@ bool findStartProfile(const std::string& profileOption, std::string* path, std::
 
 void applyStartSettings(Pc& pc, const std::string& path) {
   Workspace& ws = pc.ws;
+  // The built-in printer is the Epson: its control strings are in force
+  // until a profile or Configure chooses another (the name stays "EPSON").
+  const Text builtInName = ws.printerName;
+  setPrinterType(ws, printerTypes()[0]);
+  ws.printerName = builtInName;
   ProfileResult result;
   std::string bytes;
   if (!path.empty() && readWholeFile(path, &bytes)) {

@@ -1,6 +1,7 @@
 // host/start_settings.h: the settings the host starts with, after the
 // built-in ones: the profile, and the screen's size fitted to the terminal.
 //
+// The printer: the built-in "EPSON" comes with the Epson's control strings.
 // The profile is the file named by --profile FILE, else by PLIX_PROFILE,
 // else PLIX.PRO in the current directory when there is one (any case of the
 // name).  A profile that was named but cannot be read is a start-up error.
@@ -16,7 +17,8 @@
 // Reads:  the environment (PLIX_PROFILE), the current directory, the
 //         display's size.
 // Writes: every member a profile line names (host/profile_reader.h),
-//         scrWidth, screenLines, the video mode, msgText.
+//         the printer's control strings, scrWidth, screenLines, the video
+//         mode, msgText.
 // On failure: findStartProfile says when the profile named cannot be read,
 //         before the screen is taken.
 #pragma once
