@@ -3,7 +3,7 @@
 
 #include "configure/colours.h"
 #include "configure/config_prompt.h"
-#include "files/file_names.h"
+#include "files/side_format.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
 #include "ui/diskdir.h"
@@ -183,26 +183,9 @@ std::string profileFileName(std::string_view typed) {
 }
 
 bool writeProfileFile(Pc& pc, std::string_view name, const std::vector<std::string>& lines) {
-  Workspace& ws = pc.ws;
-  const std::string target(name);
-  const std::string temp = temporaryName(target);
-  ws.workText = temp;  // what the error routine deletes after a full disk
-  const bool ok = trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    dosOpenOutput(pc, ws.fileNo, temp);
-    for (const std::string& line : lines) dosWriteLine(pc, ws.fileNo, line);
-    dosClose(pc, ws.fileNo);
-    dosReplace(pc, temp, target);
+  return writeSideFile(pc, name, /*backup=*/false, [&](int fileNo) {
+    for (const std::string& line : lines) dosWriteLine(pc, fileNo, line);
   });
-  dosClose(pc, ws.fileNo);
-  if (!ok) {
-    trap(pc, [&] {
-      if (dosExists(pc, temp)) dosDelete(pc, temp);
-    });
-    return false;
-  }
-  ws.workText.clear();
-  return true;
 }
 
 void saveProfileEntry(Pc& pc) {

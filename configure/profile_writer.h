@@ -20,9 +20,10 @@
 // bracket code ("[13]"), which plays back as the same key and keeps the line
 // whole.
 //
-// The file is written to a temporary file beside it, which takes the place
-// of the old profile only once it is complete: a failed save leaves the
-// previous profile as it was.
+// The file is written through the writing path of the files
+// (files/side_format.h, writeSideFile): to a temporary file beside it, which
+// takes the place of the old profile only once it is complete, so a failed
+// save leaves the previous profile as it was.
 //
 // Reads:  every setting the lines name; profileName, defaultDrive.
 // Writes: profileName, workText, fileNo (opened and closed), pathWord,
