@@ -7,6 +7,7 @@
 #include "files/file_names.h"
 #include "files/sheet_file.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/pc.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
@@ -56,14 +57,6 @@ Answer askOverwrite(Pc& pc, bool* backup) {
   }
 }
 
-// Puts the finished temporary file in place of name, the old file becoming
-// the backup when asked.
-void putInPlace(Pc& pc, const std::string& temp, const std::string& name, bool backup) {
-  const std::string bak = backupName(name);
-  if (backup && !sameFileName(bak, name) && dosExists(pc, name)) dosReplace(pc, name, bak);
-  dosReplace(pc, temp, name);
-}
-
 void saveCommand(Pc& pc) {
   Workspace& ws = pc.ws;
   for (;;) {
@@ -95,25 +88,13 @@ void saveCommand(Pc& pc) {
 bool saveSheetFile(Pc& pc, std::string_view name, bool backup) {
   Workspace& ws = pc.ws;
   showNow(pc, kSavingText);
-  const std::string target(name);
-  const std::string temp = temporaryName(target);
-  ws.workText = temp;  // what the error routine deletes after a full disk
+  dosClose(pc, ws.fileNo);
   const bool ok = trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    dosOpenOutput(pc, ws.fileNo, temp);
-    writeSheetFile(pc, ws.fileNo);
-    dosClose(pc, ws.fileNo);
-    putInPlace(pc, temp, target, backup);
+    writeReplacing(pc, ws.fileNo, name, backup ? backupName(name) : std::string(),
+                   [&] { writeSheetFile(pc, ws.fileNo); });
   });
   dosClose(pc, ws.fileNo);
-  if (!ok) {
-    // Whatever stopped the save, the unfinished file goes; the user's stays.
-    trap(pc, [&] {
-      if (dosExists(pc, temp)) dosDelete(pc, temp);
-    });
-    return false;
-  }
-  ws.workText.clear();
+  if (!ok) return false;
   ws.sheetChanged = ws.falseValue;
   return true;
 }

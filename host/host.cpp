@@ -60,9 +60,10 @@ void startFresh(Pc& pc, const std::string& machinePath) {
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
   biosSetVideoMode(pc, 3);
-  trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFileName(), kMsgRecordLength); });
+  trap(pc, [&] { openMessageFile(pc, ws.msgFile); });
   trap(pc, [&] {
-    dosOpenRandom(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName, kRecBufBytes);
+    dosOpenHostRecords(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName,
+                       kRecBufBytes, /*readOnly=*/false);
   });
   ZAP(pc);
   SCRLINES(pc);
@@ -176,7 +177,9 @@ int hostMain(int argc, char** argv) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
     return 2;
   }
-  Backends devices = chooseBackends(&error);
+  // A missing or damaged message file is said before the screen is taken.
+  if (fresh) error = messageFileProblem(hostFileSystem(), messageFileName());
+  Backends devices = error.empty() ? chooseBackends(&error) : Backends{};
   if (!devices.keyboard) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
     if (fresh) mapped->remove();

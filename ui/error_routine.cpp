@@ -41,13 +41,12 @@ void closeCommandFile(Pc& pc) {
   if (validFileNumber(pc.ws.fileNo)) dosClose(pc, pc.ws.fileNo);
 }
 
-// The message file again, under its own number, if it still exists.
+// The message file again, under its own number, if it can be opened.
 void reopenMessageFile(Pc& pc) {
   const int n = pc.ws.msgFile;
   if (!validFileNumber(n)) return;
   dosClose(pc, n);
-  const std::string name = messageFileName();
-  if (dosExists(pc, name)) dosOpenRandom(pc, n, name, kMsgRecordLength);
+  if (dosHostFileExists(pc, messageFileName())) openMessageFile(pc, n);
 }
 
 // The message number for the disk errors that have one; 0 for the others.
@@ -123,13 +122,11 @@ void runErrorRoutine(Pc& pc) {
         return;
       }
       break;
-    case err::kDiskFull: {
-      // The partly written file goes: close it, then delete it by its name.
+    case err::kDiskFull:
+      // The partly written file goes: a file written in place of another
+      // (platform/dos_replace.h) is removed as its number is closed.
       closeCommandFile(pc);
-      const std::string_view name = trimBlanks(ws.workText.view());
-      if (!name.empty() && dosExists(pc, name)) dosDelete(pc, name);
       break;
-    }
     default:
       break;
   }
