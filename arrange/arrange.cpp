@@ -19,20 +19,11 @@
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
 namespace {
-
-constexpr int kMsgByRowOrColumn = 74;
-constexpr int kMsgKey1Column = 75;
-constexpr int kMsgKey1Row = 76;
-constexpr int kMsgOrder = 77;
-constexpr int kMsgKey2Column = 78;
-constexpr int kMsgKey2Row = 79;
-constexpr int kMsgKey3Column = 80;
-constexpr int kMsgKey3Row = 83;
-constexpr int kMsgNoMemory = 127;
 
 constexpr int kKey1Width = 11;
 constexpr int kColumnKeyWidth = 2;
@@ -160,8 +151,8 @@ std::string currentCellKey(const Workspace& ws, ArrangeBy by) {
 }
 
 int keyMessage(ArrangeBy by, int k) {
-  static constexpr int kColumnMessages[3] = {kMsgKey1Column, kMsgKey2Column, kMsgKey3Column};
-  static constexpr int kRowMessages[3] = {kMsgKey1Row, kMsgKey2Row, kMsgKey3Row};
+  static constexpr int kColumnMessages[3] = {msg::kArrangeKey1Column, msg::kArrangeKey2Column, msg::kArrangeKey3Column};
+  static constexpr int kRowMessages[3] = {msg::kArrangeKey1Row, msg::kArrangeKey2Row, msg::kArrangeKey3Row};
   return by == ArrangeBy::kColumn ? kColumnMessages[k] : kRowMessages[k];
 }
 
@@ -193,7 +184,7 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
     showPathOf(pc, a, depth);
     if (depth == 2) {
       const ArrangeBy shown = a.answered ? a.by : ArrangeBy::kColumn;
-      ws.msgNo = kMsgByRowOrColumn;
+      ws.msgNo = msg::kArrangeByRowOrColumn;
       const int key = askOneKey(pc, byWord(shown));
       if (key == ws.keyEsc || key == ws.keyLeft) return false;
       ArrangeBy by;
@@ -243,7 +234,7 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
       }
     } else {  // 4, 6, 8: the orders
       const int k = (depth - 4) / 2;
-      ws.msgNo = kMsgOrder;
+      ws.msgNo = msg::kArrangeOrder;
       const int key = askOneKey(pc, orderWord(a.descending[k]));
       if (key == ws.keyEsc) {
         a = Answers{};
@@ -374,7 +365,7 @@ ArrangeOutcome arrangeItems(Pc& pc, const ArrangeOrder& order, const ArrangeOpti
     }
     if (options.keyMemory - used < kKeyMemoryMargin) {
       soundBeep(pc);
-      ws.msgNo = kMsgNoMemory;
+      ws.msgNo = msg::kNoMemoryToSort;
       getKey(pc);
       return ArrangeOutcome::kNoMemory;
     }

@@ -4,20 +4,20 @@
 // moving the references of every formula with the entries they referred to.
 //
 // The dialogue on the entry row (the command path starts with "Arrange"):
-//   depth 2  message 74: R or C, ENTER (or keyAccept2) takes the answer
+//   depth 2  ArrangeByRowOrColumn: R or C, ENTER (or keyAccept2) takes the answer
 //            shown ("Column" at first); path word "Row" or "Column".  When it
 //            differs from the answer before, the later answers are reset
 //            (keys empty, orders ascending); each time, key 1 becomes the
 //            current cell's column letters (Column) or row number (Row).
-//   depth 3  message 75 / 76: key 1 in an 11-character field: a column name
+//   depth 3  ArrangeKey1Column / Key1Row: key 1 in an 11-character field: a column name
 //            or a row number, or a range ("A2:D20", "A2.D20") whose rows
 //            (Column) or columns (Row) are the items to sort, its first
 //            column (row) being key 1.
-//   depth 4  message 77: A or D (ENTER takes the answer shown); path word
+//   depth 4  ArrangeOrder: A or D (ENTER takes the answer shown); path word
 //            "Ascending" or "Descending".
-//   depth 5  message 78 / 79: key 2 in a 2- (Column) or 4-character (Row)
+//   depth 5  ArrangeKey2Column / Key2Row: key 2 in a 2- (Column) or 4-character (Row)
 //            field; empty starts the sort.  depth 6: its order.
-//   depth 7  message 80 / 83: key 3, as key 2.  depth 8: its order, then the
+//   depth 7  ArrangeKey3Column / Key3Row: key 3, as key 2.  depth 8: its order, then the
 //            sort starts.
 // Esc or the back key at depth 2 leave the command; at a later prompt Esc
 // starts again from depth 2 with every answer reset and the back key steps
@@ -42,7 +42,7 @@
 //
 // The keys live in a working memory of ArrangeOptions::keyMemory bytes; it
 // holds two 16-bit places per item and the bytes of each key.  Before each
-// key is stored, less than 1000 bytes left rings the bell, shows message 127,
+// key is stored, less than 1000 bytes left rings the bell, shows NoMemoryToSort,
 // waits for a key and leaves the sheet unchanged.
 //
 // Reads:  curCol, curRow, usedCols, usedRows, maxCols, maxRows,
@@ -88,7 +88,7 @@ struct ArrangeOrder {
 enum class ArrangeOutcome {
   kSorted,     // sorted, formulas adjusted, the sheet marked
   kEmptySpan,  // nothing to sort: the sheet is unchanged
-  kNoMemory,   // message 127: the sheet is unchanged
+  kNoMemory,   // NoMemoryToSort: the sheet is unchanged
 };
 
 // The whole command, as the dispatch of plix4 runs it; returns for the

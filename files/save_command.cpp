@@ -6,18 +6,19 @@
 #include "files/file_dialog.h"
 #include "files/file_names.h"
 #include "files/sheet_file.h"
+#include "files/side_dialog.h"
+#include "files/side_format.h"
 #include "platform/dos_files.h"
-#include "platform/dos_replace.h"
 #include "platform/pc.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
 namespace {
 
-constexpr int kMsgFileName = 12;
 constexpr std::string_view kExistsQuestion = "File exists. Overwrite or Backup?";
 constexpr std::string_view kSavingText = "Saving file . . .";
 
@@ -31,7 +32,7 @@ Answer askName(Pc& pc, std::string* name) {
   ws.pathWord[2] = ws.sheetName;
   ws.pathWord[3].clear();
   showPath(pc, 2);
-  ws.msgNo = kMsgFileName;
+  ws.msgNo = msg::kSaveFileName;
   std::string typed;
   const FileNameAnswer got = askFileName(pc, trimBlanks(ws.sheetName.view()), &typed, name);
   if (got == FileNameAnswer::kLeft) return Answer::kLeave;
@@ -49,7 +50,7 @@ Answer askOverwrite(Pc& pc, bool* backup) {
     if (key == ws.letterO || key == ws.letterB) {
       *backup = key == ws.letterB;
       echoAnswer(pc, *backup ? "Backup" : "Overwrite");
-      ws.msgNo = 1;  // the question goes
+      ws.msgNo = msg::kClearRows;  // the question goes
       showMessage(pc);
       return Answer::kGoOn;
     }
@@ -69,15 +70,16 @@ void saveCommand(Pc& pc) {
     ws.pathWord[2] = name;
     dosClose(pc, ws.fileNo);
     const FileKind kind = fileKindOf(name, /*forLoad=*/false);
-    if (kind != FileKind::kSheet) {
-      ws.msgText = "Saving a " + kindWords(kind) + " is not available yet. Nothing was written.";
-      continue;
-    }
     bool exists = false;
-    if (!trap(pc, [&] { exists = dosExists(pc, name); })) continue;  // a bad name: ask again
+    if (!trap(pc, [&] { exists = dosExists(pc, name); })) return;  // a disk error ends the command
     bool backup = false;
+    if (exists && kind == FileKind::kSheet && !confirmOverNonSheet(pc, name)) continue;
     if (exists && askOverwrite(pc, &backup) != Answer::kGoOn) continue;
 
+    if (kind != FileKind::kSheet) {
+      if (saveSideFormat(pc, name, kind, backup) == SideStep::kDone) return;
+      continue;
+    }
     saveSheetFile(pc, name, backup);
     return;
   }
@@ -88,13 +90,7 @@ void saveCommand(Pc& pc) {
 bool saveSheetFile(Pc& pc, std::string_view name, bool backup) {
   Workspace& ws = pc.ws;
   showNow(pc, kSavingText);
-  dosClose(pc, ws.fileNo);
-  const bool ok = trap(pc, [&] {
-    writeReplacing(pc, ws.fileNo, name, backup ? backupName(name) : std::string(),
-                   [&] { writeSheetFile(pc, ws.fileNo); });
-  });
-  dosClose(pc, ws.fileNo);
-  if (!ok) return false;
+  if (!writeSideFile(pc, name, backup, [&](int fileNo) { writeSheetFile(pc, fileNo); })) return false;
   ws.sheetChanged = ws.falseValue;
   return true;
 }

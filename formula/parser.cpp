@@ -22,6 +22,7 @@
 #include "platform/pc.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"
+#include "ui/message_numbers.h"
 
 namespace plix {
 namespace {
@@ -180,7 +181,7 @@ class Translator {
         notConstant();
         ++pos;
       } else if (c == ')') {
-        if (open == npos) refuse(fmlmsg::kBrackets);
+        if (open == npos) refuse(msg::kBracketsDoNotMatch);
         reduceGroup(open, pos);
         open = npos;
         pos = scanStart();
@@ -205,10 +206,10 @@ class Translator {
           pos = scanStart();
         }
       } else {
-        refuse(fmlmsg::kSyntax);
+        refuse(msg::kInvalidFormula);
       }
     }
-    if (open != npos) refuse(fmlmsg::kBrackets);
+    if (open != npos) refuse(msg::kBracketsDoNotMatch);
     if (!isSingleToken(w_)) w_ = compileFragment(std::move(w_));
     assemble(form);
   }
@@ -221,12 +222,12 @@ class Translator {
     for (size_t i = 0; i < w_.size();) {
       const uint8_t c = at(w_, i);
       if (c == kRefMark) {
-        if (w_.size() - i < kTokenBytes) refuse(fmlmsg::kSyntax);
+        if (w_.size() - i < kTokenBytes) refuse(msg::kInvalidFormula);
         const int row = tokenRow(w_, i);
-        if (tokenColumn(w_, i) < 1 || row < 1 || row > kMaxRow) refuse(fmlmsg::kSyntax);
+        if (tokenColumn(w_, i) < 1 || row < 1 || row > kMaxRow) refuse(msg::kInvalidFormula);
         i += kTokenBytes;
       } else {
-        if (packCount(c) > 0) refuse(fmlmsg::kSyntax);
+        if (packCount(c) > 0) refuse(msg::kInvalidFormula);
         ++i;
       }
     }
@@ -238,14 +239,14 @@ class Translator {
   void notConstant() { ws_.encIsConst = ws_.falseValue; }
 
   int addConstant(const Decimal& v) {
-    if (constants_ == kMaxConstants) refuse(fmlmsg::kSyntax);
+    if (constants_ == kMaxConstants) refuse(msg::kInvalidFormula);
     ++constants_;
     v.toBytes(&ws_.recBuf[kConstantBytes * (constants_ - 1)]);
     return constants_;
   }
 
   std::string addSubExpression(std::string fragment) {
-    if (subCount() == kMaxSubExpressions) refuse(fmlmsg::kSyntax);
+    if (subCount() == kMaxSubExpressions) refuse(msg::kInvalidFormula);
     sub_.push_back(std::move(fragment));
     return referenceToken(0, kSubExpressionBase + subCount());
   }
@@ -256,20 +257,14 @@ class Translator {
     size_t j = i;
     while (j < s.size() && (isDigit(at(s, j)) || s[j] == '.')) ++j;
     if (j < s.size() && s[j] == 'E') {
-      if (j + 1 == s.size()) refuse(fmlmsg::kSyntax);
+      if (j + 1 == s.size()) refuse(msg::kInvalidFormula);
       ++j;
       if (s[j] == '-' || s[j] == '+') ++j;
       while (j < s.size() && isDigit(at(s, j))) ++j;
     }
     // The value is the longest valid decimal prefix (1.2.3 reads as 1.2).
     Decimal value;
-    try {
-      value = Decimal::parse(std::string_view(s).substr(i, j - i));
-    } catch (const PlixError& e) {
-      // The one error the translator turns into a result of its own.
-      if (e.code != err::kOverflow) throw;
-      throw NumberTooLarge{};
-    }
+    if (!Decimal::tryParse(std::string_view(s).substr(i, j - i), &value)) throw NumberTooLarge{};
     const std::string token = constantToken(addConstant(value));
     if (j - i == kTokenBytes) {
       std::memcpy(&s[i], token.data(), kTokenBytes);  // a number of 4 characters
@@ -282,7 +277,7 @@ class Translator {
   // "<" or ">" next to "=" in either order, and "<" next to ">", become one
   // comparison code.
   static void combineComparison(std::string& s, size_t i) {
-    if (i + 1 >= s.size()) refuse(fmlmsg::kSyntax);
+    if (i + 1 >= s.size()) refuse(msg::kInvalidFormula);
     const uint8_t a = at(s, i), b = at(s, i + 1);
     uint8_t code = 0;
     if ((a == '<' && b == '=') || (a == '=' && b == '<')) code = kLessEqual;
@@ -324,13 +319,13 @@ class Translator {
     const size_t k = static_cast<size_t>(packCount(code));
     std::vector<size_t> units;
     for (size_t i = 0; i < q; i = nextUnit(w_, i)) units.push_back(i);
-    if (units.size() < k) refuse(fmlmsg::kSyntax);
+    if (units.size() < k) refuse(msg::kInvalidFormula);
     const size_t first = units[units.size() - k];
-    if (q - first != kTokenBytes * k) refuse(fmlmsg::kSyntax);  // not k tokens
+    if (q - first != kTokenBytes * k) refuse(msg::kInvalidFormula);  // not k tokens
     const std::string tokens = w_.substr(first, kTokenBytes * k);
     std::string replacement;
     if (const int m = subExpressionOf(tokens, 0); m > 0) {
-      if (m > subCount()) refuse(fmlmsg::kBrackets);  // never: such tokens are made only here
+      if (m > subCount()) refuse(msg::kBracketsDoNotMatch);  // never: such tokens are made only here
       sub(m) += tokens.substr(kTokenBytes);
       sub(m) += static_cast<char>(code);
       replacement = tokens.substr(0, kTokenBytes);
@@ -390,7 +385,7 @@ class Translator {
       argumentGroups(p, 6, 2, kRound);
       return true;
     }
-    refuse(fmlmsg::kSyntax);
+    refuse(msg::kInvalidFormula);
   }
 
   // MIN(a:b) ...: the whole call becomes one node.
@@ -398,8 +393,8 @@ class Translator {
     const size_t a = p + f.name.size();
     Corner first{}, last{};
     if (!rangeAt(w_, a, &first, &last) || a + 9 >= w_.size() || w_[a + 9] != ')')
-      refuse(fmlmsg::kRangeArgument);
-    if (first.col > last.col || first.row > last.row) refuse(fmlmsg::kRangeOrder);
+      refuse(msg::kRangeFunctionNeedsRange);
+    if (first.col > last.col || first.row > last.row) refuse(msg::kRangeCornersOrder);
     std::string node;
     node.append(w_, a, 4);
     node.append(w_, a + 5, 4);
@@ -413,12 +408,12 @@ class Translator {
     const size_t a = p + 4;
     std::vector<size_t> commas;
     closeOfGroup(w_, a, &commas);
-    if (commas.empty()) refuse(fmlmsg::kRangeShape);
+    if (commas.empty()) refuse(msg::kNpvLookupRangeShape);
     const size_t r = commas[0] + 1;
     Corner first{}, last{};
     if (!rangeAt(w_, r, &first, &last) || r + 9 >= w_.size() || w_[r + 9] != ')')
-      refuse(fmlmsg::kRangeShape);
-    if (first.col > last.col || first.row > last.row) refuse(fmlmsg::kRangeOrder);
+      refuse(msg::kNpvLookupRangeShape);
+    if (first.col > last.col || first.row > last.row) refuse(msg::kRangeCornersOrder);
     const std::string rate = compileAlone(w_.substr(a, commas[0] - a));
     std::string node = w_.substr(r, 4) + w_.substr(r + 5, 4) + rate + static_cast<char>(kNpv);
     w_.replace(p, r + 10 - p, addSubExpression(std::move(node)));
@@ -431,22 +426,22 @@ class Translator {
     const size_t a = p + 7;
     std::vector<size_t> commas;
     closeOfGroup(w_, a, &commas);
-    if (commas.empty()) refuse(fmlmsg::kRangeShape);
+    if (commas.empty()) refuse(msg::kNpvLookupRangeShape);
     const size_t r = commas[0] + 1;
     Corner first{}, last{};
     if (!rangeAt(w_, r, &first, &last) || r + 9 >= w_.size() ||
         (w_[r + 9] != ')' && w_[r + 9] != ','))
-      refuse(fmlmsg::kRangeShape);
+      refuse(msg::kNpvLookupRangeShape);
     std::string nText = "1";
     size_t end = r + 9;
     if (w_[r + 9] == ',') {
       end = closeOfGroup(w_, r + 10, nullptr);
-      if (end == npos) refuse(fmlmsg::kBrackets);
+      if (end == npos) refuse(msg::kBracketsDoNotMatch);
       nText = w_.substr(r + 10, end - (r + 10));
     }
     const bool oneColumn = first.col == last.col && first.row <= last.row;
     const bool oneRow = first.row == last.row && first.col <= last.col;
-    if (!oneColumn && !oneRow) refuse(fmlmsg::kRangeOrder);
+    if (!oneColumn && !oneRow) refuse(msg::kRangeCornersOrder);
     const std::string x = compileAlone(w_.substr(a, commas[0] - a));
     const std::string n = compileAlone(nText);
     std::string node = n + w_.substr(r, 4) + w_.substr(r + 5, 4) + x + static_cast<char>(kLookup);
@@ -457,7 +452,7 @@ class Translator {
   // ABS(x) ...: "(" x ")" code.
   void singleFunction(size_t p, uint8_t code) {
     const size_t close = closeOfGroup(w_, p + 4, nullptr);
-    if (close == npos) refuse(fmlmsg::kBrackets);
+    if (close == npos) refuse(msg::kBracketsDoNotMatch);
     std::string group = w_.substr(p + 3, close - p - 2);
     group += static_cast<char>(code);
     w_.replace(p, close + 1 - p, group);
@@ -470,7 +465,7 @@ class Translator {
     const size_t a = p + nameLength;
     std::vector<size_t> commas;
     const size_t close = closeOfGroup(w_, a, &commas);
-    if (close == npos || commas.size() != count - 1) refuse(fmlmsg::kSyntax);
+    if (close == npos || commas.size() != count - 1) refuse(msg::kInvalidFormula);
     commas.push_back(close);
     std::string out;
     size_t from = a;
@@ -542,7 +537,7 @@ class Translator {
       // The separator belongs to the innermost IF that can take it; IFs that
       // are complete and cannot are closed.
       for (;;) {
-        if (ifs.empty()) refuse(fmlmsg::kSyntax);
+        if (ifs.empty()) refuse(msg::kInvalidFormula);
         Part& part = ifs.back();
         const bool takes = (sep == kThenWord && part == kCondition) ||
                            (sep == kElseWord && part == kThenPart) ||
@@ -560,14 +555,14 @@ class Translator {
           part = static_cast<Part>(part + 1);
           break;
         }
-        if (part == kCondition) refuse(fmlmsg::kSyntax);
+        if (part == kCondition) refuse(msg::kInvalidFormula);
         ifs.pop_back();
       }
       i += length;
     }
     for (Part part : ifs)
-      if (part == kCondition) refuse(fmlmsg::kSyntax);
-    if (thenAt == npos) refuse(fmlmsg::kSyntax);
+      if (part == kCondition) refuse(msg::kInvalidFormula);
+    if (thenAt == npos) refuse(msg::kInvalidFormula);
 
     const size_t thenFrom = thenAt + thenLength;
     const size_t thenTo = elseAt == npos ? e : elseAt;
@@ -607,7 +602,7 @@ class Translator {
       } else if (startsWith(s, i, "NOT ")) {
         s.replace(i, 4, 1, static_cast<char>(kNot));
       } else {
-        refuse(fmlmsg::kSyntax);
+        refuse(msg::kInvalidFormula);
       }
     }
     return compileFragment(std::move(s));
@@ -617,14 +612,14 @@ class Translator {
   // postfix under the priorities, equal priorities grouping to the left.
   std::string compileFragment(std::string f) {
     if (isSingleToken(f)) return f;
-    if (f.empty()) refuse(fmlmsg::kSyntax);
+    if (f.empty()) refuse(msg::kInvalidFormula);
     if (at(f, 0) != kRefMark) {
       // A leading sign or NOT becomes an operation with 0 on the left.
       const uint8_t c = at(f, 0);
-      if (c != '+' && c != '-' && c != kNot) refuse(fmlmsg::kSyntax);
+      if (c != '+' && c != '-' && c != kNot) refuse(msg::kInvalidFormula);
       f.insert(0, constantToken(addConstant(Decimal())));
     }
-    if (f.size() > 4 && at(f, 4) == kRefMark) refuse(fmlmsg::kSyntax);  // two operands
+    if (f.size() > 4 && at(f, 4) == kRefMark) refuse(msg::kInvalidFormula);  // two operands
     // The postfix form has the fragment's length: it is built on the stack (a
     // fragment is short) and copied back into the fragment's own storage.
     std::string longOut;  // for a fragment too long for the stack
@@ -644,14 +639,14 @@ class Translator {
     for (size_t i = 0; i < f.size();) {
       const uint8_t c = at(f, i);
       if (c == kRefMark) {
-        if (!wantOperand || !isTokenAt(f, i)) refuse(fmlmsg::kSyntax);
+        if (!wantOperand || !isTokenAt(f, i)) refuse(msg::kInvalidFormula);
         std::memcpy(out + used, f.data() + i, kTokenBytes);
         used += kTokenBytes;
         i += kTokenBytes;
         wantOperand = false;
       } else {
         const int priority = operatorPriority(c);
-        if (priority == 0 || wantOperand) refuse(fmlmsg::kSyntax);
+        if (priority == 0 || wantOperand) refuse(msg::kInvalidFormula);
         while (waiting > 0 && operatorPriority(pending[waiting - 1]) <= priority) {
           out[used++] = static_cast<char>(pending[waiting - 1]);
           --waiting;
@@ -661,7 +656,7 @@ class Translator {
         wantOperand = true;
       }
     }
-    if (wantOperand) refuse(fmlmsg::kSyntax);  // ends with an operator
+    if (wantOperand) refuse(msg::kInvalidFormula);  // ends with an operator
     while (waiting > 0) out[used++] = static_cast<char>(pending[--waiting]);
     f.assign(out, used);  // as long as f: no new storage
     return f;
@@ -678,16 +673,16 @@ class Translator {
       while (i < program.size() && subExpressionOf(program, i) == 0) i = nextUnit(program, i);
       if (i >= program.size()) break;
       const int m = subExpressionOf(program, i);
-      if (m > subCount() || expanded[m]) refuse(fmlmsg::kBrackets);
+      if (m > subCount() || expanded[m]) refuse(msg::kBracketsDoNotMatch);
       expanded[m] = true;
       --remaining;
       program.replace(i, kTokenBytes, sub(m));
     }
-    if (remaining != 0) refuse(fmlmsg::kBrackets);
+    if (remaining != 0) refuse(msg::kBracketsDoNotMatch);
     // A form that does not fit a text cannot be stored: refused like the
     // table limits.
     const size_t table = constants_ > 0 ? 1 + static_cast<size_t>(kConstantBytes * constants_) : 0;
-    if (table + program.size() > static_cast<size_t>(Text::kMax)) refuse(fmlmsg::kSyntax);
+    if (table + program.size() > static_cast<size_t>(Text::kMax)) refuse(msg::kInvalidFormula);
     form->clear();
     if (constants_ > 0) {
       form->append(static_cast<char>(constants_));
@@ -718,10 +713,7 @@ void constantCheck(Workspace& ws, const Text& text, const Text& compiled) {
   }
   const Decimal first = Decimal::fromBytes(compiled.bytes + 1);
   Decimal entry;
-  try {
-    entry = Decimal::parse(text.view());
-  } catch (const PlixError& e) {
-    if (e.code != err::kOverflow) throw;
+  if (!Decimal::tryParse(text.view(), &entry)) {
     ws.encIsConst = ws.falseValue;
     return;
   }
@@ -738,12 +730,7 @@ bool plainNumberForm(Workspace& ws, const Text& text, Text* form) {
   for (const char c : text.view())
     if (!isDigit(static_cast<uint8_t>(c)) && c != '.') return false;
   Decimal value;
-  try {
-    value = Decimal::parse(text.view());
-  } catch (const PlixError& e) {
-    if (e.code != err::kOverflow) throw;
-    throw NumberTooLarge{};
-  }
+  if (!Decimal::tryParse(text.view(), &value)) throw NumberTooLarge{};
   value.toBytes(&ws.recBuf[0]);
   form->clear();
   form->append(static_cast<char>(1));

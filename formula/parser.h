@@ -18,8 +18,11 @@
 //         (cleared by an operator, a bracket or a function, and by the
 //         constant check), recBuf (bytes 1..8n: the constants, as scratch),
 //         and the compiled argument.
-// On failure: a refused formula leaves formulaError true, msgNo 4, 25, 26, 27
-//         or 28, and compiled empty; a number too large for the decimal form
+// On failure: a refused formula leaves formulaError true, compiled empty and
+//         msgNo one of msg::kInvalidFormula (any other fault; a table limit
+//         exceeded), kRangeFunctionNeedsRange, kRangeCornersOrder (also a
+//         LOOKUP range not one row or column), kNpvLookupRangeShape and
+//         kBracketsDoNotMatch; a number too large for the decimal form
 //         leaves refOutOfRange true and compiled empty.  A PlixError inside
 //         (none is expected) is trapped: errCode/errLine set, ERROR called.
 #pragma once
@@ -29,15 +32,6 @@
 namespace plix {
 
 struct Pc;
-
-// The message numbers PARSER gives a refused formula.
-namespace fmlmsg {
-inline constexpr int kSyntax = 4;        // any other fault; a table limit exceeded
-inline constexpr int kRangeArgument = 25;  // a range function's argument is no range
-inline constexpr int kRangeOrder = 26;   // corners out of order; LOOKUP range not one row/column
-inline constexpr int kRangeShape = 27;   // NPV or LOOKUP range argument of the wrong shape
-inline constexpr int kBrackets = 28;     // unbalanced brackets
-}  // namespace fmlmsg
 
 // Translates text (the caller passes cellText) into compiled (the caller
 // passes cellCompiled).  An empty text changes nothing.  When compiled is

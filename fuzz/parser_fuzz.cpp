@@ -15,11 +15,12 @@
 
 #include "formula/parser.h"
 #include "platform/fake/fake_devices.h"
+#include "platform/fake/offline_pc.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
-#include "workspace/offline_pc.h"
+#include "ui/message_numbers.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void verify(Workspace& ws, bool emptyText) {
   }
   if (isTrue(ws, ws.formulaError)) {
     const int m = ws.msgNo;
-    if (!(m == 4 || (m >= 25 && m <= 28))) finding("unknown message", std::to_string(m));
+    if (!(m == msg::kInvalidFormula || (m >= msg::kRangeFunctionNeedsRange && m <= msg::kBracketsDoNotMatch))) finding("unknown message", std::to_string(m));
     if (!ws.compiled.empty()) finding("compiled form left after a refusal", "");
     return;
   }

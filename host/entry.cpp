@@ -13,15 +13,13 @@
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/message_rows.h"
 #include "ui/prtscrn.h"
 #include "ui/screen_areas.h"
 
 namespace plix {
 namespace {
-
-constexpr int kMsgInvalidFormula = 4;
-constexpr int kMsgBadReference = 19;  // a cell or range beyond the sheet
 
 // A number and nothing else (blanks around it allowed).
 bool isPlainNumber(std::string_view text) {
@@ -65,7 +63,7 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
     if (!isTrue(ws, ws.encIsConst) || startsLikeAnExpression(text)) kind = EntryKind::kFormula;
     if (kind == EntryKind::kFormula && isTrue(ws, ws.refOutOfRange)) {
       // A reference beyond the sheet: the translator would see it capped.
-      ws.msgNo = kMsgBadReference;
+      ws.msgNo = msg::kInvalidRange;
       return EntryKind::kRefused;
     }
   }
@@ -74,7 +72,7 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
     const Text encoded = ws.fmlText;
     PARSER(pc);
     if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange)) {
-      if (ws.msgNo == 0) ws.msgNo = kMsgInvalidFormula;
+      if (ws.msgNo == 0) ws.msgNo = msg::kInvalidFormula;
       return EntryKind::kRefused;
     }
     ws.cellType = ws.typeFormula;
@@ -110,7 +108,7 @@ void enterCell(Pc& pc, int firstKey) {
     ws.scrCol = kEntryColumn;
     editLine(pc);
     if (ws.cmdKey == ws.keyEsc) {
-      ws.msgNo = 1;  // a refusal's message goes with the entry
+      ws.msgNo = msg::kClearRows;  // a refusal's message goes with the entry
       showMessage(pc);
       break;
     }

@@ -9,6 +9,7 @@
 
 #include "host/entry.h"
 #include "host/sheet_view.h"
+#include "host/start_settings.h"
 #include "platform/backends.h"
 #include "platform/bios.h"
 #include "platform/dos_files.h"
@@ -20,6 +21,7 @@
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_file.h"
+#include "ui/message_numbers.h"
 #include "ui/message_rows.h"
 #include "ui/prtscrn.h"
 #include "ui/screen_areas.h"
@@ -30,7 +32,9 @@ namespace {
 
 constexpr const char* kHelp =
     "plix2: the spreadsheet (main program).\n"
-    "usage: plix2 [--help]\n"
+    "usage: plix2 [--profile FILE] [--help]\n"
+    "  --profile FILE     start with the settings of the profile FILE (also\n"
+    "                     PLIX_PROFILE=FILE; else PLIX.PRO here when there is one)\n"
     "\n"
     "The slash key opens the menu: A Arrange, L Load, S Save (plix4), C Configure,\n"
     "P Print (plix3), Q Quit.\n"
@@ -38,6 +42,7 @@ constexpr const char* kHelp =
     "Environment:\n"
     "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
     "  PLIX_SCREEN=FILE   when the run ends, the final screen is written to FILE\n"
+    "  PLIX_SCREEN_ATTRS=FILE  and its colours (attributes, two hex digits a cell)\n"
     "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command;\n"
     "                     unset: lp -o raw where lp exists\n"
     "  PLIX_CLOCK='YYYY-MM-DD HH:MM:SS'  fixes the date and time\n"
@@ -55,11 +60,11 @@ std::string directoryOf(const std::string& path) {
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
-void startFresh(Pc& pc, const std::string& machinePath) {
+void startFresh(Pc& pc, const std::string& machinePath, const std::string& profile) {
   Workspace& ws = pc.ws;
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
-  biosSetVideoMode(pc, 3);
+  applyStartSettings(pc, profile);
   trap(pc, [&] { openMessageFile(pc, ws.msgFile); });
   trap(pc, [&] {
     dosOpenHostRecords(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName,
@@ -79,13 +84,13 @@ bool slashMenu(Pc& pc) {
     getKeyUpper(pc);
     const int key = ws.cmdKey;
     if (key == ws.keyEsc || key == ws.keyLeft) {
-      ws.msgNo = 1;
+      ws.msgNo = msg::kClearRows;
       showMessage(pc);
       return true;
     }
     if (key == ws.letterA || key == ws.letterL || key == ws.letterS ||
         key == ws.letterC || key == ws.letterP) {
-      ws.msgNo = 1;
+      ws.msgNo = msg::kClearRows;
       showMessage(pc);
       ws.cmdKey = static_cast<int16_t>(key);
       const bool plix3 = key == ws.letterC || key == ws.letterP;
@@ -101,7 +106,7 @@ bool slashMenu(Pc& pc) {
         getKeyUpper(pc);
         if (ws.cmdKey == ws.letterY) return false;
         if (ws.cmdKey == ws.letterN || ws.cmdKey == ws.keyEsc) {
-          ws.msgNo = 1;
+          ws.msgNo = msg::kClearRows;
           showMessage(pc);
           return true;
         }
@@ -153,7 +158,13 @@ void hostLoop(Pc& pc) {
 
 }  // namespace
 
-int hostMain(int argc, char** argv) {
+int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
+  std::string profileOption, profile, problem;
+  if (!takeProfileOption(argc, argv, &profileOption, &problem) ||
+      (!std::getenv("PLIX_MACHINE") && !findStartProfile(profileOption, &profile, &problem))) {
+    std::fprintf(stderr, "plix2: %s\n", problem.c_str());
+    return 2;
+  }
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
       std::fputs(kHelp, stdout);
@@ -189,7 +200,7 @@ int hostMain(int argc, char** argv) {
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock);
   int status = 0;
   try {
-    if (fresh) startFresh(pc, mapped->path());
+    if (fresh) startFresh(pc, mapped->path(), profile);
     else afterCommand(pc);
     hostLoop(pc);
   } catch (const RunEnded& end) {

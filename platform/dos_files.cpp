@@ -180,7 +180,7 @@ void openRecords(Pc& pc, int fileNo, const std::string& path, int recordLength, 
 
 // Input: makes sure a byte other than Ctrl-Z waits in the buffer.  False at
 // the end of the file (the end is then remembered).
-bool moreInput(Pc& pc, FileSlot& s) {
+bool fillInput(Pc& pc, FileSlot& s) {
   if (s.atEof) return false;
   if (s.bufPos >= s.bufLen) {
     size_t got = 0;
@@ -200,17 +200,42 @@ bool moreInput(Pc& pc, FileSlot& s) {
   return true;
 }
 
-// The position of the first line feed or Ctrl-Z in p[0, n), n when there is
-// none.  Every line read passes here.
+// Input: makes sure a byte other than Ctrl-Z waits in the buffer, past the
+// LF of a CR LF line end.  False at the end of the file.
+bool moreInput(Pc& pc, FileSlot& s) {
+  for (;;) {
+    if (!fillInput(pc, s)) return false;
+    if (!s.afterCr) return true;
+    // A CR ended the last line: a LF right after it is part of that line end.
+    s.afterCr = 0;
+    if (s.buf[s.bufPos] != '\n') return true;
+    ++s.bufPos;
+  }
+}
+
+// The position of the first CR, LF or Ctrl-Z in p[0, n), n when there is
+// none.  Every line read passes here: memchr finds the LF, then each search
+// looks only before what the last one found.
 size_t lineEndIn(const uint8_t* p, size_t n) {
-  const void* lf = std::memchr(p, '\n', n);
-  const size_t end = lf ? static_cast<size_t>(static_cast<const uint8_t*>(lf) - p) : n;
-  const void* z = std::memchr(p, kCtrlZ, end);
-  return z ? static_cast<size_t>(static_cast<const uint8_t*>(z) - p) : end;
+  size_t end = n;
+  for (const uint8_t c : {uint8_t{'\n'}, uint8_t{'\r'}, kCtrlZ}) {
+    const void* at = std::memchr(p, c, end);
+    if (at) end = static_cast<size_t>(static_cast<const uint8_t*>(at) - p);
+  }
+  return end;
+}
+
+// Consumes the line end at s.buf[pos] (CR, LF or Ctrl-Z, which stays to end
+// the file): lines end at CR LF, LF or a CR alone, as DOS line input ended
+// them.  The LF of a CR LF is skipped by moreInput, even in the next buffer.
+void passLineEnd(FileSlot& s, size_t pos) {
+  const uint8_t c = s.buf[pos];
+  s.bufPos = static_cast<uint16_t>(pos + (c == kCtrlZ ? 0 : 1));
+  if (c == '\r') s.afterCr = 1;
 }
 
 // Appends the next line of the file to the empty *line, without its line
-// end: a line feed is consumed, a Ctrl-Z stays to end the file.  Bytes past
+// end: the line end is consumed, a Ctrl-Z stays to end the file.  Bytes past
 // kMaxLine are skipped.  REQUIRES: moreInput(s).
 void takeLine(Pc& pc, FileSlot& s, std::string* line) {
   for (;;) {
@@ -220,13 +245,12 @@ void takeLine(Pc& pc, FileSlot& s, std::string* line) {
     const size_t room = kMaxLine - std::min(kMaxLine, line->size());
     line->append(reinterpret_cast<const char*>(p), std::min(i, room));
     if (i < n) {
-      s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
+      passLineEnd(s, s.bufPos + i);
       break;
     }
     s.bufPos = s.bufLen;
-    if (!moreInput(pc, s)) break;  // the last line has no line end
+    if (!fillInput(pc, s)) break;  // the last line has no line end
   }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
 }
 
 // The next line of the input file into *line as takeLine gives it, cut to
@@ -234,7 +258,7 @@ void takeLine(Pc& pc, FileSlot& s, std::string* line) {
 // lies whole in the buffer, nearly every one, is copied from it directly.
 bool takeTextLine(Pc& pc, FileSlot& s, Text* line) {
   // moreInput's own test, without the call while bytes wait in the buffer.
-  const bool waiting = !s.atEof && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
+  const bool waiting = !s.atEof && !s.afterCr && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
   if (!waiting && !moreInput(pc, s)) return false;
   const uint8_t* p = s.buf + s.bufPos;
   const size_t n = s.bufLen - s.bufPos;
@@ -245,9 +269,8 @@ bool takeTextLine(Pc& pc, FileSlot& s, Text* line) {
     *line = whole;
     return true;
   }
-  const size_t length = i > 0 && p[i - 1] == '\r' ? i - 1 : i;
-  *line = std::string_view(reinterpret_cast<const char*>(p), length);
-  s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
+  *line = std::string_view(reinterpret_cast<const char*>(p), i);
+  passLineEnd(s, s.bufPos + i);
   return true;
 }
 

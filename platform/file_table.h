@@ -31,6 +31,7 @@ struct FileSlot {
   int32_t fd;             // the host descriptor (inherited across exec)
   int32_t ownerPid;       // the process that opened it (kept by exec)
   uint8_t readOnly;       // random files: opened without write access
+  uint8_t afterCr;        // input: the last line ended at a CR, so a LF next is its line end
   uint8_t replacing;      // output: a temporary file that is to replace `target`
                           // (platform/dos_replace.h); closing it removes it
   uint16_t bufPos, bufLen;  // input: bytes of buf consumed / filled

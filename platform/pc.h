@@ -22,6 +22,9 @@ struct Pc {
   // so that an error inside it is only recorded (ui/error_routine).  Not part
   // of the machine: a program started by a hand-over begins outside it.
   int errorNesting = 0;
+  // The source file of the error recorded last (PlixError::file; null when it
+  // was raised at a location number), for the program-error notice.
+  const char* errFile = nullptr;
   // The file system under the DOS file layer: the host's, or a fake that a
   // test puts here (platform/fake).  Never null.
   FileSystem* fs = &hostFileSystem();

@@ -11,9 +11,9 @@
 #include "platform/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/celcoord.h"
-#include "sheet/coord_text.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 #include "workspace/workspace.h"
 
@@ -245,7 +245,7 @@ bool writeCell(Pc& pc, int col, int row) {
 void switchToMemorySaving(Pc& pc) {
   Workspace& ws = pc.ws;
   ws.keepCompiled = ws.falseValue;
-  ws.msgNo = kMsgMemorySaving;
+  ws.msgNo = msg::kMemorySaving;
   showMessage(pc);
   const int rows = ws.usedRows, cols = ws.usedCols;
   for (int row = 1; row <= rows; ++row) {
@@ -258,7 +258,7 @@ void switchToMemorySaving(Pc& pc) {
       writeCell(pc, col, row);
     }
   }
-  ws.msgNo = 1;
+  ws.msgNo = msg::kClearRows;
   ws.showOnly = ws.trueValue;
   getKey(pc);
 }
@@ -365,10 +365,10 @@ void RETRIEVE(Pc& pc, int col, int row) {
       if (p + kRecordBytes >= length) break;
     }
     const bool valueStored = decodeCellRecord(ws);
-    if (!valueStored && ws.cellType == ws.typeValue) {
-      ws.cellValue = Decimal::parse(ws.cellText.view());
-      ROUND(pc, ws.cellValue, shownDecimals(ws));
-    }
+    // A value cell without a stored number holds exactly its number's text
+    // (the record builder keeps the number otherwise).
+    if (!valueStored && ws.cellType == ws.typeValue)
+      ws.cellValue = Decimal::parseOrZero(ws.cellText.view());
   });
   if (!ok) clearCellRegisters(ws);
 }
@@ -434,7 +434,7 @@ void UPDATE(Pc& pc, int col, int row) {
       }
     }
     if (ws.memAvail <= 0 || !stored) {
-      ws.msgNo = kMsgMemoryFull;
+      ws.msgNo = msg::kMemoryFull;
       ws.memFull = ws.trueValue;
       if (ws.memAvail < 0) ws.memAvail = 0;
     }

@@ -10,14 +10,13 @@
 #include "sheet/token.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
 namespace {
 
 constexpr int kAnswerWidth = 13;
-constexpr int kMsgBadRange = 19;       // not a range, or beyond the sheet
-constexpr int kMsgReversedRange = 20;  // first corner after the last
 
 // Writes text at column col of the entry row and erases the rest of the row.
 void showOnEntryRow(Pc& pc, int col, const std::string& text) {
@@ -65,8 +64,8 @@ int acceptAnswer(Pc& pc, const std::string& answer) {
     return 0;
   }
   RangeCorners r;
-  if (!readRangeText(pc, answer, true, &r)) return kMsgBadRange;
-  if (r.col1 > r.col2 || r.row2 < r.row1) return kMsgReversedRange;
+  if (!readRangeText(pc, answer, true, &r)) return msg::kInvalidRange;
+  if (r.col1 > r.col2 || r.row2 < r.row1) return msg::kReversedRange;
   ws.range = encodedRange(r.col1, r.row1, r.col2, r.row2);
   return 0;
 }

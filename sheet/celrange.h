@@ -11,7 +11,7 @@
 //                  field starts), allowValues, curCol, curRow, usedCols,
 //                  usedRows, maxCols, maxRows, entryRow, entryColor.
 //          writes: range, usedRange, workText (see askRange), fmlText,
-//                  refOutOfRange/encIsConst (through ENCODE), msgNo (19, 20),
+//                  refOutOfRange/encIsConst (through ENCODE), msgNo (InvalidRange, ReversedRange),
 //                  inputCol, cmdKey, the output register.
 // On failure: errCode/errLine are set, ERROR has run, and askRange returns
 //             with `range` as far as it got (unchanged unless the answer had
@@ -41,10 +41,10 @@ bool readRangeText(Pc& pc, std::string_view answer, bool oneCell, RangeCorners* 
 // or leaves), or with `range` = the encoded range ("A5" gives A5:A5; "."
 // may stand for ":"; an empty answer means the current cell), "ALL", or
 // "VALUES" when allowValues is set.  A malformed range, or one reaching
-// beyond the sheet, is refused with message 19, a reversed one with message
-// 20, and the field is asked again with the text typed as its default.  The
-// accepted answer, trimmed, is echoed with a "," on the entry row and left
-// in workText (callers show it in the command path).
+// beyond the sheet, is refused with InvalidRange, a reversed one with
+// ReversedRange, and the field is asked again with the text typed as its
+// default.  The accepted answer, trimmed, is echoed with a "," on the entry
+// row and left in workText (callers show it in the command path).
 void askRange(Pc& pc);
 
 }  // namespace plix

@@ -25,19 +25,9 @@
 
 #include "platform/error.h"
 #include "platform/pc.h"
+#include "ui/message_numbers.h"  // the messages ERROR chooses
 
 namespace plix {
-
-// The message-file messages ERROR chooses.
-namespace msg {
-inline constexpr int kDeviceUnavailable = 91;
-inline constexpr int kDiskFull = 92;
-inline constexpr int kReadPastEnd = 93;
-inline constexpr int kBadFileName = 94;
-inline constexpr int kTooManyFiles = 95;
-inline constexpr int kWriteProtected = 96;
-inline constexpr int kFileNotFound = 98;
-}  // namespace msg
 
 // The error routine; call it after storing errCode and errLine (trap does).
 void ERROR(Pc& pc);

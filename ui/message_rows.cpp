@@ -8,6 +8,7 @@
 #include "platform/pc.h"
 #include "ui/error_routine.h"
 #include "ui/message_file.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
@@ -68,7 +69,7 @@ void display(Pc& pc) {
   ws.scrRow = ws.messageRow;
   ws.scrCol = kTextColumn;
   POSCURSR(pc);
-  if (!direct && ws.msgNo == 1) {
+  if (!direct && ws.msgNo == msg::kClearRows) {
     eraseFromText(pc, ws.messageRow);
     eraseFromText(pc, ws.messageRow + 1);
     ws.msgNo = 0;

@@ -12,6 +12,7 @@
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
 #include "tests/support/test_pc.h"
+#include "ui/message_numbers.h"
 
 namespace plix {
 namespace {
@@ -66,7 +67,7 @@ class Checker {
     ASSERT_EQ(ws.errCode, 0) << printable(text);
     if (isTrue(ws, ws.formulaError)) {
       const int m = ws.msgNo;
-      ASSERT_TRUE(m == 4 || (m >= 25 && m <= 28)) << printable(text) << " msgNo " << m;
+      ASSERT_TRUE(m == msg::kInvalidFormula || (m >= msg::kRangeFunctionNeedsRange && m <= msg::kBracketsDoNotMatch)) << printable(text) << " msgNo " << m;
       ASSERT_TRUE(ws.compiled.empty()) << printable(text);
       ++refused;
     } else if (isTrue(ws, ws.refOutOfRange)) {

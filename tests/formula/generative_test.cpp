@@ -16,6 +16,7 @@
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
 #include "tests/support/test_pc.h"
+#include "ui/message_numbers.h"
 
 namespace plix {
 namespace {
@@ -272,7 +273,7 @@ TEST(Generative, PostfixAgreesWithRecursiveEvaluation) {
     ASSERT_EQ(t.ws.refOutOfRange, 0) << text;
     PARSER(t.pc);
     ASSERT_EQ(t.ws.errCode, 0) << text;
-    if (t.ws.formulaError && t.ws.msgNo == 4 && gen.constants * 8 + text.size() * 4 > 255) {
+    if (t.ws.formulaError && t.ws.msgNo == msg::kInvalidFormula && gen.constants * 8 + text.size() * 4 > 255) {
       continue;  // may not fit a text of 255 bytes: refused, rightly
     }
     ASSERT_EQ(t.ws.formulaError, 0) << text << " msgNo " << t.ws.msgNo;

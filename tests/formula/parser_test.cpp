@@ -14,6 +14,7 @@
 #include "tests/formula/formula_support.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/test_pc.h"
+#include "ui/message_numbers.h"
 
 namespace plix {
 namespace {
@@ -23,8 +24,20 @@ using testing::dumpCompiled;
 
 using testsupport::toHex;
 
+// The name of a message PARSER refuses a formula with.
+std::string refusalName(int m) {
+  switch (m) {
+    case msg::kInvalidFormula: return "InvalidFormula";
+    case msg::kRangeFunctionNeedsRange: return "RangeFunctionNeedsRange";
+    case msg::kRangeCornersOrder: return "RangeCornersOrder";
+    case msg::kNpvLookupRangeShape: return "NpvLookupRangeShape";
+    case msg::kBracketsDoNotMatch: return "BracketsDoNotMatch";
+    default: return "message " + std::to_string(m);
+  }
+}
+
 // ENCODE then PARSER on entry; the compiled form through show, or
-// "error N" / "out of range".
+// "refused: Name" (the name of the refusal's message) / "out of range".
 template <class Show>
 std::string translate(TestPc& t, std::string_view entry, Show show) {
   t.ws.fmlText = entry;
@@ -36,7 +49,7 @@ std::string translate(TestPc& t, std::string_view entry, Show show) {
   EXPECT_EQ(t.ws.errCode, 0) << entry;
   if (isTrue(t.ws, t.ws.formulaError)) {
     EXPECT_TRUE(t.ws.compiled.empty()) << entry;
-    return "error " + std::to_string(t.ws.msgNo);
+    return "refused: " + refusalName(t.ws.msgNo);
   }
   if (isTrue(t.ws, t.ws.refOutOfRange)) {
     EXPECT_TRUE(t.ws.compiled.empty()) << entry;
@@ -251,7 +264,7 @@ TEST(Parser, EquivalentSpellingsCompileAlike) {
   for (const auto& group : groups) {
     TestPc t;
     const std::string first = compiledHex(t, group[0]);
-    EXPECT_EQ(first.rfind("error", 0), std::string::npos) << group[0] << ": " << first;
+    EXPECT_EQ(first.rfind("refused", 0), std::string::npos) << group[0] << ": " << first;
     for (int i = 1; i < 4 && group[i]; ++i) {
       TestPc u;
       EXPECT_EQ(compiledHex(u, group[i]), first) << group[i] << " against " << group[0];
@@ -262,69 +275,69 @@ TEST(Parser, EquivalentSpellingsCompileAlike) {
 TEST(Parser, RefusedFormulasAndTheirMessages) {
   const Case cases[] = {
       // range functions
-      {"SUM(A1)", "error 25"},
-      {"SUM(A1:B3", "error 25"},
-      {"SUM(A1:B3+1)", "error 25"},
-      {"SUM(A1:3)", "error 25"},
-      {"MAX(A1,B3)", "error 25"},
-      {"SUM(B1:A3)", "error 26"},
-      {"SUM(A3:B1)", "error 26"},
+      {"SUM(A1)", "refused: RangeFunctionNeedsRange"},
+      {"SUM(A1:B3", "refused: RangeFunctionNeedsRange"},
+      {"SUM(A1:B3+1)", "refused: RangeFunctionNeedsRange"},
+      {"SUM(A1:3)", "refused: RangeFunctionNeedsRange"},
+      {"MAX(A1,B3)", "refused: RangeFunctionNeedsRange"},
+      {"SUM(B1:A3)", "refused: RangeCornersOrder"},
+      {"SUM(A3:B1)", "refused: RangeCornersOrder"},
       // NPV and LOOKUP
-      {"NPV(0.1,B1)", "error 27"},
-      {"NPV(0.1)", "error 27"},
-      {"NPV(0.1,B1:B5", "error 27"},
-      {"NPV(0.1,B5:B1)", "error 26"},
-      {"LOOKUP(A1,B1)", "error 27"},
-      {"LOOKUP(A1)", "error 27"},
-      {"LOOKUP(A1,B1:C5)", "error 26"},
-      {"LOOKUP(A1,B5:B1)", "error 26"},
-      {"LOOKUP(A1,B1:B5,2", "error 28"},
+      {"NPV(0.1,B1)", "refused: NpvLookupRangeShape"},
+      {"NPV(0.1)", "refused: NpvLookupRangeShape"},
+      {"NPV(0.1,B1:B5", "refused: NpvLookupRangeShape"},
+      {"NPV(0.1,B5:B1)", "refused: RangeCornersOrder"},
+      {"LOOKUP(A1,B1)", "refused: NpvLookupRangeShape"},
+      {"LOOKUP(A1)", "refused: NpvLookupRangeShape"},
+      {"LOOKUP(A1,B1:C5)", "refused: RangeCornersOrder"},
+      {"LOOKUP(A1,B5:B1)", "refused: RangeCornersOrder"},
+      {"LOOKUP(A1,B1:B5,2", "refused: BracketsDoNotMatch"},
       // brackets
-      {"(A1+B1", "error 28"},
-      {"A1+B1)", "error 28"},
-      {"((A1)", "error 28"},
-      {"(A1))", "error 28"},
-      {"LOG(A1", "error 28"},
-      {"ABS((A1)", "error 28"},
+      {"(A1+B1", "refused: BracketsDoNotMatch"},
+      {"A1+B1)", "refused: BracketsDoNotMatch"},
+      {"((A1)", "refused: BracketsDoNotMatch"},
+      {"(A1))", "refused: BracketsDoNotMatch"},
+      {"LOG(A1", "refused: BracketsDoNotMatch"},
+      {"ABS((A1)", "refused: BracketsDoNotMatch"},
       // words and syntax
-      {"LOG2", "error 4"},
-      {"LOG 2", "error 4"},
-      {"XYZ(A1)", "error 4"},
-      {"abs(A1)", "error 4"},
-      {"sum(A1:A2)", "error 4"},
-      {"A1 and B1", "error 4"},
-      {"SUM (A1:B3)", "error 4"},
-      {"A1+", "error 4"},
-      {"A1=", "error 4"},
-      {"A1<", "error 4"},
-      {"A1 B1", "error 4"},
-      {"A1 2", "error 4"},
-      {"2*-3", "error 4"},
-      {"A1++B1", "error 4"},
-      {"A1 AND NOT B1", "error 4"},
-      {"()", "error 4"},
-      {"A1()", "error 4"},
-      {"1E", "error 4"},
-      {"A1,B1", "error 4"},
-      {"A1:B1", "error 4"},
-      {"A1 THEN 2", "error 4"},
-      {"IF A1 ELSE 2", "error 4"},
-      {"IF A1", "error 4"},
-      {"IF A1 THEN 1 ELSE 2 ELSE 3", "error 4"},
-      {"IF A1 THEN 1 THEN 2", "error 4"},
-      {"IF(A1,1,2,3)", "error 4"},
-      {"IF(A1,1,2", "error 28"},
-      {"IFA1", "error 4"},
-      {"ROUND(A1)", "error 4"},
-      {"ROUND(A1,2", "error 4"},
-      {"ROUND(A1,2,3)", "error 4"},
-      {"RATE(A1,B1)", "error 4"},
-      {"PAYMENT(A1,B1,C1,D1)", "error 4"},
-      {"RANDOM()", "error 4"},
-      {"NPV((A1),B1:B5)", "error 4"},
-      {"PAGE+1", "error 4"},  // a keyword token is no operand
-      {"A1#B1", "error 4"},
-      {"\"A1", "error 4"},
+      {"LOG2", "refused: InvalidFormula"},
+      {"LOG 2", "refused: InvalidFormula"},
+      {"XYZ(A1)", "refused: InvalidFormula"},
+      {"abs(A1)", "refused: InvalidFormula"},
+      {"sum(A1:A2)", "refused: InvalidFormula"},
+      {"A1 and B1", "refused: InvalidFormula"},
+      {"SUM (A1:B3)", "refused: InvalidFormula"},
+      {"A1+", "refused: InvalidFormula"},
+      {"A1=", "refused: InvalidFormula"},
+      {"A1<", "refused: InvalidFormula"},
+      {"A1 B1", "refused: InvalidFormula"},
+      {"A1 2", "refused: InvalidFormula"},
+      {"2*-3", "refused: InvalidFormula"},
+      {"A1++B1", "refused: InvalidFormula"},
+      {"A1 AND NOT B1", "refused: InvalidFormula"},
+      {"()", "refused: InvalidFormula"},
+      {"A1()", "refused: InvalidFormula"},
+      {"1E", "refused: InvalidFormula"},
+      {"A1,B1", "refused: InvalidFormula"},
+      {"A1:B1", "refused: InvalidFormula"},
+      {"A1 THEN 2", "refused: InvalidFormula"},
+      {"IF A1 ELSE 2", "refused: InvalidFormula"},
+      {"IF A1", "refused: InvalidFormula"},
+      {"IF A1 THEN 1 ELSE 2 ELSE 3", "refused: InvalidFormula"},
+      {"IF A1 THEN 1 THEN 2", "refused: InvalidFormula"},
+      {"IF(A1,1,2,3)", "refused: InvalidFormula"},
+      {"IF(A1,1,2", "refused: BracketsDoNotMatch"},
+      {"IFA1", "refused: InvalidFormula"},
+      {"ROUND(A1)", "refused: InvalidFormula"},
+      {"ROUND(A1,2", "refused: InvalidFormula"},
+      {"ROUND(A1,2,3)", "refused: InvalidFormula"},
+      {"RATE(A1,B1)", "refused: InvalidFormula"},
+      {"PAYMENT(A1,B1,C1,D1)", "refused: InvalidFormula"},
+      {"RANDOM()", "refused: InvalidFormula"},
+      {"NPV((A1),B1:B5)", "refused: InvalidFormula"},
+      {"PAGE+1", "refused: InvalidFormula"},  // a keyword token is no operand
+      {"A1#B1", "refused: InvalidFormula"},
+      {"\"A1", "refused: InvalidFormula"},
       // a number too large for the decimal form
       {"1E99", "out of range"},
       {"A1+1E70", "out of range"},
@@ -354,7 +367,7 @@ TEST(Parser, TableLimitsAreRefusedAsError4) {
   }
   {
     TestPc t;
-    EXPECT_EQ(compiledDump(t, sum(26) + "+1E99"), "error 4");
+    EXPECT_EQ(compiledDump(t, sum(26) + "+1E99"), "refused: InvalidFormula");
   }
   {
     TestPc t;  // 19 constants: 247 bytes
@@ -362,7 +375,7 @@ TEST(Parser, TableLimitsAreRefusedAsError4) {
   }
   {
     TestPc t;  // 20 constants: 260 bytes, more than a text holds
-    EXPECT_EQ(compiledDump(t, sum(20)), "error 4");
+    EXPECT_EQ(compiledDump(t, sum(20)), "refused: InvalidFormula");
   }
   {
     TestPc t;
@@ -370,7 +383,7 @@ TEST(Parser, TableLimitsAreRefusedAsError4) {
   }
   {
     TestPc t;
-    EXPECT_EQ(compiledDump(t, nested(41)), "error 4");
+    EXPECT_EQ(compiledDump(t, nested(41)), "refused: InvalidFormula");
   }
 }
 
@@ -381,7 +394,7 @@ TEST(Parser, AFormTooLongForATextIsRefused) {
   for (int i = 1; i < 25; ++i) entry += "+1";  // 49 characters, 25 constants
   for (int i = 0; i < 12; ++i) entry += "+A1";  // 36 more
   TestPc t;
-  EXPECT_EQ(compiledDump(t, entry), "error 4");
+  EXPECT_EQ(compiledDump(t, entry), "refused: InvalidFormula");
   std::string shorter = "1+1+1+1+1+1+1+1+1+1";  // 10 constants: 81 bytes
   for (int i = 0; i < 20; ++i) shorter += "+B2";
   TestPc u;
@@ -426,7 +439,7 @@ TEST(Parser, FlagsAfterATranslation) {
 
 TEST(Parser, FormulaErrorAndRangeFlagsAreResetAtTheStart) {
   TestPc t;
-  EXPECT_EQ(compiledDump(t, "SUM(A1)"), "error 25");
+  EXPECT_EQ(compiledDump(t, "SUM(A1)"), "refused: RangeFunctionNeedsRange");
   EXPECT_EQ(compiledDump(t, "A1+1"), "[1] A1 #1 +");
   EXPECT_EQ(t.ws.formulaError, 0);
   EXPECT_EQ(compiledDump(t, "1E99"), "out of range");
@@ -485,7 +498,7 @@ TEST(Parser, EntriesThatAreNotEncodedTokensAreRefused) {
     t.ws.compiled.clear();
     PARSER(t.pc, Text(entry), t.ws.compiled);
     EXPECT_EQ(t.ws.formulaError, 1) << toHex(entry);
-    EXPECT_EQ(t.ws.msgNo, 4) << toHex(entry);
+    EXPECT_EQ(t.ws.msgNo, msg::kInvalidFormula) << toHex(entry);
     EXPECT_TRUE(t.ws.compiled.empty());
   }
 }

@@ -11,6 +11,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
+#include "ui/message_numbers.h"
 
 namespace plix {
 namespace {
@@ -81,10 +82,10 @@ TEST_F(EntryTest, RefusedEntriesLeaveTheCellAlone) {
     int msgNo;
   };
   const Case cases[] = {
-      {"IV1+1", 19},     // a column beyond the sheet's 64
-      {"A9999*2", 19},   // a row beyond the sheet's 256
-      {"2+*3", 4},
-      {"SUM(A1)", 25},
+      {"IV1+1", msg::kInvalidRange},     // a column beyond the sheet's 64
+      {"A9999*2", msg::kInvalidRange},   // a row beyond the sheet's 256
+      {"2+*3", msg::kInvalidFormula},
+      {"SUM(A1)", msg::kRangeFunctionNeedsRange},
   };
   for (const Case& c : cases) {
     t.ws.msgNo = 0;

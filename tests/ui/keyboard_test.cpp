@@ -15,6 +15,7 @@
 #include "tests/support/prompt_keyboard.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 #include "workspace/start_values.h"
 
@@ -135,11 +136,11 @@ TEST_F(KeyboardTest, SmartKeyOfCode331DeliversTheExtendedKey) {
   EXPECT_EQ(ws.cmdKey, kLeft);
 }
 
-TEST_F(KeyboardTest, SmartKeysNeedSlotOneInUse) {
-  smartKey(2, kAlt1, "hello");
+// Freeing the key in slot 1 (code 0) must not silence the keys behind it.
+TEST_F(KeyboardTest, SmartKeysPlayWhenSlotOneIsFree) {
+  smartKey(2, kAlt1, "hi");
   type("{Alt+1}");
-  readKey(t.pc);
-  EXPECT_EQ(ws.cmdKey, kAlt1);
+  EXPECT_EQ(readAll(3), (std::vector<int>{'h', 'i', 0}));
 }
 
 TEST_F(KeyboardTest, SmartKeyMayStartWithAnotherSmartKey) {
@@ -336,16 +337,16 @@ TEST_F(KeyboardTest, GetKeyShowsThePendingMessageBeforeWaiting) {
 }
 
 TEST_F(KeyboardTest, GetKeyWithPendingMessageAndTypedKeyReturnsTheKeyAndKeepsTheMessage) {
-  ws.msgNo = 19;
+  ws.msgNo = msg::kInvalidRange;
   type("x");
   getKey(t.pc);
   EXPECT_EQ(ws.cmdKey, 'x');
-  EXPECT_EQ(ws.msgNo, 19);
+  EXPECT_EQ(ws.msgNo, msg::kInvalidRange);
   EXPECT_EQ(row(ws.messageRow), std::string(80, ' '));
 }
 
 TEST_F(KeyboardTest, MessageTextCancelsMessageNumber) {
-  ws.msgNo = 19;
+  ws.msgNo = msg::kInvalidRange;
   ws.msgText = "typed ahead";
   type("x");
   getKey(t.pc);
@@ -529,7 +530,7 @@ TEST_F(KeyboardTest, EditLineClearsItsOneEditFlags) {
   ws.allowControlChars = ws.oneKeyAnswer = ws.doubleAbort = 1;
   ws.autoEnter = ws.exitOnVertical = ws.arrowsExit = 1;
   ws.insertMode = 1;
-  ws.msgNo = 19;
+  ws.msgNo = msg::kInvalidRange;
   type("1{Enter}");
   editLine(t.pc);
   for (int16_t flag : {ws.upperCaseKeys, ws.wordEntry, ws.acceptKeyEnds, ws.digitsOnly,

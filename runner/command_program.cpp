@@ -1,5 +1,5 @@
-// workspace/command_program.cpp: the command programs' main routine.
-#include "workspace/command_program.h"
+// runner/command_program.cpp: the command programs' main routine.
+#include "runner/command_program.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/handover.h"
 #include "ui/error_routine.h"
+#include "ui/message_numbers.h"
 #include "ui/message_rows.h"
 #include "ui/prtscrn.h"
 #include "ui/screen_areas.h"
@@ -34,7 +35,7 @@ void returnPath(Pc& pc, const CommandProgram& program) {
   Workspace& ws = pc.ws;
   trap(pc, [&] {
     dosClose(pc, ws.fileNo);
-    ws.msgNo = 14;
+    ws.msgNo = msg::kReturningToSheet;
     showMessage(pc);
     ws.scrRow = ws.entryRow;
     ws.scrCol = 7;
@@ -44,7 +45,7 @@ void returnPath(Pc& pc, const CommandProgram& program) {
   });
 }
 
-int runCommandProgram(const CommandProgram& program) {
+int runCommandProgram(const CommandProgram& program, ChooseBackends chooseBackends) {
   const char* path = std::getenv("PLIX_MACHINE");
   // Started without the main program: its workspace would be all zero, so
   // workspaceActive equals falseValue and the program ends at once.

@@ -1,4 +1,4 @@
-// workspace/command_program.h: what both command programs (plix3, plix4) do
+// runner/command_program.h: what both command programs (plix3, plix4) do
 // between their start and the body of a command, and between its end and the
 // hand-back to the main program.
 //
@@ -8,7 +8,7 @@
 // letter equals cmdKey runs; any other key runs no command.  Every way out of a
 // command (done, abandoned, failed) continues with the return path.
 //
-// Return path: close fileNo, show message 14, erase the entry row from column
+// Return path: close fileNo, show ReturningToSheet, erase the entry row from column
 // 7, memWarnCount = 0, the program's own finishing step (plix3: pageNumber = 1
 // and the end of a sheet-size change), hand control to "PLIX2".  A failing
 // hand-back is reported by the error routine and the return path is taken
@@ -19,6 +19,7 @@
 
 #include <span>
 
+#include "platform/backends.h"
 #include "platform/pc.h"
 
 namespace plix {
@@ -34,10 +35,11 @@ struct CommandProgram {
   void (*atStart)(Pc& pc) = nullptr;         // the program's own step of the start-up
 };
 
-// The main routine of a command program; returns the exit status when the
+// The main routine of a command program, on the devices chooseBackends
+// picks; returns the exit status when the
 // program ends without handing back (not started by the main program, or a
 // used-up key script).
-int runCommandProgram(const CommandProgram& program);
+int runCommandProgram(const CommandProgram& program, ChooseBackends chooseBackends);
 
 // The parts of the main routine, for tests: dispatch runs at most one command
 // (a failure in it is reported, not propagated); returnPath does everything
