@@ -5,9 +5,12 @@
 #include "platform/dos_replace.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -255,6 +258,30 @@ TEST_F(HostReplace, ASymlinkIsSavedThroughAndAPlantedOneIsNeverFollowed) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"ONE.BAK", "ONE.CAL", "PLIXSAVE.$$$"}));
   EXPECT_EQ(elsewhere.names(),
             (std::vector<std::string>{"PLIXSAVE.$$$", "target.cal", "victim"}));
+}
+
+// A file-size limit (ulimit -f), with SIGXFSZ ignored as the programs do: the
+// write fails as a full disk, and the old file stays.
+TEST_F(HostReplace, AFileSizeLimitIsADiskFullAndKeepsTheOldFile) {
+  dir.write("ONE.CAL", kOld);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int error = errorOf([&] {
+      writeReplacing(t.pc, 1, "ONE.CAL", "ONE.BAK",
+                     [&] { dosWrite(t.pc, 1, std::string(10000, 'x')); });
+    });
+    ::_exit(error);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), err::kDiskFull);
+  EXPECT_EQ(dir.read("ONE.CAL"), kOld);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"ONE.CAL"}));
 }
 
 TEST_F(HostReplace, AFifoADeviceAndADirectoryAreRefusedAtOnce) {
