@@ -1,0 +1,25 @@
+// host/recalc.cpp: automatic and manual recomputation.
+#include "host/recalc.h"
+
+#include <random>
+
+#include "formula/recompute.h"
+
+namespace plix {
+
+void recalcNow(Pc& pc) {
+  std::random_device device;
+  const uint64_t seed = (static_cast<uint64_t>(device()) << 32) | device();
+  if (recomputeSheet(pc, seed).written > 0) pc.ws.redrawPending = 1;
+}
+
+void recalcAfterChange(Pc& pc, bool changed) {
+  Workspace& ws = pc.ws;
+  if (isTrue(ws, ws.manualCalculation)) {
+    if (changed) ws.recomputePending = ws.trueValue;
+    return;
+  }
+  recalcNow(pc);
+}
+
+}  // namespace plix
