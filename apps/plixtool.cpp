@@ -38,22 +38,22 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/devices.h"
-#include "platform/fake/fake_devices.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "display/keyword.h"
 #include "display/number_format.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
 #include "platform/backends.h"
 #include "platform/decimal.h"
+#include "platform/devices.h"
 #include "platform/error.h"
-#include "print/keyword.h"
+#include "platform/fake/fake_devices.h"
+#include "platform/fake/offline_pc.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "ui/error_routine.h"
-#include "workspace/offline_pc.h"
 #include "workspace/workspace.h"
 
 namespace plix {

@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "prseq/prseq.h"
+#include "run/choose_backends.h"
 
 int main() {
   std::string why;

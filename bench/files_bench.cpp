@@ -16,13 +16,13 @@
 #include "formula/parser.h"
 #include "platform/decimal.h"
 #include "platform/fake/fake_devices.h"
+#include "platform/fake/offline_pc.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/scratch_dir.h"
-#include "workspace/offline_pc.h"
 
 namespace {
 

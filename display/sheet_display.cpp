@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "display/keyword.h"
 #include "display/number_format.h"
 #include "platform/pc.h"
-#include "print/keyword.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"

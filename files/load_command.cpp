@@ -4,10 +4,12 @@
 #include <string>
 
 #include "files/file_dialog.h"
+#include "files/external_reference.h"
 #include "files/file_names.h"
+#include "files/side_dialog.h"
+#include "files/side_format.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
-#include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/dos_files.h"
 #include "platform/pc.h"
@@ -35,27 +37,6 @@ LoadArea wholeSheet(const Workspace& ws) { return {1, 1, ws.maxCols, ws.maxRows}
 
 bool inside(const LoadArea& a, int col, int row) {
   return col >= a.col1 && col <= a.col2 && row >= a.row1 && row <= a.row2;
-}
-
-// Esc or keyAbort2 typed since the last look.  Any other key typed during
-// the load is not lost: it joins the keys waiting for the next prompt
-// (keyQueue, where an extended key is character 0 and its scan code).
-bool stopKeyTyped(Pc& pc) {
-  Workspace& ws = pc.ws;
-  int ch = 0, scan = 0;
-  biosReadKey(pc, ch, scan);
-  if (ch == 255) return false;
-  const int code = ch == 0 ? 256 + scan : ch;
-  if (code == ws.keyEsc || code == ws.keyAbort2) return true;
-  if (ch == 0) {
-    if (ws.keyQueue.size() + 2 <= Text::kMax) {
-      ws.keyQueue.append('\0');
-      ws.keyQueue.append(static_cast<char>(scan));
-    }
-  } else {
-    ws.keyQueue.append(static_cast<char>(ch));
-  }
-  return false;
 }
 
 // ---- the cells ----------------------------------------------------------------
@@ -87,6 +68,7 @@ void rebuildCompiled(Pc& pc) {
 bool storeGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored) {
   Workspace& ws = pc.ws;
   decodeCellGroup(pc, g.attr, g.lineA, g.lineB);
+  if (!ws.cellExtRef.empty()) XTERNAL(pc);  // the content comes fresh from its file
   rebuildCompiled(pc);
   if (isTrue(ws, ws.memFull)) {
     if (ws.errCode != 0) return false;
@@ -124,7 +106,7 @@ CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored)
   CellGroupLines g;
   int lastRow = -1;
   for (;;) {
-    if (stopKeyTyped(pc)) return CellsEnd::kStopped;
+    if (loadStopKey(pc)) return CellsEnd::kStopped;
     if (!readSheetLine(pc, fileNo, &g.col)) return CellsEnd::kTruncated;
     if (g.col == kEndLine) return CellsEnd::kEnd;
     Text* const rest[] = {&g.row, &g.attr, &g.lineA, &g.lineB};
@@ -216,7 +198,7 @@ bool openSheet(Pc& pc, std::string_view name) {
 
 // ---- the dialogue -----------------------------------------------------------------
 
-enum class Answer { kGoOn, kAgain, kBack, kRestart, kLeave };
+enum class Answer { kGoOn, kSide, kAgain, kBack, kRestart, kLeave };
 
 // Steps 1 to 8: the name, until a sheet file is open.
 Answer askName(Pc& pc, std::string* answer, std::string* name) {
@@ -241,11 +223,7 @@ Answer askName(Pc& pc, std::string* answer, std::string* name) {
     ws.msgText = kNoFileText;
     return Answer::kAgain;
   }
-  const FileKind kind = fileKindOf(*name, /*forLoad=*/true);
-  if (kind != FileKind::kSheet) {
-    ws.msgText = "Loading a " + kindWords(kind) + " is not available yet.";
-    return Answer::kAgain;
-  }
+  if (fileKindOf(*name, /*forLoad=*/true) != FileKind::kSheet) return Answer::kSide;
   bool sheet = false;
   if (!trap(pc, [&] { sheet = openSheet(pc, *name); })) return Answer::kAgain;
   if (!sheet) {
@@ -356,6 +334,8 @@ void loadCommand(Pc& pc) {
         const Answer a = askName(pc, &answer, &name);
         if (a == Answer::kLeave) return;
         if (a == Answer::kGoOn) step = Step::kMode;
+        if (a == Answer::kSide && loadSideFormat(pc, name, fileKindOf(name, true)) == SideStep::kDone)
+          return;
         break;
       }
       case Step::kMode: {

@@ -10,11 +10,12 @@
 // spreadsheet.", "All, Part or Consolidate?", the range of a Part load, and
 // "Spreadsheet area is not empty. ..." (Z clears the sheet first).  Esc or
 // the back key at the name leaves; Esc at a later prompt starts again; the
-// back key steps back one prompt.  ".DIF", ".WS" and ".HDR" files are
-// refused for now with a message (those formats come later).
+// back key steps back one prompt.  A ".DIF", ".WS", ".CSV" or ".HDR" name
+// goes on with the side-format steps (files/side_dialog.h).
 //
 // Loading: each cell group is rebuilt (decodeCellGroup), its compiled form
-// rebuilt by PARSER while keepCompiled is true, and stored with UPDATE
+// rebuilt by PARSER while keepCompiled is true (a cell with an external
+// reference first takes its content from its file, XTERNAL), and stored with UPDATE
 // without marking the sheet changed (Consolidate's sums do mark it).  A
 // group whose column or row lies outside the sheet is read and skipped.
 // Esc or keyAbort2, polled before each group, stops at once: the cells read

@@ -9,7 +9,6 @@
 
 #include "platform/decimal.h"
 #include "platform/dos_files.h"
-#include "platform/error.h"
 #include "platform/pc.h"
 #include "platform/text.h"
 #include "sheet/celcoord.h"
@@ -146,13 +145,7 @@ void writeCells(Pc& pc, LineWriter& w) {
 // --- numbers -------------------------------------------------------------------
 
 Decimal fileNumber(std::string_view text, size_t* used) {
-  try {
-    return Decimal::parse(text, used);
-  } catch (const PlixError& e) {
-    if (e.code != err::kOverflow) throw;
-    if (used) *used = 0;  // too large for the decimal type: read as 0
-    return Decimal();
-  }
+  return Decimal::parseOrZero(text, used);  // too large for the decimal type: read as 0
 }
 
 int fileInteger(std::string_view text) {

@@ -153,7 +153,7 @@ void hostLoop(Pc& pc) {
 
 }  // namespace
 
-int hostMain(int argc, char** argv) {
+int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
       std::fputs(kHelp, stdout);

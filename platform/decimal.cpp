@@ -71,8 +71,10 @@ int digitCount(u128 v) {
 
 int digitCount(int64_t v) { return digitCount(static_cast<uint64_t>(v)); }
 
-// What packing does with a result beyond the largest magnitude.
-enum class OnOverflow { kRaise, kSaturate };
+// What packing does with a result beyond the largest magnitude: raise
+// err::kOverflow, give the largest magnitude of its sign, or give zero and
+// report it through the caller's flag.
+enum class OnOverflow { kRaise, kSaturate, kReport };
 
 // The normalised parts of a value: mantissa below 10^14 without trailing
 // zeros (0 with scale 0 for zero).
@@ -87,7 +89,7 @@ struct Parts {
 constexpr int64_t kScaleClamp = 100000;
 
 Parts pack(bool negative, u128 magnitude, int64_t scale,
-           OnOverflow onOverflow = OnOverflow::kRaise) {
+           OnOverflow onOverflow = OnOverflow::kRaise, bool* overflowed = nullptr) {
   Parts p;
   if (magnitude == 0) return p;
   scale = std::clamp(scale, -kScaleClamp, kScaleClamp);
@@ -134,6 +136,10 @@ Parts pack(bool negative, u128 magnitude, int64_t scale,
   int64_t exponent = digitCount(m) + scale;
   if (exponent > Decimal::kMaxExponent) {
     if (onOverflow == OnOverflow::kRaise) raise(err::kOverflow);
+    if (onOverflow == OnOverflow::kReport) {
+      if (overflowed) *overflowed = true;
+      return p;
+    }
     p.negative = negative;
     p.mantissa = kLargestMantissa;
     p.scale = Decimal::kMaxExponent - Decimal::kDigits;
@@ -242,7 +248,7 @@ bool Decimal::isErrorMarker() const { return negative_ && mantissa_ == 1 && scal
 
 // ---- Text ----
 
-Decimal Decimal::parse(std::string_view text, size_t* used) {
+bool Decimal::tryParse(std::string_view text, Decimal* out, size_t* used) {
   const size_t len = text.size();
   // The commonest text first: up to 15 digits and nothing else, a whole
   // number that the general reading below keeps whole, at scale 0.
@@ -253,8 +259,9 @@ Decimal Decimal::parse(std::string_view text, size_t* used) {
       whole = whole * 10 + static_cast<uint64_t>(text[k] - '0');
     if (k == len) {
       if (used) *used = len;
-      Parts p = pack(false, static_cast<u128>(whole), 0);
-      return fromParts(p.negative, p.mantissa, p.scale);
+      Parts p = pack(false, static_cast<u128>(whole), 0);  // 15 digits never overflow
+      *out = fromParts(p.negative, p.mantissa, p.scale);
+      return true;
     }
   }
   if (used) *used = 0;
@@ -292,7 +299,10 @@ Decimal Decimal::parse(std::string_view text, size_t* used) {
     }
     scale = std::clamp(scale, -kScaleClamp, kScaleClamp);
   }
-  if (!anyDigit) return Decimal();
+  if (!anyDigit) {
+    *out = Decimal();
+    return true;
+  }
   // The exponent counts only when at least one digit follows the letter.
   if (i < len && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     size_t j = i + 1;
@@ -309,9 +319,28 @@ Decimal Decimal::parse(std::string_view text, size_t* used) {
       i = j;
     }
   }
+  bool overflowed = false;
+  Parts p = pack(negative, static_cast<u128>(mantissa), scale, OnOverflow::kReport, &overflowed);
+  if (overflowed) {
+    if (used) *used = 0;
+    *out = Decimal();
+    return false;
+  }
   if (used) *used = i;
-  Parts p = pack(negative, static_cast<u128>(mantissa), scale);
-  return fromParts(p.negative, p.mantissa, p.scale);
+  *out = fromParts(p.negative, p.mantissa, p.scale);
+  return true;
+}
+
+Decimal Decimal::parse(std::string_view text, size_t* used) {
+  Decimal d;
+  if (!tryParse(text, &d, used)) raise(err::kOverflow);
+  return d;
+}
+
+Decimal Decimal::parseOrZero(std::string_view text, size_t* used) {
+  Decimal d;
+  tryParse(text, &d, used);
+  return d;
 }
 
 std::string Decimal::toText() const {

@@ -57,6 +57,12 @@ class Decimal {
   // receives the number of characters consumed (0 when nothing was read).
   // A magnitude too large raises err::kOverflow; one too small reads as 0.
   static Decimal parse(std::string_view text, size_t* used = nullptr);
+  // The same reading without raising: false when the magnitude is too large
+  // for the decimal type; *out is then 0 and *used 0.
+  static bool tryParse(std::string_view text, Decimal* out, size_t* used = nullptr);
+  // The same reading where a number too large counts as no number: 0, and
+  // *used 0 (the sheet file's value lines, a value cell's digits).
+  static Decimal parseOrZero(std::string_view text, size_t* used = nullptr);
 
   // The number text: a blank for zero and positive numbers, "-" for negative
   // ones; the shortest exact digits; a point only when there is a fraction;

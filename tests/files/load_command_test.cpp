@@ -126,26 +126,6 @@ TEST_F(LoadTest, FilesThatAreNoSheet) {
   }
 }
 
-TEST_F(LoadTest, SideFormatsAreNotReadYet) {
-  dir.write("X.DIF", "TABLE\r\n");
-  dir.write("X.WS", "\"a\"\r\n");
-  dir.write("X.HDR", "x\r\n");
-  struct Case {
-    const char* keys;
-    const char* message;
-  } cases[] = {{"X.DIF{Enter}{Esc}", "Loading a DIF file is not available yet."},
-               {"X.WS{Enter}{Esc}", "Loading a Mail-merge file is not available yet."},
-               {"X.HDR{Enter}{Esc}", "Loading a database file is not available yet."}};
-  for (const Case& k : cases) {
-    CommandPc c(k.keys);
-    prepare(c.pc);
-    LOAD(c.pc);
-    EXPECT_EQ(messageOf(c.keyboard.screens.back()), std::string(k.message));
-    EXPECT_EQ(c.ws.sheetName, "");
-    EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo));
-  }
-}
-
 TEST_F(LoadTest, AnEmptyNameListsTheDirectory) {
   CommandPc c("{Enter}{Esc}");
   prepare(c.pc);

@@ -1,7 +1,7 @@
 // Tests of SAVE through the keys a user types: the file name and its
 // defaults, the directory list, Overwrite and Backup, leaving and going
-// back, the kinds not yet written, and a disk that fills up at every point
-// of a save (the previous file must survive byte for byte).
+// back, and a disk that fills up at every point of a save (the previous
+// file must survive byte for byte).
 #include "files/save_command.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ using testsupport::ScratchDir;
 using testsupport::trimmedRowOf;
 
 constexpr int kEntryRow = 25;
-const std::string kOld = "the previous version\r\n";
+const std::string kOld = "PLIX 3.0\r\nthe previous version\r\n";  // a sheet file, so no question asks first
 
 class SaveTest : public ::testing::Test {
  protected:
@@ -195,25 +195,6 @@ TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
     EXPECT_EQ(trimmedRowOf(listed, kEntryRow), "      /Save,") << keys;  // asked again
     EXPECT_EQ(dir.read("AAA.CAL"), kOld);
     EXPECT_EQ(c.ws.redrawPending, 1);
-  }
-}
-
-TEST_F(SaveTest, DifAndMailMergeAreNotWrittenYet) {
-  struct Case {
-    const char* keys;
-    const char* file;
-    const char* message;
-  } cases[] = {
-      {"X.DIF{Enter}{Esc}", "X.DIF", "Saving a DIF file is not available yet. Nothing was written."},
-      {"X.WS{Enter}{Esc}", "X.WS", "Saving a Mail-merge file is not available yet. Nothing was written."},
-  };
-  for (const Case& k : cases) {
-    CommandPc c(k.keys);
-    fill(c);
-    SAVE(c.pc);
-    EXPECT_FALSE(dir.exists(k.file));
-    EXPECT_EQ(messageOf(c.keyboard.screens.back()), std::string(k.message));
-    EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged));
   }
 }
 

@@ -284,6 +284,34 @@ TEST(DecimalParse, TooLargeRaisesOverflow) {
   EXPECT_EQ(Decimal::parse("1E62").toText(), " 1D+62");
 }
 
+// tryParse reads as parse does and reports a number too large instead of
+// raising; parseOrZero reads such a number as 0 with nothing used.
+TEST(DecimalParse, TryParseReportsOverflowWithoutRaising) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* value;
+    size_t used;
+  } cases[] = {
+      {"7E63", false, " 0", 0},      {"-1E63", false, " 0", 0},
+      {" 1D+99999", false, " 0", 0}, {"1E62", true, " 1D+62", 4},
+      {"12.5xyz", true, " 12.5", 4}, {"abc", true, " 0", 0},
+      {"", true, " 0", 0},           {"123456789012345", true, " 1.2345678901235D+14", 15},
+  };
+  for (const Case& c : cases) {
+    Decimal d = Decimal::fromInt(99);
+    size_t used = 999;
+    bool ok = false;
+    EXPECT_EQ(raised([&] { ok = Decimal::tryParse(c.text, &d, &used); }), 0) << c.text;
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(d.toText(), c.value) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+    used = 999;
+    EXPECT_EQ(Decimal::parseOrZero(c.text, &used).toText(), c.value) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+  }
+}
+
 TEST(DecimalParse, UsedIsOptional) {
   EXPECT_EQ(Decimal::parse("42").toText(), " 42");
   EXPECT_EQ(Decimal::parse(std::string_view("4271", 2)).toText(), " 42");

@@ -1,5 +1,5 @@
-// workspace/offline_pc.cpp: a PC without a terminal.
-#include "workspace/offline_pc.h"
+// platform/fake/offline_pc.cpp: a PC without a terminal.
+#include "platform/fake/offline_pc.h"
 
 #include "workspace/start_values.h"
 

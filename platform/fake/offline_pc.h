@@ -1,4 +1,4 @@
-// workspace/offline_pc.h: a PC without a terminal: an in-memory machine
+// platform/fake/offline_pc.h: a PC without a terminal: an in-memory machine
 // filled by the host's start-up code (start values, workspaceActive set),
 // with the fake devices of platform/fake.  plixtool runs its subcommands on
 // one; tests, benchmarks and fuzz targets build theirs on it.

@@ -1,18 +1,18 @@
 // The command programs' dispatch and return path, on an in-memory machine.
-#include "workspace/command_program.h"
+#include "runner/command_program.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/dos_files.h"
-#include "ui/prtscrn.h"
 #include "platform/error.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
+#include "ui/prtscrn.h"
 
 namespace plix {
 namespace {

@@ -1,6 +1,5 @@
-// workspace/command_program.cpp: the command programs' main routine.
-#include "ui/message_numbers.h"
-#include "workspace/command_program.h"
+// runner/command_program.cpp: the command programs' main routine.
+#include "runner/command_program.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/handover.h"
 #include "ui/error_routine.h"
+#include "ui/message_numbers.h"
 #include "ui/message_rows.h"
 #include "ui/prtscrn.h"
 #include "ui/screen_areas.h"
@@ -45,7 +45,7 @@ void returnPath(Pc& pc, const CommandProgram& program) {
   });
 }
 
-int runCommandProgram(const CommandProgram& program) {
+int runCommandProgram(const CommandProgram& program, ChooseBackends chooseBackends) {
   const char* path = std::getenv("PLIX_MACHINE");
   // Started without the main program: its workspace would be all zero, so
   // workspaceActive equals falseValue and the program ends at once.

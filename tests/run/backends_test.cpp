@@ -1,4 +1,4 @@
-#include "platform/backends.h"
+#include "run/choose_backends.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/backends.h"
 #include "platform/bios.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"

@@ -1,4 +1,4 @@
-// workspace/command_program.h: what both command programs (plix3, plix4) do
+// runner/command_program.h: what both command programs (plix3, plix4) do
 // between their start and the body of a command, and between its end and the
 // hand-back to the main program.
 //
@@ -19,6 +19,7 @@
 
 #include <span>
 
+#include "platform/backends.h"
 #include "platform/pc.h"
 
 namespace plix {
@@ -34,10 +35,11 @@ struct CommandProgram {
   void (*atStart)(Pc& pc) = nullptr;         // the program's own step of the start-up
 };
 
-// The main routine of a command program; returns the exit status when the
+// The main routine of a command program, on the devices chooseBackends
+// picks; returns the exit status when the
 // program ends without handing back (not started by the main program, or a
 // used-up key script).
-int runCommandProgram(const CommandProgram& program);
+int runCommandProgram(const CommandProgram& program, ChooseBackends chooseBackends);
 
 // The parts of the main routine, for tests: dispatch runs at most one command
 // (a failure in it is reported, not propagated); returnPath does everything

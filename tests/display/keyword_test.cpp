@@ -1,6 +1,6 @@
 // Tests of KEYWORD fields: one table of cell texts, clock readings and page
 // numbers against the filled-in picture; which texts are fields.
-#include "print/keyword.h"
+#include "display/keyword.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// print/keyword.h: KEYWORD fields: a text cell that begins with KEYWORD(
+// display/keyword.h: KEYWORD fields: a text cell that begins with KEYWORD(
 // holds a small picture in which words and letter pairs stand for today's
 // date, the time of day and the page number.  The screen (Draw cell) and the
 // printout fill the picture in; the stored cell is never changed.

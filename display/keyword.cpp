@@ -1,5 +1,5 @@
-// print/keyword.cpp: isKeywordText and expandKeyword.
-#include "print/keyword.h"
+// display/keyword.cpp: isKeywordText and expandKeyword.
+#include "display/keyword.h"
 
 #include <string>
 #include <string_view>
