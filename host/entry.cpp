@@ -48,7 +48,6 @@ void keepAttributes(Pc& pc) {
   ws.attrWord2 = w2;
 }
 
-}  // namespace
 
 // What an entry would become, before anything is stored; leaves the encoded
 // text in fmlText for a formula.  text has lost its trailing blanks.

@@ -24,6 +24,13 @@
 
 namespace plix {
 
+// The labels of what a copy was taken before.
+inline constexpr const char* kUndoArrange = "Arrange";
+inline constexpr const char* kUndoLoad = "Load";
+inline constexpr const char* kUndoConfigure = "Configure";
+inline constexpr const char* kUndoEntry = "entry";
+inline constexpr const char* kUndoClear = "clear";
+
 // The copy's file for the machine at machinePath ("" when none can be had).
 std::string undoFileFor(std::string_view machinePath);
 
