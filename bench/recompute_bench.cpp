@@ -8,9 +8,12 @@
 // row from A to BK.  8192 formulas in all.
 //
 //   Recompute64x256: one recomputation of the settled sheet (every formula
-//     evaluated, no value changes).
-//   RecomputeAfterEntry: A1 changes, then the recomputation (the chain down
-//     column B and the row sums change and are written).
+//     evaluated, no value changes) as the host makes it, its copy of the
+//     sheet's values already read.
+//   Recompute64x256FromTheStore: the same, every cell read from the store
+//     first (the first recomputation after a command).
+//   RecomputeAfterEntry: A1 changes, then the host's recomputation (the
+//     chain down column B and the sums change and are written).
 //   ScRecalc64x256: the same sheet in sc's own syntax, recalculated by sc
 //     (when sc is on the PATH): sc -q loads the sheet and then runs 200
 //     "recalc" commands; the time of loading alone (measured the same way)
@@ -70,21 +73,34 @@ struct SheetPc : OfflinePc {
   }
 };
 
+// The host's recomputation: its copy of the sheet's values is already read.
 void Recompute64x256(benchmark::State& state) {
   SheetPc s;
-  for (auto _ : state) benchmark::DoNotOptimize(recomputeSheet(s.pc).formulas);
+  SheetRecomputer recomputer;
+  recomputer.recompute(s.pc);
+  for (auto _ : state) benchmark::DoNotOptimize(recomputer.recompute(s.pc).formulas);
   state.counters["keepCompiled"] = s.ws.keepCompiled;
 }
 BENCHMARK(Recompute64x256)->Unit(benchmark::kMillisecond);
 
+// The same with every cell read from the store first (after a command).
+void Recompute64x256FromTheStore(benchmark::State& state) {
+  SheetPc s;
+  for (auto _ : state) benchmark::DoNotOptimize(recomputeSheet(s.pc).formulas);
+}
+BENCHMARK(Recompute64x256FromTheStore)->Unit(benchmark::kMillisecond);
+
 void RecomputeAfterEntry(benchmark::State& state) {
   SheetPc s;
+  SheetRecomputer recomputer;
+  recomputer.recompute(s.pc);
   int v = 1;
   for (auto _ : state) {
     state.PauseTiming();
     testsupport::putValue(s.pc, 1, 1, std::to_string(++v));
+    recomputer.cellChanged(1, 1);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(recomputeSheet(s.pc).written);
+    benchmark::DoNotOptimize(recomputer.recompute(s.pc).written);
   }
 }
 BENCHMARK(RecomputeAfterEntry)->Unit(benchmark::kMillisecond);

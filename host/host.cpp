@@ -79,9 +79,11 @@ void startFresh(Pc& pc, const std::string& machinePath) {
   ws.redrawPending = 1;
 }
 
-// What the host keeps beside the machine: the copy for undo.
+// What the host keeps beside the machine: the copy for undo, and its copy of
+// the sheet's values for recomputing.
 struct HostFiles {
   std::string undo;
+  SheetRecomputer recomputer;
 };
 
 // The message that says what an undo took back.
@@ -95,13 +97,14 @@ int undoneMessage(const std::string& label) {
 
 // Alt+Backspace and /U: the state before the last Arrange, Load, Configure or
 // entry comes back, once.
-void undoLast(Pc& pc, const HostFiles& files) {
+void undoLast(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   std::string label;
   if (!restoreUndo(pc, files.undo, &label)) {
     ws.msgNo = msg::kNothingToUndo;
     return;
   }
+  files.recomputer.forgetAll();
   SCRLINES(pc);
   ws.bordersDrawn = ws.falseValue;
   ws.redrawPending = 1;
@@ -109,7 +112,7 @@ void undoLast(Pc& pc, const HostFiles& files) {
 }
 
 // The slash menu.  Returns false when the user quits.
-bool slashMenu(Pc& pc, const HostFiles& files) {
+bool slashMenu(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   showPath(pc, 1);
   ws.msgText = kMenu;
@@ -163,15 +166,16 @@ bool slashMenu(Pc& pc, const HostFiles& files) {
 
 // Stores an entry typed or edited at the sheet, keeping the state before it
 // for undo, and recomputes.
-void entryAtSheet(Pc& pc, const HostFiles& files, std::string_view initial, int cursorPos) {
+void entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
   UndoSnapshot before(pc.m);
   if (!enterCell(pc, initial, cursorPos)) return;
   before.keep(files.undo, kUndoEntry);
-  recalcAfterChange(pc);
+  files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
+  recalcAfterChange(pc, files.recomputer);
   redrawCells(pc);
 }
 
-void hostLoop(Pc& pc, const HostFiles& files) {
+void hostLoop(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   // A key typed while the sheet was drawn ends up in cmdKey: it is the next
   // key, not one to lose, and is used before the drawing goes on.
@@ -223,13 +227,14 @@ void hostLoop(Pc& pc, const HostFiles& files) {
       UndoSnapshot before(pc.m);
       if (clearCell(pc)) {
         before.keep(files.undo, kUndoClear);
-        recalcAfterChange(pc);
+        files.recomputer.cellChanged(ws.curCol, ws.curRow);
+        recalcAfterChange(pc, files.recomputer);
         redrawCells(pc);
       }
       continue;
     }
     if (key == hostkey::kF9) {
-      recalcNow(pc);
+      recalcNow(pc, files.recomputer);
       ws.redrawPending = 1;
       continue;
     }
@@ -301,18 +306,19 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   }
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock);
-  const HostFiles files{undoFileFor(mapped->path())};
+  HostFiles files;
+  files.undo = undoFileFor(mapped->path());
   int status = 0;
   try {
     if (fresh) {
       startFresh(pc, mapped->path());
       if (!startFile.empty()) loadAtStart(pc, startFile);
-      recalcAfterChange(pc, false);
+      recalcAfterChange(pc, files.recomputer, false);
     } else {
       afterCommand(pc);
       // Load and Arrange ask for it; Configure may change the order or the
       // passes: after every command the values are made fresh.
-      recalcAfterChange(pc, false);
+      recalcAfterChange(pc, files.recomputer, false);
     }
     hostLoop(pc, files);
   } catch (const RunEnded& end) {

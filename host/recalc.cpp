@@ -3,23 +3,22 @@
 
 #include <random>
 
-#include "formula/recompute.h"
 
 namespace plix {
 
-void recalcNow(Pc& pc) {
+void recalcNow(Pc& pc, SheetRecomputer& recomputer) {
   std::random_device device;
   const uint64_t seed = (static_cast<uint64_t>(device()) << 32) | device();
-  if (recomputeSheet(pc, seed).written > 0) pc.ws.redrawPending = 1;
+  if (recomputer.recompute(pc, seed).written > 0) pc.ws.redrawPending = 1;
 }
 
-void recalcAfterChange(Pc& pc, bool changed) {
+void recalcAfterChange(Pc& pc, SheetRecomputer& recomputer, bool changed) {
   Workspace& ws = pc.ws;
   if (isTrue(ws, ws.manualCalculation)) {
     if (changed) ws.recomputePending = ws.trueValue;
     return;
   }
-  recalcNow(pc);
+  recalcNow(pc, recomputer);
 }
 
 }  // namespace plix

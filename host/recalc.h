@@ -10,15 +10,17 @@
 // On failure: as recomputeSheet.
 #pragma once
 
+#include "formula/recompute.h"
 #include "platform/pc.h"
 
 namespace plix {
 
 // Recomputes now unless manual calculation is on; then marks the sheet out
-// of date when `changed` (recomputePending set).
-void recalcAfterChange(Pc& pc, bool changed = true);
+// of date when `changed` (recomputePending set).  The recomputer keeps the
+// host's copy of the sheet's values from one recomputation to the next.
+void recalcAfterChange(Pc& pc, SheetRecomputer& recomputer, bool changed = true);
 
 // Recomputes now (F9).
-void recalcNow(Pc& pc);
+void recalcNow(Pc& pc, SheetRecomputer& recomputer);
 
 }  // namespace plix
