@@ -233,10 +233,11 @@ void formatBody(Pc& pc) {
     else if (p >= 9 && p <= 11) room -= 2;
     else if (p > 11) room -= 3;
     room = std::max(0, room);
-    dd = std::min(decimalsIn(t), room);
-    v = addHalf(v, dd);
-    if (v == Decimal::parse("0.5")) v = Decimal();
-    t = positionalText(v);  // p stays where it was
+    if (!v.isZero()) {  // zero shows as 0, unrounded
+      dd = std::min(decimalsIn(t), room);
+      v = addHalf(v, dd);
+      t = positionalText(v);  // p stays where it was
+    }
   } else {
     dd = d;  // fixed: the value is shown as it is, unrounded
   }

@@ -43,13 +43,15 @@ bool inside(const LoadArea& a, int col, int row) {
 
 enum class CellsEnd { kEnd, kStopped, kTruncated, kRestart, kFailed };
 
-// The compiled form of a loaded value or formula, while compiled forms are
-// kept.  A refused entry keeps none; the translator's verdict is no message
-// for this load, and the cell keeps its type.
+// The compiled form of a loaded formula, while compiled forms are kept.  A
+// refused entry keeps none; the translator's verdict is no message for this
+// load, and the cell keeps its type.  A value cell (a plain constant) gets
+// none, as a typed one does: its value is all there is to evaluate, it holds
+// no reference for Arrange to move, and the memory stays for the sheet.
 void rebuildCompiled(Pc& pc) {
   Workspace& ws = pc.ws;
   const bool number = ws.cellType == ws.typeValue || ws.cellType == ws.typeFormula;
-  if (number && isTrue(ws, ws.keepCompiled)) {
+  if (ws.cellType == ws.typeFormula && isTrue(ws, ws.keepCompiled)) {
     const int16_t msgNo = ws.msgNo;
     ws.cellCompiled.clear();
     PARSER(pc, ws.cellText, ws.cellCompiled);
@@ -100,7 +102,9 @@ void addGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored
   UPDATE(pc, col, row);
 }
 
-CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored) {
+// *outside counts the groups for cells outside this sheet, which are read
+// and skipped.
+CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored, long* outside) {
   Workspace& ws = pc.ws;
   const int fileNo = ws.fileNo;
   CellGroupLines g;
@@ -113,7 +117,10 @@ CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored)
     if (!readSheetLines(pc, fileNo, rest, 4)) return CellsEnd::kTruncated;
     const int col = fileInteger(g.col), row = fileInteger(g.row);
     // A group for a cell outside this sheet is read and skipped.
-    if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) continue;
+    if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) {
+      ++*outside;
+      continue;
+    }
     if (mode == LoadMode::kConsolidate) {
       addGroup(pc, g, col, row, allStored);
     } else if (inside(area, col, row)) {
@@ -165,13 +172,16 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
   // again; UPDATE sets the flag anew when it finds no room.
   if (ws.memAvail > 0) ws.memFull = ws.falseValue;
   bool allStored = true;
-  const CellsEnd end = readCells(pc, mode, area, &allStored);
+  long outside = 0;
+  const CellsEnd end = readCells(pc, mode, area, &allStored, &outside);
   if (end == CellsEnd::kFailed) return LoadOutcome::kFailed;
   if (end == CellsEnd::kRestart) {
     dosClose(pc, ws.fileNo);
     return LoadOutcome::kRestart;
   }
   if (end == CellsEnd::kTruncated) waitForEnterWith(pc, msg::kFileEndsInCells);
+  // Saving over the file would lose the cells left out: the user is told.
+  if (outside > 0) waitForEnterWithCount(pc, msg::kLoadCellsOutsideSheet, outside);
   if (end != CellsEnd::kStopped) {
     if (!allStored) waitForEnterWith(pc, msg::kLoadMemoryRanOut);
     if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo)) readSheetSettings(pc, ws.fileNo);
@@ -218,14 +228,15 @@ Answer askName(Pc& pc, std::string* answer, std::string* name) {
   ws.msgNo = msg::kClearRows;
   showMessage(pc);
   bool exists = false;
-  if (!trap(pc, [&] { exists = dosExists(pc, *name); })) return Answer::kAgain;
+  // A disk error (reported and answered with ENTER) ends the command.
+  if (!trap(pc, [&] { exists = dosExists(pc, *name); })) return Answer::kLeave;
   if (!exists) {
     ws.msgText = kNoFileText;
     return Answer::kAgain;
   }
   if (fileKindOf(*name, /*forLoad=*/true) != FileKind::kSheet) return Answer::kSide;
   bool sheet = false;
-  if (!trap(pc, [&] { sheet = openSheet(pc, *name); })) return Answer::kAgain;
+  if (!trap(pc, [&] { sheet = openSheet(pc, *name); })) return Answer::kLeave;
   if (!sheet) {
     ws.msgText = kNotSheetText;
     return Answer::kAgain;

@@ -71,7 +71,7 @@ void saveCommand(Pc& pc) {
     dosClose(pc, ws.fileNo);
     const FileKind kind = fileKindOf(name, /*forLoad=*/false);
     bool exists = false;
-    if (!trap(pc, [&] { exists = dosExists(pc, name); })) continue;  // a bad name: ask again
+    if (!trap(pc, [&] { exists = dosExists(pc, name); })) return;  // a disk error ends the command
     bool backup = false;
     if (exists && kind == FileKind::kSheet && !confirmOverNonSheet(pc, name)) continue;
     if (exists && askOverwrite(pc, &backup) != Answer::kGoOn) continue;

@@ -9,6 +9,9 @@
 #                 (fuzz/sheet_reader_fuzz.cpp); the grown corpus is kept in
 #                 BUILD_DIR/sheet_corpus, seeded with the sample sheets of
 #                 examples/
+#   profile_reader  the profile reader and its round trip through the
+#                 profile writer (fuzz/profile_reader_fuzz.cpp); the grown
+#                 corpus is kept in BUILD_DIR/profile_corpus
 # Findings (crash-*, timeout-*, leak-* files) land in the build directory.
 # CXX may name the compiler; otherwise clang++ is taken, or else the newest
 # clang++-N on the PATH.
@@ -16,7 +19,8 @@ set -eu
 
 usage() {
   echo "usage: $0 TARGET SECONDS [BUILD_DIR]" >&2
-  echo "  TARGET: parser (the formula translator) or sheet_reader (the sheet file reader)" >&2
+  echo "  TARGET: parser (the formula translator), sheet_reader (the sheet file reader)" >&2
+  echo "          or profile_reader (the profile reader)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
   exit 2
@@ -27,6 +31,7 @@ target=$1
 case $target in
   parser) corpus_name=parser_corpus max_len=100 dict=parser.dict ;;
   sheet_reader) corpus_name=sheet_corpus max_len=4096 dict=sheet.dict ;;
+  profile_reader) corpus_name=profile_corpus max_len=2048 dict=profile.dict ;;
   *) echo "run_fuzz.sh: unknown target \"$target\"" >&2; usage ;;
 esac
 if ! [ "$2" -ge 1 ] 2>/dev/null; then
@@ -127,6 +132,12 @@ case $target in
     printf 'PLIX 3.0\r\n1\r\n1\r\nV\r\n5\r\n5\r\nEND\r\n11\r\nEND\r\n1\r\n1\r\n' | seed A
     printf 'TRIVOLA\r\n2\r\n3\r\nFR2Y1NYNYBYY\r\n-1E-15\r\nSUM(A1:B2)+PAGE(3)\r\nEND\r\n' | seed B
     printf 'PLIX\n1\n2\nT       Y\nEND\nX.CAL A1\n3\n1\nV\n1E62\n\n' | seed C
+    ;;
+  profile_reader)
+    printf 'PRINTER NAME Epson  \r\nMAXIMUM COLUMNS 100\r\nMAXIMUM LINES 150\r\n' | seed ''
+    printf 'BLACK AND WHITE\r\nHELP COLOR Bright White ON Black\r\nSORT Aa\r\n' | seed ''
+    printf 'TRANSLATE [376] TO hello[13]\r\nTRANSLATE PRINT [156] TO [27]R\r\nBRACKETS []\r\n' | seed ''
+    printf 'GRAPH1 SCREEN [ 219]\r\nDEFAULT DECIMALS 4\r\nPRINTER OFFSET 3\r\nPROMPT x\r\n' | seed ''
     ;;
 esac
 

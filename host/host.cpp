@@ -13,6 +13,7 @@
 #include "host/recalc.h"
 #include "host/undo.h"
 #include "host/sheet_view.h"
+#include "host/start_settings.h"
 #include "platform/backends.h"
 #include "platform/bios.h"
 #include "platform/dos_files.h"
@@ -35,9 +36,11 @@ namespace {
 
 constexpr const char* kHelp =
     "plix2: the spreadsheet (main program).\n"
-    "usage: plix2 [--help] [FILE]\n"
+    "usage: plix2 [--profile FILE] [--help] [FILE]\n"
     "\n"
     "  FILE               a sheet file to load at the start, as /L would (All)\n"
+    "  --profile FILE     start with the settings of the profile FILE (also\n"
+    "                     PLIX_PROFILE=FILE; else PLIX.PRO here when there is one)\n"
     "  --help             this text\n"
     "\n"
     "The slash key opens the menu: A Arrange, L Load, S Save (plix4), C Configure,\n"
@@ -46,6 +49,7 @@ constexpr const char* kHelp =
     "Environment:\n"
     "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
     "  PLIX_SCREEN=FILE   when the run ends, the final screen is written to FILE\n"
+    "  PLIX_SCREEN_ATTRS=FILE  and its colours (attributes, two hex digits a cell)\n"
     "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command;\n"
     "                     unset: lp -o raw where lp exists\n"
     "  PLIX_CLOCK='YYYY-MM-DD HH:MM:SS'  fixes the date and time\n"
@@ -65,11 +69,11 @@ std::string directoryOf(const std::string& path) {
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
-void startFresh(Pc& pc, const std::string& machinePath) {
+void startFresh(Pc& pc, const std::string& machinePath, const std::string& profile) {
   Workspace& ws = pc.ws;
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
-  biosSetVideoMode(pc, 3);
+  applyStartSettings(pc, profile);
   trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFileName(), kMsgRecordLength); });
   trap(pc, [&] {
     dosOpenRandom(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName, kRecBufBytes);
@@ -270,6 +274,12 @@ void loadAtStart(Pc& pc, const std::string& name) {
 }  // namespace
 
 int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
+  std::string profileOption, profile, problem;
+  if (!takeProfileOption(argc, argv, &profileOption, &problem) ||
+      (!std::getenv("PLIX_MACHINE") && !findStartProfile(profileOption, &profile, &problem))) {
+    std::fprintf(stderr, "plix2: %s\n", problem.c_str());
+    return 2;
+  }
   std::string startFile;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -311,7 +321,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   int status = 0;
   try {
     if (fresh) {
-      startFresh(pc, mapped->path());
+      startFresh(pc, mapped->path(), profile);
       if (!startFile.empty()) loadAtStart(pc, startFile);
       recalcAfterChange(pc, files.recomputer, false);
     } else {

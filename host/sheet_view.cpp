@@ -168,8 +168,14 @@ bool moveCursor(Pc& pc, int key, bool afterEnd) {
   else return false;
   row += windowShift;
   const int oldCol = ws.curCol, oldRow = ws.curRow;
-  ws.curCol = static_cast<int16_t>(std::clamp(col, 1, static_cast<int>(ws.maxCols)));
-  ws.curRow = static_cast<int16_t>(std::clamp(row, 1, static_cast<int>(ws.maxRows)));
+  // The cursor keys keep to the scrolling area: frozen titles stay where they
+  // stand, above and left of it.
+  const int topRow = ws.titleRowFirst != 0 ? firstRow(ws) : 1;
+  const int leftCol = ws.titleColFirst != 0 ? firstCol(ws) : 1;
+  ws.curCol = static_cast<int16_t>(std::clamp(col, std::min(leftCol, static_cast<int>(ws.maxCols)),
+                                              static_cast<int>(ws.maxCols)));
+  ws.curRow = static_cast<int16_t>(std::clamp(row, std::min(topRow, static_cast<int>(ws.maxRows)),
+                                              static_cast<int>(ws.maxRows)));
   bool redrawAll = home;
   if (home) {
     ws.windowLeftCol = static_cast<int16_t>(firstCol(ws));

@@ -19,7 +19,7 @@ constexpr size_t kBodyBytes = sizeof(Workspace) + kStoreBytes;
 std::string undoFileFor(std::string_view machinePath) {
   const size_t slash = machinePath.rfind('/');
   if (machinePath.empty() || slash == std::string_view::npos) return "";
-  return std::string(machinePath.substr(0, slash)) + "/UNDO";
+  return std::string(machinePath.substr(0, slash)) + "/" + kUndoFileName;
 }
 
 UndoSnapshot::UndoSnapshot(const Machine& m) {

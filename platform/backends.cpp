@@ -9,17 +9,25 @@
 #include "platform/machine.h"
 
 namespace plix {
+namespace {
+
+void writeDump(const char* variable, const std::string& text) {
+  const char* path = std::getenv(variable);
+  if (!path || !*path) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) std::fprintf(stderr, "cannot write the screen to %s\n", path);
+}
+
+}  // namespace
 
 void finishRun(const Machine& m, Display& display) {
   display.suspend();
-  const char* path = std::getenv("PLIX_SCREEN");
-  if (!path || !*path) return;
   const int lines = m.ws.screenLines;
   const int rows = (lines >= 7 && lines <= 32) ? lines : 25;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << screenText(m, rows);
-  out.close();
-  if (!out) std::fprintf(stderr, "cannot write the screen to %s\n", path);
+  writeDump("PLIX_SCREEN", screenText(m, rows));
+  writeDump("PLIX_SCREEN_ATTRS", screenAttributes(m, rows));
 }
 
 }  // namespace plix

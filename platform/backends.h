@@ -7,6 +7,7 @@
 //                      the position kept in the machine across hand-overs;
 //                      otherwise the terminal (ncurses) is keyboard and display.
 //   PLIX_SCREEN=FILE   the final screen is written to FILE when the run ends.
+//   PLIX_SCREEN_ATTRS=FILE  and its attributes, two hex digits a cell.
 //   PLIX_PRINTER       a path, "|command", or unset (lp -o raw where lp exists).
 //   PLIX_CLOCK         "YYYY-MM-DD HH:MM:SS" fixes the clock.
 #pragma once
@@ -31,7 +32,8 @@ struct Backends {
 // returns backends with a null keyboard and sets *error.
 using ChooseBackends = Backends (*)(std::string* error);
 
-// At the end of a run: writes the screen to PLIX_SCREEN when it is set
+// At the end of a run: writes the screen to PLIX_SCREEN (its attributes to
+// PLIX_SCREEN_ATTRS) when it is set
 // (screenLines rows, or 25 when the workspace says nothing) and leaves the
 // terminal.  Safe to call more than once.
 void finishRun(const Machine& m, Display& display);

@@ -181,6 +181,21 @@ std::string screenText(const Machine& m, int rows) {
   return out;
 }
 
+std::string screenAttributes(const Machine& m, int rows) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const int cols = videoColumns(m);
+  std::string out;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      const uint8_t a = videoAttr(m, r, c);
+      out += kHex[a >> 4];
+      out += kHex[a & 15];
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 char32_t cp437ToUnicode(uint8_t c) { return kCp437[c]; }
 
 std::string cp437ToUtf8(std::string_view text) {

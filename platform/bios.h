@@ -59,6 +59,10 @@ void biosPrinterByte(Pc& pc, int& value);
 // The screen as text: `rows` lines of the current mode's width, characters
 // of the PC set shown as UTF-8, trailing blanks kept, each line ended by "\n".
 std::string screenText(const Machine& m, int rows);
+// The attributes of the same screen: one line per row, each cell's
+// attribute as two upper-case hex digits ("3E" is yellow on cyan), "\n"
+// after each row.
+std::string screenAttributes(const Machine& m, int rows);
 // The Unicode character that shows PC character c.
 char32_t cp437ToUnicode(uint8_t c);
 // UTF-8 of a PC text.

@@ -37,6 +37,7 @@ class TerminalDisplay : public Display {
   explicit TerminalDisplay(TerminalBackend& t) : t_(t) {}
   void present(const Machine& m) override { t_.present(m); }
   void suspend() override { t_.suspend(); }
+  bool size(int* cols, int* rows) const override { return t_.size(cols, rows); }
 
  private:
   TerminalBackend& t_;

@@ -137,7 +137,9 @@ void SCRLINES(Pc& pc) {
   ws.messageRow = static_cast<int16_t>(message);
   ws.entryRow = static_cast<int16_t>(entry);
   ws.displayTopRow = static_cast<int16_t>(top);
-  ws.sheetRowsShown = static_cast<int16_t>(std::min(lines - 4, static_cast<int>(ws.maxRows)));
+  int rows = std::min(lines - 4, static_cast<int>(ws.maxRows));
+  if (ws.titleRowFirst != 0 && ws.titleRowCount > 0) rows = std::max(1, rows - ws.titleRowCount);
+  ws.sheetRowsShown = static_cast<int16_t>(rows);
 }
 
 void CLRSCRN(Pc& pc) {

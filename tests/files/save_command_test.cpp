@@ -70,6 +70,19 @@ TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
   EXPECT_EQ(c.ws.workText, "");
 }
 
+// A drive that is not ready: the error routine's message, ENTER, and the
+// command ends (no second prompt for the name); nothing is written.
+TEST_F(SaveTest, ADiskErrorEndsTheCommand) {
+  CommandPc c("Q:ONE.CAL{Enter}{Enter}");
+  fill(c);
+  SAVE(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  ASSERT_FALSE(c.keyboard.screens.empty());
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()),
+            "Disk drive door open, or no disk in drive. Press ENTER.");
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG"}));
+}
+
 TEST_F(SaveTest, AFinalDotMeansNoExtension) {
   CommandPc c("ONE.{Enter}");
   fill(c);
@@ -198,11 +211,14 @@ TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
   }
 }
 
-TEST_F(SaveTest, ABadNameIsAskedAgain) {
-  CommandPc c("A+B{Enter}{Enter}{Esc}");
+// A bad name is a disk error like any other: its message, ENTER, and the
+// command ends.
+TEST_F(SaveTest, ABadNameEndsTheCommandAfterItsMessage) {
+  CommandPc c("A+B{Enter}{Enter}");
   fill(c);
   SAVE(c.pc);
-  ASSERT_EQ(c.keyboard.screens.size(), 6u);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  ASSERT_EQ(c.keyboard.screens.size(), 5u);
   EXPECT_EQ(messageOf(c.keyboard.screens[4]), "Bad file name");
   EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG"}));
 }
