@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formula/parser.h"
+#include "host/entry_editor.h"
 #include "host/sheet_view.h"
 #include "platform/decimal.h"
 #include "sheet/cell_record.h"
@@ -171,33 +172,19 @@ std::string entryTextOf(Pc& pc, int col, int row) {
 
 bool enterCell(Pc& pc, std::string_view initial, int cursorPos) {
   Workspace& ws = pc.ws;
-  const int width = ws.scrWidth - kEntryColumn;
-  std::string field(initial.substr(0, static_cast<size_t>(width)));
-  field.resize(static_cast<size_t>(width), ' ');
-  ws.workText = field;
-  ws.editPos = static_cast<int16_t>(std::clamp(cursorPos, 1, width));
+  std::string text(initial.substr(0, kEntryLimit));
+  size_t cursor = static_cast<size_t>(std::max(0, cursorPos - 1));
   bool stored = false;
   for (;;) {
-    ws.inputCol = kEntryColumn;
-    echoAnswer(pc, ws.workText.view());
-    ws.scrCol = kEntryColumn;
-    // The characters of the DOS character set above 126 (typed on a UTF-8
-    // terminal as é, ü, ½ ...) belong in an entry.
-    ws.allowControlChars = ws.trueValue;
-    editLine(pc);
+    editEntry(pc, &text, &cursor);
     if (ws.cmdKey == ws.keyEsc) {
       ws.msgNo = msg::kClearRows;  // a refusal's message goes with the entry
       showMessage(pc);
       break;
     }
-    if (ws.cmdKey != ws.keyEnter) {
-      // The back key at the first place (or another ending key) keeps editing.
-      continue;
-    }
-    const std::string typed = ws.workText.str();
-    trap(pc, [&] { stored = storeEntry(pc, typed) != EntryKind::kRefused; });
+    trap(pc, [&] { stored = storeEntry(pc, text) != EntryKind::kRefused; });
     if (stored) break;
-    ws.workText = typed;  // stays on the entry row, the message pending
+    // A refused entry stays on the entry row to be mended, its message shown.
   }
   return stored;
 }

@@ -1,6 +1,7 @@
 // host/entry.h: typing an entry into the current cell.  A typed character at
-// the sheet starts an entry on the entry row, edited with the line editor;
-// Enter stores it, Esc abandons it.
+// the sheet starts an entry on the entry row, F2 edits the cell's entry
+// (host/entry_editor.h); Enter stores it, Esc abandons it.  Del at the sheet
+// clears the cell.
 //
 // What an entry becomes:
 //   - a leading double quote: a text cell (the quote is not stored);

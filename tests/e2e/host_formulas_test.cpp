@@ -157,5 +157,19 @@ TEST(HostFormulas, TypedDosCharactersStay) {
   EXPECT_EQ(rows[1].substr(0, 8), "1  café");  // é is two bytes in the dump
 }
 
+TEST(HostFormulas, AnEntryLongerThanTheRowIsKeptWhole) {
+  Sandbox box;
+  std::string text;
+  for (int i = 0; i < 15; ++i) text += "word" + std::to_string(100 + i) + " ";  // 120 characters
+  // Typed, then mended at its start (Home, overtype with Ins) and at its end.
+  runHost(box, text + "{Home}{Ins}W{End}{BS}!{Enter}/SLONG.CAL{Enter}/Q", 0);
+  const std::vector<std::string> saved = fileLines(box.read("LONG.CAL"));
+  ASSERT_GT(saved.size(), 5u);
+  std::string want = text;
+  want[0] = 'W';
+  want.back() = '!';
+  EXPECT_EQ(saved[4], want);
+}
+
 }  // namespace
 }  // namespace plix::e2e
