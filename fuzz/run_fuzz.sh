@@ -5,6 +5,9 @@
 # given) and runs it for SECONDS seconds.  TARGET is
 #   parser        the formula translator (fuzz/parser_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/parser_corpus
+#   evaluator     the formula evaluator and the recomputation
+#                 (fuzz/evaluator_fuzz.cpp); the grown corpus is kept in
+#                 BUILD_DIR/evaluator_corpus
 #   sheet_reader  the sheet file reader, through Load and the cell store
 #                 (fuzz/sheet_reader_fuzz.cpp); the grown corpus is kept in
 #                 BUILD_DIR/sheet_corpus, seeded with the sample sheets of
@@ -19,7 +22,8 @@ set -eu
 
 usage() {
   echo "usage: $0 TARGET SECONDS [BUILD_DIR]" >&2
-  echo "  TARGET: parser (the formula translator), sheet_reader (the sheet file reader)" >&2
+  echo "  TARGET: parser (the formula translator), evaluator (the formula evaluator)," >&2
+  echo "          sheet_reader (the sheet file reader)" >&2
   echo "          or profile_reader (the profile reader)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
@@ -30,6 +34,7 @@ if [ $# -lt 2 ] || [ $# -gt 3 ]; then usage; fi
 target=$1
 case $target in
   parser) corpus_name=parser_corpus max_len=100 dict=parser.dict ;;
+  evaluator) corpus_name=evaluator_corpus max_len=100 dict=parser.dict ;;
   sheet_reader) corpus_name=sheet_corpus max_len=4096 dict=sheet.dict ;;
   profile_reader) corpus_name=profile_corpus max_len=2048 dict=profile.dict ;;
   *) echo "run_fuzz.sh: unknown target \"$target\"" >&2; usage ;;
@@ -114,7 +119,7 @@ seed() {
   [ -f "$corpus/seed$n" ] || { printf '%s' "$1"; cat; } >"$corpus/seed$n"
 }
 case $target in
-  parser)
+  parser|evaluator)
     # A few entries, so that the run starts from the language rather than noise.
     for entry in '2+3*4' '-A1' 'SUM(A1:B3)' 'IF A1 THEN 1 ELSE 2' 'IF(A1,IF(B1,1,2),3)' \
         'A1 % B1' 'NPV(0.1,B1:B5)' 'LOOKUP(A1,B1:B5,2)' 'ROUND(A1/3,2)' 'RATE(A1,B1,C1)' \
