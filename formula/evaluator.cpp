@@ -68,13 +68,15 @@ Decimal power(const Decimal& x, const Decimal& y) {
         if (n < 0) fail();
         return Decimal();
       }
-      Decimal result = kOne, base = x;
+      // A negative power multiplies the reciprocal, so that a result too
+      // small for the decimal type becomes 0 rather than an overflow.
+      Decimal result = kOne, base = n < 0 ? kOne / x : x;
       for (unsigned long long e = static_cast<unsigned long long>(std::llabs(n)); e != 0;) {
         if (e & 1) result = result * base;
         e >>= 1;
         if (e != 0) base = base * base;
       }
-      return n < 0 ? kOne / result : result;
+      return result;
     }
   }
   if (x.isZero()) {
