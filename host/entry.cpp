@@ -6,6 +6,7 @@
 
 #include "formula/parser.h"
 #include "host/entry_editor.h"
+#include "host/external_entry.h"
 #include "host/sheet_view.h"
 #include "platform/decimal.h"
 #include "sheet/cell_record.h"
@@ -97,6 +98,7 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
   Workspace& ws = pc.ws;
   std::string text(entry);
   while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (isExternalEntry(text)) return storeExternalEntry(pc, text) ? EntryKind::kText : EntryKind::kRefused;
   EntryKind kind = classify(pc, &text);
   if (kind == EntryKind::kFormula && text.size() > kFormulaLimit) {
     ws.msgNo = msg::kEntryFormulaTooLong;
@@ -175,6 +177,7 @@ bool enterCell(Pc& pc, std::string_view initial, int cursorPos) {
   std::string text(initial.substr(0, kEntryLimit));
   size_t cursor = static_cast<size_t>(std::max(0, cursorPos - 1));
   bool stored = false;
+  if (isExternalEntry(text)) ws.msgNo = msg::kExternalReferenceHelp;
   for (;;) {
     editEntry(pc, &text, &cursor);
     if (ws.cmdKey == ws.keyEsc) {
