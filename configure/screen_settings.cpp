@@ -27,6 +27,7 @@ void setVideoForWidth(Pc& pc) {
   Workspace& ws = pc.ws;
   const int mode = videoModeFor(ws.scrWidth, isTrue(ws, ws.monochrome));
   biosSetVideoMode(pc, mode);
+  if (ws.scrWidth > 80) biosSetTextColumns(pc, ws.scrWidth);
   if (isTrue(ws, ws.cursorShapeAdjust)) {
     ws.cursorTop = static_cast<int16_t>(mode <= 1 ? 6 : 11);
     ws.cursorBottom = static_cast<int16_t>(mode <= 1 ? 7 : 12);

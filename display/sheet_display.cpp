@@ -15,6 +15,7 @@
 
 #include "display/keyword.h"
 #include "display/number_format.h"
+#include "platform/bios.h"
 #include "platform/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
@@ -29,7 +30,7 @@ namespace plix {
 namespace {
 
 constexpr int kWideBorderRow = 950;  // from this window top row the border is 4 wide
-constexpr int kLastEraseColumn = 80; // rows are erased only from columns 1..80
+constexpr int kLastEraseColumn = 80; // rows are erased only up to column 80 (or a widened mode's last)
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
 
@@ -88,7 +89,7 @@ void put(Pc& pc, int row, int col, std::string_view text, int color) {
 // Blanks the rest of a sheet row from col in the display colour.
 void eraseFrom(Pc& pc, int row, int col) {
   Workspace& ws = pc.ws;
-  if (col > kLastEraseColumn || col > ws.scrWidth) return;
+  if (col > std::max(kLastEraseColumn, videoColumns(pc.m)) || col > ws.scrWidth) return;
   ws.scrRow = static_cast<int16_t>(row);
   ws.scrCol = static_cast<int16_t>(col);
   ws.scrColor = ws.displayColor;

@@ -112,8 +112,13 @@ class CsvReader {
     return endField();
   }
 
-  // The end of the file: a field left open in quotes ends there.
-  bool finish() { return !inRecord_ || endField(); }
+  // The end of the file: a field left open in quotes ends there, without
+  // the line break that was kept for a line to come.
+  bool finish() {
+    if (!inRecord_) return true;
+    if (field_.inQuotes && !field_.bytes.empty() && field_.bytes.back() == '\n') field_.bytes.pop_back();
+    return endField();
+  }
 
   SideLoadResult result() {
     result_.placed = placer_.placed();
@@ -157,22 +162,10 @@ class CsvReader {
 }  // namespace
 
 void writeCsvFile(Pc& pc, int fileNo, const SideRange& range) {
-  const int tuples = tupleCount(range), length = tupleLength(range);
-  std::string out;
-  for (int t = 0; t < tuples; ++t) {
-    int col = 0, row = 0;
-    for (int k = 0; k < length; ++k) {
-      tupleCell(range, t, k, &col, &row);
-      RETRIEVE(pc, col, row);
-      if (k > 0) out += ',';
-      addField(pc, out);
-    }
-    out += "\r\n";
-    dosWrite(pc, fileNo, out);  // one write per record
-    out.clear();
-    tupleCell(range, t, 0, &col, &row);
-    showCoordinate(pc, col, row);
-  }
+  writeTuples(pc, fileNo, range, "", [&](std::string& out, int k) {
+    if (k > 0) out += ',';
+    addField(pc, out);
+  }, "\r\n");
 }
 
 SideLoadResult readCsvFile(Pc& pc, int fileNo, const SideRange& range) {

@@ -70,6 +70,7 @@ bool sheetReference(Pc& pc, std::string_view ref) {
   if (attr.empty() || attr.at(1) == ' ') return false;
   if (attr.at(1) == 'T') {
     ws.cellType = ws.typeText;
+    ws.cellValue = Decimal();
     ws.cellText = lineA;
   } else {
     // A formula there gives its saved value.
@@ -170,6 +171,7 @@ bool databaseReference(Pc& pc, std::string_view ref) {
     ws.cellText = (v.isNegative() ? "" : " ") + valueText(v);
   } else {
     ws.cellType = ws.typeText;
+    ws.cellValue = Decimal();
     ws.cellText = result;
   }
   deliver(pc);

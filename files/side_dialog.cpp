@@ -19,12 +19,11 @@
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
 namespace {
-
-constexpr int kMsgClearRows = 1;  // message 1 clears the message rows
 
 enum class Got { kAnswer, kBack, kRestart };
 
@@ -71,7 +70,7 @@ Got askDirection(Pc& pc, std::string_view question, bool acceptKey2, bool* byCol
     }
     ws.pathWord[4] = *byColumns ? "Column" : "Row";
     showPath(pc, 5);
-    ws.msgNo = kMsgClearRows;
+    ws.msgNo = msg::kClearRows;
     showMessage(pc);
     return Got::kAnswer;
   }
@@ -124,7 +123,7 @@ void tell(Pc& pc, std::string_view text, bool enterOnly) {
   ws.msgText = text;
   getKey(pc);
   while (enterOnly && ws.cmdKey != ws.keyEnter) getKey(pc);
-  ws.msgNo = kMsgClearRows;
+  ws.msgNo = msg::kClearRows;
   showMessage(pc);
 }
 
@@ -147,13 +146,17 @@ SideStep saveSideFormat(Pc& pc, std::string_view name, FileKind kind, bool backu
   const Got a = askSideRange(pc, /*forLoad=*/false, kind, &range);
   if (a == Got::kBack) return SideStep::kToName;
   if (a == Got::kRestart) return SideStep::kRestart;
+  saveSideFile(pc, name, kind, range, backup);
+  return SideStep::kDone;
+}
+
+bool saveSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range, bool backup) {
   showNow(pc, savingText(kind));
-  writeSideFile(pc, name, backup, [&](int fileNo) {
+  return writeSideFile(pc, name, backup, [&](int fileNo) {
     if (kind == FileKind::kDif) writeDifFile(pc, fileNo, range);
     else if (kind == FileKind::kMailMerge) writeMailMergeFile(pc, fileNo, range);
     else writeCsvFile(pc, fileNo, range);
   });
-  return SideStep::kDone;
 }
 
 bool confirmOverNonSheet(Pc& pc, std::string_view name) {
@@ -170,17 +173,22 @@ bool confirmOverNonSheet(Pc& pc, std::string_view name) {
   showPath(pc, 3);
   ws.msgText = std::string(name) + " is not a PLIX spreadsheet: overwrite it?";
   const int key = askOneKey(pc, "N");
-  ws.msgNo = kMsgClearRows;
+  ws.msgNo = msg::kClearRows;
   showMessage(pc);
   return key == ws.letterY;
 }
 
 SideStep loadSideFormat(Pc& pc, std::string_view name, FileKind kind) {
-  Workspace& ws = pc.ws;
   SideRange range;
   const Got a = askSideRange(pc, /*forLoad=*/true, kind, &range);
   if (a == Got::kBack) return SideStep::kToName;
   if (a == Got::kRestart) return SideStep::kRestart;
+  loadSideFile(pc, name, kind, range);
+  return SideStep::kDone;
+}
+
+bool loadSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range) {
+  Workspace& ws = pc.ws;
   // A store that ran full before (and was cleared since) takes cells again.
   if (ws.memAvail > 0) ws.memFull = ws.falseValue;
   SideLoadResult r;
@@ -189,16 +197,19 @@ SideStep loadSideFormat(Pc& pc, std::string_view name, FileKind kind) {
     if (kind == FileKind::kDatabase) r = loadDatabase(pc, name, range, &missing, &tooLong);
     else r = readSideFile(pc, name, kind, range);
   });
-  if (kind == FileKind::kDatabase) trap(pc, [&] { closeDatabase(pc); });
-  if (!ok || r.failed) return SideStep::kDone;  // reported; the command ends
+  trap(pc, [&] {
+    dosClose(pc, ws.fileNo);
+    if (kind == FileKind::kDatabase) closeDatabase(pc);
+  });
+  if (!ok || r.failed) return false;  // reported; the command ends
   if (missing || tooLong) {
     tell(pc, missing ? kDatabaseMissingText : kDatabaseHeaderTooLongText, /*enterOnly=*/false);
-    return SideStep::kDone;
+    return false;
   }
   const std::string remarks = loadRemarks(r.cutTexts, r.unmapped, r.unread);
   if (!remarks.empty()) tell(pc, remarks, /*enterOnly=*/true);
   finishSideLoad(pc, name);
-  return SideStep::kDone;
+  return true;
 }
 
 }  // namespace plix

@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "files/file_names.h"
+#include "files/side_format.h"
 
 namespace plix {
 
@@ -45,6 +46,10 @@ enum class SideStep {
 // answered: backup keeps the old file under the backup name).
 SideStep saveSideFormat(Pc& pc, std::string_view name, FileKind kind, bool backup);
 
+// Save's writing once the questions are answered: "Saving ... . . ." and
+// the file through a temporary file.  True when the file is in place.
+bool saveSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range, bool backup);
+
 // Before the sheet format is written over an existing file: true when the
 // file is a sheet file, or when the user answers Y to "NAME is not a PLIX
 // spreadsheet: overwrite it?" (any other key, Enter among them, keeps it).
@@ -52,5 +57,11 @@ bool confirmOverNonSheet(Pc& pc, std::string_view name);
 
 // Load's steps for a DIF, mail-merge, CSV or database name that exists.
 SideStep loadSideFormat(Pc& pc, std::string_view name, FileKind kind);
+
+// Load's reading once the questions are answered: the reader of the kind,
+// the message about what it could not take, and the finish.  False when
+// nothing was finished: an error was reported, or the database could not
+// be read (its message shown).
+bool loadSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range);
 
 }  // namespace plix

@@ -88,7 +88,7 @@ void applyStartSettings(Pc& pc, const std::string& path) {
   int cols = 0, rows = 0;
   if (pc.display.size(&cols, &rows)) {
     if (!result.setWidth)
-      ws.scrWidth = static_cast<int16_t>(std::clamp(cols, kMinScreenWidth, kMaxFittedWidth));
+      ws.scrWidth = static_cast<int16_t>(std::clamp(cols, kMinScreenWidth, kMaxScreenWidth));
     if (!result.setLines)
       ws.screenLines = static_cast<int16_t>(std::clamp(rows, kMinScreenLines, kMaxScreenLines));
   }

@@ -8,7 +8,7 @@
 // the screen is first shown (msgText).
 //
 // The screen: where the profile sets no SCREEN WIDTH or SCREEN LINES, the
-// terminal's size is taken (width 40 to 80, rows 7 to 32), so that the entry
+// terminal's size is taken (width 40 to 132, rows 7 to 32), so that the entry
 // row is on the terminal.  A run without a terminal (a key script) keeps 80
 // by 25, so that scripted runs are the same everywhere.  Then the video mode
 // for the width is set.
@@ -31,10 +31,6 @@ namespace plix {
 // (argv[1..argc-1]); *file is left empty when there is none.  False, with
 // *error set, for "--profile" without a file.
 bool takeProfileOption(int& argc, char** argv, std::string* file, std::string* error);
-
-// The widest screen the terminal fit chooses: the machine's text modes have
-// at most 80 columns.
-inline constexpr int kMaxFittedWidth = 80;
 
 // The profile to start with (*path empty: none): the option's file, else
 // PLIX_PROFILE's, else PLIX.PRO here.  False, with *error set, when the file

@@ -394,6 +394,54 @@ std::string Decimal::toPlainText() const {
   return t;
 }
 
+std::string Decimal::positionalText() const {
+  if (mantissa_ == 0) return " 0";
+  const std::string d = digits();
+  const int e = exponent();
+  const int n = static_cast<int>(d.size());
+  std::string t = negative_ ? "-" : " ";
+  if (e <= 0) return t + "." + std::string(static_cast<size_t>(-e), '0') + d;
+  if (e >= n) return t + d + std::string(static_cast<size_t>(e - n), '0');
+  return t + d.substr(0, static_cast<size_t>(e)) + "." + d.substr(static_cast<size_t>(e));
+}
+
+namespace {
+
+// a + b for two strings of decimal digits.
+std::string addDigitStrings(const std::string& a, const std::string& b) {
+  std::string out(std::max(a.size(), b.size()) + 1, '0');
+  int carry = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    int s = carry;
+    if (i < a.size()) s += a[a.size() - 1 - i] - '0';
+    if (i < b.size()) s += b[b.size() - 1 - i] - '0';
+    out[out.size() - 1 - i] = static_cast<char>('0' + s % 10);
+    carry = s / 10;
+  }
+  if (out.size() > 1 && out[0] == '0') out.erase(0, 1);
+  return out;
+}
+
+}  // namespace
+
+Decimal Decimal::plusHalfUnit(int n) const {
+  const int halfLow = -n - 1;  // the half is 5 x 10^halfLow
+  if (isZero()) return fromParts(false, 5, halfLow);
+  const std::string d = digits();  // the value is 0.d x 10^exponent
+  const int valueLow = exponent() - static_cast<int>(d.size());
+  int low = std::min(valueLow, halfLow);
+  const std::string a = d + std::string(static_cast<size_t>(valueLow - low), '0');
+  const std::string b = "5" + std::string(static_cast<size_t>(halfLow - low), '0');
+  std::string sum = addDigitStrings(a, b);
+  if (sum.size() > static_cast<size_t>(kDigits)) {
+    low += static_cast<int>(sum.size()) - kDigits;
+    sum.resize(kDigits);
+  }
+  // At most 14 digits now: packing strips the trailing zeros, no rounding.
+  Parts p = pack(negative_, static_cast<u128>(std::stoull(sum)), low);
+  return fromParts(p.negative, p.mantissa, p.scale);
+}
+
 // ---- Arithmetic ----
 
 namespace {

@@ -78,6 +78,20 @@ class Decimal {
   std::string toText() const;
   // The number text without the leading blank of non-negative numbers.
   std::string toPlainText() const;
+  // The number text always in positional form, never with an exponent: the
+  // sign position, every digit, a point only when there is a fraction, no 0
+  // before the point below 1 (" .000000000000001", " 100000000000000000").
+  // For formatters that cut the text at a number of decimals.
+  std::string positionalText() const;
+
+  // Half a unit of the n-th decimal added away from zero (v + 0.5 x 10^-n for
+  // v >= 0, v - 0.5 x 10^-n for v < 0), the sum made exactly and then cut
+  // toward zero to 14 digits: cutting the result's positional text at n
+  // decimals gives v rounded half away from zero to n decimals, and those
+  // digits always lie within the first 14, so the last digit shown never
+  // gains one from a rounding of the sum.  Zero gives 0.5 x 10^-n.
+  // REQUIRES: 0 <= n <= 64.
+  Decimal plusHalfUnit(int n) const;
 
   friend Decimal operator+(const Decimal& a, const Decimal& b);
   friend Decimal operator-(const Decimal& a, const Decimal& b);

@@ -48,6 +48,7 @@ struct PcState {
   uint8_t cursorStart, cursorEnd;  // cursor scan lines; bit 5 of start hides it
   uint8_t borderColor;         // overscan colour, 0..15
   uint8_t videoMode;           // 0, 1: 40 columns; 2, 3: 80 columns; 2 and 0 grey
+  uint8_t wideColumns;         // 81..132: modes 2 and 3 widened to that many columns; else 0
   uint16_t equipmentWord;      // BIOS equipment word: bits 4-5 = 3 monochrome
   uint8_t bellCount;           // bells sounded since the terminal last showed one
   uint32_t keyScriptPos;       // bytes of the key script already consumed
@@ -64,10 +65,12 @@ struct Machine {
 
 static_assert(std::is_trivially_copyable_v<Machine>);
 
-inline constexpr uint32_t kMachineLayoutVersion = 2;
+inline constexpr uint32_t kMachineLayoutVersion = 3;
 
 // The record-buffer file the host keeps open lives beside the machine file.
 inline constexpr const char* kRecordBufferFileName = "RECBUF";
+// The host's copy of the machine for undo lives there too.
+inline constexpr const char* kUndoFileName = "UNDO";
 
 // A zero-filled machine with a valid header, on the heap (for tests and for
 // the command programs run without a main program).
@@ -95,7 +98,7 @@ class MappedMachine {
 
   Machine& machine() { return *machine_; }
   const std::string& path() const { return path_; }
-  // Removes the machine file, the record-buffer file beside it, and their
+  // Removes the machine file, the record-buffer and undo files beside it, and their
   // directory when nothing else is left in it (the host does this on quit).
   void remove();
 

@@ -30,7 +30,7 @@ void clearScreen(Pc& pc) {
   const bool inCurrent = isTrue(ws, ws.clearInCurrentColor);
   const int16_t current = ws.scrColor;
   biosSetBorder(pc, (inCurrent ? current : ws.displayColor) / 16);
-  const int lineWidth = ws.scrWidth == 40 ? 40 : 80;
+  const int lineWidth = ws.scrWidth == 40 ? 40 : std::max(80, videoColumns(pc.m));
   const bool borders = isTrue(ws, ws.bordersShown);
   for (int row = 1; row <= kClearedRows; ++row) {
     ws.scrRow = static_cast<int16_t>(row);
