@@ -162,22 +162,10 @@ class CsvReader {
 }  // namespace
 
 void writeCsvFile(Pc& pc, int fileNo, const SideRange& range) {
-  const int tuples = tupleCount(range), length = tupleLength(range);
-  std::string out;
-  for (int t = 0; t < tuples; ++t) {
-    int col = 0, row = 0;
-    for (int k = 0; k < length; ++k) {
-      tupleCell(range, t, k, &col, &row);
-      RETRIEVE(pc, col, row);
-      if (k > 0) out += ',';
-      addField(pc, out);
-    }
-    out += "\r\n";
-    dosWrite(pc, fileNo, out);  // one write per record
-    out.clear();
-    tupleCell(range, t, 0, &col, &row);
-    showCoordinate(pc, col, row);
-  }
+  writeTuples(pc, fileNo, range, "", [&](std::string& out, int k) {
+    if (k > 0) out += ',';
+    addField(pc, out);
+  }, "\r\n");
 }
 
 SideLoadResult readCsvFile(Pc& pc, int fileNo, const SideRange& range) {

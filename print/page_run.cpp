@@ -122,7 +122,7 @@ bool PageRun::pageBreak() {
   cursorOff(pc_);
   getKey(pc_);
   if (ws.cmdKey == ws.keyEsc) return false;
-  ws.msgNo = 1;
+  ws.msgNo = msg::kClearRows;
   showMessage(pc_);
   return true;
 }

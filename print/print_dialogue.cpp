@@ -369,7 +369,7 @@ class Dialogue {
       a_->backup = key == ws_.letterB;
       ws_.pathWord[kOverwriteWord] = a_->backup ? "Backup" : "Overwrite";
       echoAnswer(pc_, ws_.pathWord[kOverwriteWord].view());
-      ws_.msgNo = 1;
+      ws_.msgNo = msg::kClearRows;
       showMessage(pc_);
       return Next::kOn;
     }
