@@ -23,11 +23,14 @@ bool hasOption(const Workspace& ws, char letter) {
   return false;
 }
 
-// A translation text as a line can carry it.
+// A translation text as a line can carry it: a line feed or an end of file
+// anywhere, or a carriage return at its end, would end the line (or the
+// file) early when it is read, and is written as its bracket code.
 std::string lineSafe(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    if (c == '\n' || c == '\r' || c == '\x1a')
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\x1a' || (c == '\r' && i + 1 == text.size()))
       out += "[" + std::to_string(static_cast<unsigned char>(c)) + "]";
     else
       out += c;

@@ -15,9 +15,10 @@
 // KEYIN, DEBUG, TIMING, GLIMBO.  A number follows its keyword with a blank
 // before a positive value or a minus sign before a negative one ("MAXIMUM
 // COLUMNS 100"); a colour is "<foreground> ON <background>".  Translation
-// texts are written as stored, except that a line end (10, 13) or an end of
-// file (26) in them is written as its bracket code ("[13]"), which plays back
-// as the same key and keeps the line whole.
+// texts are written as stored, except that a line feed (10) or an end of file
+// (26) in them, or a carriage return (13) at their end, is written as its
+// bracket code ("[13]"), which plays back as the same key and keeps the line
+// whole.
 //
 // The file is written to a temporary file beside it, which takes the place
 // of the old profile only once it is complete: a failed save leaves the

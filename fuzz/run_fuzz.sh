@@ -5,6 +5,9 @@
 # given) and runs it for SECONDS seconds.  TARGET is
 #   parser        the formula translator (fuzz/parser_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/parser_corpus
+#   evaluator     the formula evaluator and the recomputation
+#                 (fuzz/evaluator_fuzz.cpp); the grown corpus is kept in
+#                 BUILD_DIR/evaluator_corpus
 #   sheet_reader  the sheet file reader, through Load and the cell store
 #                 (fuzz/sheet_reader_fuzz.cpp); the grown corpus is kept in
 #                 BUILD_DIR/sheet_corpus, seeded with the sample sheets of
@@ -25,9 +28,10 @@ set -eu
 
 usage() {
   echo "usage: $0 TARGET SECONDS [BUILD_DIR]" >&2
-  echo "  TARGET: parser (the formula translator), sheet_reader (the sheet file reader)," >&2
-  echo "          profile_reader (the profile reader), dif_reader, mail_merge_reader," >&2
-  echo "          csv_reader or database_reader (the side-format readers)" >&2
+  echo "  TARGET: parser (the formula translator), evaluator (the formula evaluator)," >&2
+  echo "          sheet_reader (the sheet file reader), profile_reader (the profile" >&2
+  echo "          reader), dif_reader, mail_merge_reader, csv_reader or database_reader" >&2
+  echo "          (the side-format readers)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
   exit 2
@@ -37,6 +41,7 @@ if [ $# -lt 2 ] || [ $# -gt 3 ]; then usage; fi
 target=$1
 case $target in
   parser) corpus_name=parser_corpus max_len=100 dict=parser.dict ;;
+  evaluator) corpus_name=evaluator_corpus max_len=100 dict=parser.dict ;;
   sheet_reader) corpus_name=sheet_corpus max_len=4096 dict=sheet.dict ;;
   dif_reader) corpus_name=dif_reader_corpus max_len=70000 dict=dif.dict ;;
   mail_merge_reader) corpus_name=mail_merge_reader_corpus max_len=4096 dict=csv.dict ;;
@@ -125,7 +130,7 @@ seed() {
   [ -f "$corpus/seed$n" ] || { printf '%s' "$1"; cat; } >"$corpus/seed$n"
 }
 case $target in
-  parser)
+  parser|evaluator)
     # A few entries, so that the run starts from the language rather than noise.
     for entry in '2+3*4' '-A1' 'SUM(A1:B3)' 'IF A1 THEN 1 ELSE 2' 'IF(A1,IF(B1,1,2),3)' \
         'A1 % B1' 'NPV(0.1,B1:B5)' 'LOOKUP(A1,B1:B5,2)' 'ROUND(A1/3,2)' 'RATE(A1,B1,C1)' \

@@ -124,8 +124,11 @@ TEST(ProfileLines, EachLineUnderItsCondition) {
        {"TRANSLATE [59] TO :", "TRANSLATE [376] TO hello[13]",
         "TRANSLATE PRINT [156] TO [27]R[3]#"}},
       {"line ends in a text",
-       [](Workspace& w) { w.keyTransCode[1] = 377, w.keyTransText[1] = "a\rb\nc\x1a"; },
-       {"TRANSLATE [377] TO a[13]b[10]c[26]"}},
+       [](Workspace& w) {
+         w.keyTransCode[1] = 377, w.keyTransText[1] = "a\rb\nc\x1a";
+         w.keyTransCode[2] = 378, w.keyTransText[2] = "d\r";
+       },
+       {"TRANSLATE [377] TO a\rb[10]c[26]", "TRANSLATE [378] TO d[13]"}},
       {"files",
        [](Workspace& w) {
          w.defaultDrive = "B", w.defaultExt = "CAL", w.onExitRun = "MENU", w.keyinText = "ABC";
