@@ -105,6 +105,15 @@ TEST(HostFormulas, UndoOfAnEntry) {
   EXPECT_NE(rows[22].find("Undone: the last entry"), std::string::npos) << rows[22];
 }
 
+TEST(HostFormulas, UndoOfAConfigureBringsTheWidthBack) {
+  Sandbox box;
+  auto rows = runHost(box, "/CW40{Enter}{Esc}{Esc}", 3);
+  EXPECT_EQ(rows[0].size(), 40u);
+  rows = runHost(box, "/CW40{Enter}{Esc}{Esc}{@14}", 3);
+  EXPECT_EQ(rows[0].size(), 80u);
+  EXPECT_NE(rows[22].find("Undone: the last Configure"), std::string::npos) << rows[22];
+}
+
 TEST(HostFormulas, ManualCalculationWaitsForF9) {
   Sandbox box;
   // A sheet saved with A1 4 and A2 = A1*2, then switched to manual
