@@ -3,8 +3,9 @@
 
 #include "configure/colours.h"
 #include "configure/config_prompt.h"
-#include "files/side_format.h"
+#include "files/file_names.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/text.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
@@ -183,9 +184,15 @@ std::string profileFileName(std::string_view typed) {
 }
 
 bool writeProfileFile(Pc& pc, std::string_view name, const std::vector<std::string>& lines) {
-  return writeSideFile(pc, name, /*backup=*/false, [&](int fileNo) {
-    for (const std::string& line : lines) dosWriteLine(pc, fileNo, line);
+  Workspace& ws = pc.ws;
+  dosClose(pc, ws.fileNo);
+  const bool ok = trap(pc, [&] {
+    writeReplacing(pc, ws.fileNo, name, "", [&] {
+      for (const std::string& line : lines) dosWriteLine(pc, ws.fileNo, line);
+    });
   });
+  dosClose(pc, ws.fileNo);
+  return ok;
 }
 
 void saveProfileEntry(Pc& pc) {

@@ -128,6 +128,7 @@ void MappedMachine::remove() {
   const std::filesystem::path dir = std::filesystem::path(path_).parent_path();
   ::unlink(path_.c_str());
   ::unlink((dir / kRecordBufferFileName).c_str());
+  ::unlink((dir / kUndoFileName).c_str());
   ::rmdir(dir.c_str());  // only when empty: nothing of anyone else's is removed
   path_.clear();
 }

@@ -69,6 +69,8 @@ inline constexpr uint32_t kMachineLayoutVersion = 3;
 
 // The record-buffer file the host keeps open lives beside the machine file.
 inline constexpr const char* kRecordBufferFileName = "RECBUF";
+// The host's copy of the machine for undo lives there too.
+inline constexpr const char* kUndoFileName = "UNDO";
 
 // A zero-filled machine with a valid header, on the heap (for tests and for
 // the command programs run without a main program).
@@ -96,7 +98,7 @@ class MappedMachine {
 
   Machine& machine() { return *machine_; }
   const std::string& path() const { return path_; }
-  // Removes the machine file, the record-buffer file beside it, and their
+  // Removes the machine file, the record-buffer and undo files beside it, and their
   // directory when nothing else is left in it (the host does this on quit).
   void remove();
 

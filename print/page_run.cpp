@@ -6,7 +6,6 @@
 
 #include "display/number_format.h"
 #include "files/side_format.h"
-#include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/pc.h"
 #include "display/keyword.h"
@@ -123,7 +122,7 @@ bool PageRun::pageBreak() {
   cursorOff(pc_);
   getKey(pc_);
   if (ws.cmdKey == ws.keyEsc) return false;
-  ws.msgNo = 1;
+  ws.msgNo = msg::kClearRows;
   showMessage(pc_);
   return true;
 }

@@ -9,7 +9,6 @@
 #include "platform/pc.h"
 #include "print/print_file.h"
 #include "sheet/celrange.h"
-#include "sheet/coord_text.h"
 #include "ui/bracket_codes.h"
 #include "sheet/token.h"
 #include "ui/diskdir.h"
@@ -370,7 +369,7 @@ class Dialogue {
       a_->backup = key == ws_.letterB;
       ws_.pathWord[kOverwriteWord] = a_->backup ? "Backup" : "Overwrite";
       echoAnswer(pc_, ws_.pathWord[kOverwriteWord].view());
-      ws_.msgNo = 1;
+      ws_.msgNo = msg::kClearRows;
       showMessage(pc_);
       return Next::kOn;
     }
