@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "configure/screen_settings.h"
 #include "files/load_command.h"
 #include "host/entry.h"
 #include "host/help.h"
@@ -105,10 +106,13 @@ int undoneMessage(const std::string& label) {
 void undoLast(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   std::string label;
+  const int16_t widthBefore = ws.scrWidth, monochromeBefore = ws.monochrome;
   if (!restoreUndo(pc, files.undo, &label)) {
     ws.msgNo = msg::kNothingToUndo;
     return;
   }
+  // A Configure undone may bring back another screen width.
+  if (ws.scrWidth != widthBefore || ws.monochrome != monochromeBefore) setVideoForWidth(pc);
   files.recomputer.forgetAll();
   SCRLINES(pc);
   ws.bordersDrawn = ws.falseValue;
