@@ -5,6 +5,7 @@
 #include "configure/config_prompt.h"
 #include "files/file_names.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/text.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
@@ -184,25 +185,14 @@ std::string profileFileName(std::string_view typed) {
 
 bool writeProfileFile(Pc& pc, std::string_view name, const std::vector<std::string>& lines) {
   Workspace& ws = pc.ws;
-  const std::string target(name);
-  const std::string temp = temporaryName(target);
-  ws.workText = temp;  // what the error routine deletes after a full disk
+  dosClose(pc, ws.fileNo);
   const bool ok = trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    dosOpenOutput(pc, ws.fileNo, temp);
-    for (const std::string& line : lines) dosWriteLine(pc, ws.fileNo, line);
-    dosClose(pc, ws.fileNo);
-    dosReplace(pc, temp, target);
+    writeReplacing(pc, ws.fileNo, name, "", [&] {
+      for (const std::string& line : lines) dosWriteLine(pc, ws.fileNo, line);
+    });
   });
   dosClose(pc, ws.fileNo);
-  if (!ok) {
-    trap(pc, [&] {
-      if (dosExists(pc, temp)) dosDelete(pc, temp);
-    });
-    return false;
-  }
-  ws.workText.clear();
-  return true;
+  return ok;
 }
 
 void saveProfileEntry(Pc& pc) {

@@ -20,12 +20,12 @@
 // bracket code ("[13]"), which plays back as the same key and keeps the line
 // whole.
 //
-// The file is written to a temporary file beside it, which takes the place
-// of the old profile only once it is complete: a failed save leaves the
-// previous profile as it was.
+// The file is written through platform/dos_replace.h: a temporary file beside
+// it takes the place of the old profile only once it is complete, so a failed
+// save leaves the previous profile as it was.
 //
 // Reads:  every setting the lines name; profileName, defaultDrive.
-// Writes: profileName, workText, fileNo (opened and closed), pathWord,
+// Writes: profileName, workText (the name field), fileNo (opened and closed), pathWord,
 //         pathDepth, msgNo, the entry and message rows, the file on disk.
 // On failure: the error routine reports it (ERROR); the temporary file is
 //         removed and the old profile stays.

@@ -120,6 +120,8 @@ class CsvReader {
     return endField();
   }
 
+  int cutTexts() const { return result_.cutTexts; }
+
   SideLoadResult result() {
     result_.placed = placer_.placed();
     return result_;
@@ -181,11 +183,14 @@ SideLoadResult readCsvFile(Pc& pc, int fileNo, const SideRange& range) {
     std::string_view text = line;
     if (first && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     first = false;
-    if (line.size() >= kLongestLine) ++cutLines;
+    const int cutBefore = reader.cutTexts();
     if (!reader.takeLine(text)) {
       ended = true;
       break;
     }
+    // A line the platform cut lost its end: counted once, with the field
+    // cut in it or alone.
+    if (line.size() >= kLongestLine && reader.cutTexts() == cutBefore) ++cutLines;
   }
   if (!stopped && !ended) reader.finish();
   SideLoadResult result = reader.result();

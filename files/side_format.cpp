@@ -7,6 +7,7 @@
 #include "files/file_names.h"
 #include "platform/bios.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
@@ -156,28 +157,13 @@ std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords) {
 bool writeSideFile(Pc& pc, std::string_view name, bool backup,
                    const std::function<void(int fileNo)>& body) {
   Workspace& ws = pc.ws;
-  const std::string target(name);
-  const std::string temp = temporaryName(target);
-  ws.workText = temp;  // what the error routine deletes after a full disk
+  dosClose(pc, ws.fileNo);
   const bool ok = trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    dosOpenOutput(pc, ws.fileNo, temp);
-    body(ws.fileNo);
-    dosClose(pc, ws.fileNo);
-    const std::string bak = backupName(target);
-    if (backup && !sameFileName(bak, target) && dosExists(pc, target)) dosReplace(pc, target, bak);
-    dosReplace(pc, temp, target);
+    writeReplacing(pc, ws.fileNo, name, backup ? backupName(name) : std::string(),
+                   [&] { body(ws.fileNo); });
   });
   dosClose(pc, ws.fileNo);
-  if (!ok) {
-    // Whatever stopped the write, the unfinished file goes; the user's stays.
-    trap(pc, [&] {
-      if (dosExists(pc, temp)) dosDelete(pc, temp);
-    });
-    return false;
-  }
-  ws.workText.clear();
-  return true;
+  return ok;
 }
 
 void finishSideLoad(Pc& pc, std::string_view name) {

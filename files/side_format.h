@@ -14,7 +14,7 @@
 // Reads:  memFull, errCode, sheetChanged, the key codes, the cells (writeTuples).
 // Writes: the cells (UPDATE, with sheetChanged kept as it was), the
 //         current-cell members, keyQueue (keys typed during a load that are not Esc), the
-//         progress coordinate; fileNo and workText (writeSideFile).
+//         progress coordinate; fileNo (writeSideFile).
 // On failure: the functions raise the platform's errors for their caller's
 //         trap, except writeSideFile, which traps, reports and cleans up.
 #pragma once

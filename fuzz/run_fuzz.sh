@@ -1,8 +1,9 @@
 #!/bin/sh
-# fuzz/run_fuzz.sh TARGET SECONDS [BUILD_DIR]: builds one libFuzzer target
-# with clang, AddressSanitizer and UndefinedBehaviorSanitizer in a build
-# directory of its own (build-fuzz beside the sources unless BUILD_DIR is
-# given) and runs it for SECONDS seconds.  TARGET is
+# fuzz/run_fuzz.sh [-j WORKERS] [-c CORPUS] [-o FINDINGS] TARGET SECONDS [BUILD_DIR]:
+# builds one libFuzzer target with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build directory of its own (build-fuzz
+# beside the sources unless BUILD_DIR is given) and runs it for SECONDS
+# seconds.  TARGET is
 #   parser        the formula translator (fuzz/parser_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/parser_corpus
 #   evaluator     the formula evaluator and the recomputation
@@ -21,21 +22,52 @@
 #   profile_reader  the profile reader and its round trip through the
 #                 profile writer (fuzz/profile_reader_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/profile_corpus
-# Findings (crash-*, timeout-*, leak-* files) land in the build directory.
-# CXX may name the compiler; otherwise clang++ is taken, or else the newest
-# clang++-N on the PATH.
+# -j WORKERS runs that many fuzzing processes side by side (default 1); each
+# keeps its files in memory, so they share nothing but the corpus.
+# -c CORPUS takes the corpus from (and grows it in) CORPUS instead.
+# -o FINDINGS is where findings (crash-*, timeout-*, leak-* files) land;
+# default BUILD_DIR/findings-TARGET.  The workers' logs (fuzz-N.log) go to
+# BUILD_DIR/logs-TARGET.  Relative paths are taken from the directory the
+# script is started in.  CXX may name the compiler; otherwise clang++ is
+# taken, or else the newest clang++-N on the PATH.
 set -eu
 
 usage() {
-  echo "usage: $0 TARGET SECONDS [BUILD_DIR]" >&2
+  echo "usage: $0 [-j WORKERS] [-c CORPUS] [-o FINDINGS] TARGET SECONDS [BUILD_DIR]" >&2
   echo "  TARGET: parser (the formula translator), evaluator (the formula evaluator)," >&2
   echo "          sheet_reader (the sheet file reader), profile_reader (the profile" >&2
   echo "          reader), dif_reader, mail_merge_reader, csv_reader or database_reader" >&2
   echo "          (the side-format readers)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
+  echo "  -j WORKERS: fuzzing processes side by side (default 1)" >&2
+  echo "  -c CORPUS: the corpus directory (default: in BUILD_DIR)" >&2
+  echo "  -o FINDINGS: where findings land (default: BUILD_DIR/findings-TARGET)" >&2
   exit 2
 }
+
+# A path given on the command line, made absolute from where we started.
+absolute() {
+  case $1 in
+    /*) printf '%s' "$1" ;;
+    *) printf '%s/%s' "$(pwd)" "$1" ;;
+  esac
+}
+
+workers=1 corpus_arg="" findings_arg=""
+while getopts j:c:o: opt; do
+  case $opt in
+    j) workers=$OPTARG ;;
+    c) corpus_arg=$(absolute "$OPTARG") ;;
+    o) findings_arg=$(absolute "$OPTARG") ;;
+    *) usage ;;
+  esac
+done
+shift $((OPTIND - 1))
+if ! [ "$workers" -ge 1 ] 2>/dev/null; then
+  echo "run_fuzz.sh: WORKERS must be a whole number of 1 or more, not \"$workers\"" >&2
+  usage
+fi
 
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then usage; fi
 target=$1
@@ -120,8 +152,10 @@ cmake -S "$src" -B "$build" $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPLIX_SANITIZE=ON -DPLIX_FUZZ=ON >/dev/null
 cmake --build "$build" -j2 --target "${target}_fuzz"
 
-corpus=$build/$corpus_name
-mkdir -p "$corpus"
+corpus=${corpus_arg:-$build/$corpus_name}
+findings=${findings_arg:-$build/findings-$target}
+logs=$build/logs-$target
+mkdir -p "$corpus" "$findings" "$logs"
 # seed PREFIX: a seed file of PREFIX and then standard input, unless a seed
 # of that number is there already (the corpus grows from run to run).
 n=0
@@ -185,7 +219,10 @@ case $target in
     ;;
 esac
 
-cd "$build"
+cd "$logs"
+parallel=""
+if [ "$workers" -gt 1 ]; then parallel="-workers=$workers -jobs=$workers"; fi
+# shellcheck disable=SC2086
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  "./${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-  -dict="$src/fuzz/$dict" "$corpus"
+  "$build/${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  -artifact_prefix="$findings/" -dict="$src/fuzz/$dict" $parallel "$corpus"

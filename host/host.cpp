@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "configure/screen_settings.h"
 #include "files/load_command.h"
 #include "host/entry.h"
 #include "host/help.h"
@@ -74,9 +75,10 @@ void startFresh(Pc& pc, const std::string& machinePath, const std::string& profi
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
   applyStartSettings(pc, profile);
-  trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFileName(), kMsgRecordLength); });
+  trap(pc, [&] { openMessageFile(pc, ws.msgFile); });
   trap(pc, [&] {
-    dosOpenRandom(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName, kRecBufBytes);
+    dosOpenHostRecords(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName,
+                       kRecBufBytes, /*readOnly=*/false);
   });
   ZAP(pc);
   SCRLINES(pc);
@@ -104,10 +106,13 @@ int undoneMessage(const std::string& label) {
 void undoLast(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   std::string label;
+  const int16_t widthBefore = ws.scrWidth, monochromeBefore = ws.monochrome;
   if (!restoreUndo(pc, files.undo, &label)) {
     ws.msgNo = msg::kNothingToUndo;
     return;
   }
+  // A Configure undone may bring back another screen width.
+  if (ws.scrWidth != widthBefore || ws.monochrome != monochromeBefore) setVideoForWidth(pc);
   files.recomputer.forgetAll();
   SCRLINES(pc);
   ws.bordersDrawn = ws.falseValue;
@@ -308,7 +313,9 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
     return 2;
   }
-  Backends devices = chooseBackends(&error);
+  // A missing or damaged message file is said before the screen is taken.
+  if (fresh) error = messageFileProblem(hostFileSystem(), messageFileName());
+  Backends devices = error.empty() ? chooseBackends(&error) : Backends{};
   if (!devices.keyboard) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
     if (fresh) mapped->remove();

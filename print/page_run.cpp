@@ -6,7 +6,6 @@
 
 #include "display/number_format.h"
 #include "files/side_format.h"
-#include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/pc.h"
 #include "display/keyword.h"

@@ -8,7 +8,6 @@
 #include "print/print_dialogue.h"
 #include "print/print_file.h"
 #include "print/print_output.h"
-#include "sheet/coord_text.h"
 #include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/message_numbers.h"

@@ -9,7 +9,6 @@
 #include "platform/pc.h"
 #include "print/print_file.h"
 #include "sheet/celrange.h"
-#include "sheet/coord_text.h"
 #include "ui/bracket_codes.h"
 #include "sheet/token.h"
 #include "ui/diskdir.h"

@@ -3,6 +3,7 @@
 
 #include "files/file_names.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "ui/error_routine.h"
@@ -27,29 +28,17 @@ int printFileRefusal(Pc& pc, std::string_view name) {
 bool openPrintFile(Pc& pc, std::string_view name, bool backup, PrintFile* file) {
   Workspace& ws = pc.ws;
   file->name = std::string(name);
-  file->temp = temporaryName(file->name);
   file->backup = backup;
-  ws.workText = file->temp;
   return trap(pc, [&] {
     dosClose(pc, ws.fileNo);
-    dosOpenOutput(pc, ws.fileNo, file->temp);
+    dosOpenReplacement(pc, ws.fileNo, name, backup ? backupName(name) : std::string());
   });
 }
 
-bool closePrintFile(Pc& pc, const PrintFile& file, bool complete) {
+bool closePrintFile(Pc& pc, const PrintFile&, bool complete) {
   Workspace& ws = pc.ws;
-  bool ok = complete && trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    const std::string bak = backupName(file.name);
-    if (file.backup && !sameFileName(bak, file.name) && dosExists(pc, file.name))
-      dosReplace(pc, file.name, bak);
-    dosReplace(pc, file.temp, file.name);
-  });
-  trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    if (dosExists(pc, file.temp)) dosDelete(pc, file.temp);
-  });
-  ws.workText.clear();
+  const bool ok = complete && trap(pc, [&] { dosCommitReplacement(pc, ws.fileNo); });
+  trap(pc, [&] { dosClose(pc, ws.fileNo); });  // not complete: the temporary goes
   return ok;
 }
 

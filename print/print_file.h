@@ -1,6 +1,6 @@
 // print/print_file.h: the disk destination of Print: the print file is
-// written to a temporary file beside it and only put in its place once the
-// whole printout is written, so that a print that fails or is stopped never
+// written through platform/dos_replace.h, to a temporary file beside it that
+// is only put in its place once the whole printout is written, so that a print that fails or is stopped never
 // leaves a partial file under the user's name, and the old file (or, with
 // Backup, the old file under its backup name) only changes once the new one
 // is complete.
@@ -11,9 +11,8 @@
 //
 // Reads:  fileNo.
 // Writes: fileNo (the temporary file is open on it between openPrintFile and
-//         closePrintFile), workText (the temporary file's name while it is
-//         written, so that the error routine's disk-full handling deletes
-//         that file, never the user's), msgNo; the files on disk.
+//         closePrintFile; closing it otherwise removes the temporary), msgNo;
+//         the files on disk.
 // On failure: errors are trapped and reported (ERROR); the temporary file is
 //         removed, the user's file and its backup stay as they were.
 #pragma once
@@ -27,7 +26,6 @@ struct Pc;
 
 struct PrintFile {
   std::string name;  // as typed
-  std::string temp;  // where the printout is written first
   bool backup = false;
 };
 

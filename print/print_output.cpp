@@ -10,7 +10,6 @@
 #include "platform/bios.h"
 #include "platform/dos_files.h"
 #include "platform/pc.h"
-#include "sheet/coord_text.h"
 #include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"

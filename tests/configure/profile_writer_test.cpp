@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/dos_files.h"
+#include "platform/fake/memory_file_system.h"
 #include "tests/configure/configure_fixture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -223,8 +224,11 @@ TEST(SaveProfile, AFullDiskAtAnyPointLeavesTheOldProfile) {
     ConfigurePc c("{Enter}");  // the error routine waits for ENTER
     c.ws.maxCols = 100;
     c.ws.maxRows = 150;
-    dosSetWriteLimit(c.pc, limit);
+    FailingFileSystem disk(hostFileSystem());
+    disk.limitWrites(limit);
+    c.pc.fs = &disk;
     EXPECT_FALSE(writeProfileFile(c.pc, "WORK.PRO", profileLines(c.ws))) << limit;
+    c.pc.fs = &hostFileSystem();
     EXPECT_EQ(dir.read("WORK.PRO"), old) << limit;
     EXPECT_EQ(dir.names(), std::vector<std::string>{"WORK.PRO"}) << limit;
   }

@@ -68,6 +68,16 @@ TEST(HostFormulas, FixedDecimalsShowRoundedAndF2EditsTheFormula) {
   EXPECT_EQ(rows[1].substr(0, 14), "1          .40");
 }
 
+TEST(HostFormulas, SpecialValuesAndErrorsAsTheSheetShowsThem) {
+  Sandbox box;
+  const auto rows = runHost(
+      box, "abc{Enter}{Down}A1{Enter}{Down}NOPRINT{Enter}{Down}PAGE(3){Enter}{Down}A1+1{Enter}"
+           "{Down}1/0{Enter}{Down}A6*2{Enter}{Down}",
+      3);
+  const char* want[] = {"abc", "abc", "  [NOPRINT]", "  [PAGE(3)]", "       1.00", "      ERROR", "      ERROR"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(rows[1 + i].substr(3, std::string(want[i]).size()), want[i]) << i;
+}
+
 TEST(HostFormulas, DelClearsTheCellAndTheFormulasFollow) {
   Sandbox box;
   const auto rows = runHost(box, "5{Enter}{Down}A1*2{Enter}{Up}{Del}{Down}", 3);
@@ -103,6 +113,15 @@ TEST(HostFormulas, UndoOfAnEntry) {
   const auto rows = runHost(box, "7{Enter}8{Enter}{@14}", 3);
   EXPECT_EQ(rows[1].substr(0, 14), "1         7.00");
   EXPECT_NE(rows[22].find("Undone: the last entry"), std::string::npos) << rows[22];
+}
+
+TEST(HostFormulas, UndoOfAConfigureBringsTheWidthBack) {
+  Sandbox box;
+  auto rows = runHost(box, "/CW40{Enter}{Esc}{Esc}", 3);
+  EXPECT_EQ(rows[0].size(), 40u);
+  rows = runHost(box, "/CW40{Enter}{Esc}{Esc}{@14}", 3);
+  EXPECT_EQ(rows[0].size(), 80u);
+  EXPECT_NE(rows[22].find("Undone: the last Configure"), std::string::npos) << rows[22];
 }
 
 TEST(HostFormulas, ManualCalculationWaitsForF9) {

@@ -14,6 +14,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/error.h"
+#include "platform/fake/memory_file_system.h"
 #include "tests/print/print_support.h"
 #include "tests/support/screen_text.h"
 #include "ui/message_numbers.h"
@@ -162,7 +163,9 @@ TEST_F(Command, AFullDiskLeavesNoPrintFileAndTheOldOneAsItWas) {
   keyboard = std::make_unique<testsupport::PromptKeyboard>(
       "{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}B{Enter}");
   Pc pc(*t.machine, *keyboard, t.display, printer, t.clock);
-  dosSetWriteLimit(pc, 3);
+  FailingFileSystem disk(hostFileSystem());
+  disk.limitWrites(3);
+  pc.fs = &disk;
   PRINT(pc);
   EXPECT_EQ(keyboard->pending(), 0u);
   EXPECT_EQ(ws.errCode, err::kDiskFull);
