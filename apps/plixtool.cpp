@@ -42,6 +42,7 @@
 #include "platform/fake/fake_devices.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/session_signals.h"
 #include "display/number_format.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
@@ -268,6 +269,7 @@ int usage(std::ostream& out, int status) {
 
 int main(int argc, char** argv) {
   using namespace plix;
+  ignoreFileSizeSignal();
   if (argc < 2) return usage(std::cerr, 2);
   const std::string name = argv[1];
   if (name == "--help" || name == "-h") return usage(std::cout, 0);

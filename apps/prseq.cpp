@@ -5,9 +5,11 @@
 #include "platform/backends.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/session_signals.h"
 #include "prseq/prseq.h"
 
 int main() {
+  plix::watchSessionSignals();
   std::string why;
   plix::Backends dev = plix::chooseBackends(&why);
   if (!dev.keyboard) {

@@ -29,12 +29,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A directory for the runs: the key scripts, the working directory and TMPDIR.
+// A directory for the runs: the key scripts and the working directory.
 class Runs {
  public:
-  Runs() : dir_(), tmp_(dir_.str() + "/tmp") {
-    std::filesystem::create_directory(tmp_);
-    env_ = {"TMPDIR=" + tmp_, "PLIX_MSG=" + plix::binaryDirectory() + "/PLIX.MSG", "TERM=dumb"};
+  // The sessions go where a user's do (TMPDIR is not set).
+  Runs() {
+    env_ = {"PLIX_MSG=" + plix::binaryDirectory() + "/PLIX.MSG", "TERM=dumb"};
     if (const char* path = std::getenv("PATH")) env_.push_back(std::string("PATH=") + path);
   }
   // Writes the key script name, for the runs that name it.
@@ -76,7 +76,6 @@ class Runs {
 
  private:
   plix::testsupport::TempDir dir_;
-  std::string tmp_;
   std::vector<std::string> env_;
 };
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "host/entry.h"
+#include "host/recovery.h"
 #include "host/sheet_view.h"
 #include "platform/backends.h"
 #include "platform/bios.h"
@@ -15,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/handover.h"
 #include "platform/machine.h"
+#include "platform/session_signals.h"
 #include "sheet/cell_store.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
@@ -49,21 +51,16 @@ constexpr const char* kHelp =
 
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  Q Quit";
 
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
-void startFresh(Pc& pc, const std::string& machinePath) {
+void startFresh(Pc& pc, const std::string& machineDir) {
   Workspace& ws = pc.ws;
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
   biosSetVideoMode(pc, 3);
   trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFileName(), kMsgRecordLength); });
   trap(pc, [&] {
-    dosOpenRandom(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName, kRecBufBytes);
+    dosOpenRandom(pc, ws.recBufFileNo, machineDir + "/" + kRecordBufferFileName, kRecBufBytes);
   });
   ZAP(pc);
   SCRLINES(pc);
@@ -154,6 +151,7 @@ void hostLoop(Pc& pc) {
 }  // namespace
 
 int hostMain(int argc, char** argv) {
+  watchSessionSignals();
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
       std::fputs(kHelp, stdout);
@@ -167,11 +165,11 @@ int hostMain(int argc, char** argv) {
   bool fresh = false;
   const char* path = std::getenv("PLIX_MACHINE");
   if (path && *path) {
-    mapped = MappedMachine::open(path, &error);  // a command program hands back
+    mapped = MappedMachine::attach(path, &error);  // a command program hands back
   } else {
     mapped = MappedMachine::create(&error);
     fresh = true;
-    if (mapped) setenv("PLIX_MACHINE", mapped->path().c_str(), 1);
+    if (mapped) setenv("PLIX_MACHINE", mapped->handle().c_str(), 1);
   }
   if (!mapped) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
@@ -186,15 +184,22 @@ int hostMain(int argc, char** argv) {
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock);
   int status = 0;
+  std::string kept;
   try {
-    if (fresh) startFresh(pc, mapped->path());
-    else afterCommand(pc);
+    if (fresh) {
+      startFresh(pc, mapped->directory());
+      startSession(pc);
+    } else {
+      afterCommand(pc);
+    }
     hostLoop(pc);
   } catch (const RunEnded& end) {
     status = end.status;
+    if (end.signal != 0) kept = keepUnsavedChanges(pc);  // a hang-up or termination
   }
   finishRun(m, *devices.display);
   mapped->remove();
+  if (!kept.empty()) std::fprintf(stderr, "plix2: %s\n", kept.c_str());
   return status;
 }
 

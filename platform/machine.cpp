@@ -1,7 +1,10 @@
-// platform/machine.cpp: creating, checking and mapping the machine file.
+// platform/machine.cpp: the session: its directory and lock, the machine in
+// memory, attaching it after a hand-over, and sweeping ended sessions.
 #include "platform/machine.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+
+#include "platform/machine_check.h"
 
 namespace plix {
 namespace {
@@ -52,84 +56,258 @@ std::string checkHeader(const void* image, size_t size) {
   return checkHeaderFields(h, size);
 }
 
-std::unique_ptr<MappedMachine> MappedMachine::create(std::string* error) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/plix-machine-XXXXXX";
-  if (!mkdtemp(templ.data())) {  // mkdtemp makes the directory with mode 0700
-    *error = systemError("cannot create the machine directory " + templ);
-    return nullptr;
-  }
-  const std::string path = templ + "/machine";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    *error = systemError("cannot create the machine file " + path);
-    ::rmdir(templ.c_str());
-    return nullptr;
-  }
-  if (::ftruncate(fd, sizeof(Machine)) != 0) {
-    *error = systemError("cannot size the machine file " + path);
-    ::close(fd);
-    ::unlink(path.c_str());
-    ::rmdir(templ.c_str());
-    return nullptr;
-  }
-  void* p = ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  ::close(fd);
-  if (p == MAP_FAILED) {
-    *error = systemError("cannot map the machine file " + path);
-    ::unlink(path.c_str());
-    ::rmdir(templ.c_str());
-    return nullptr;
-  }
-  auto* m = static_cast<Machine*>(p);  // the file is zero-filled: a fresh machine
-  stampHeader(*m);
-  return std::unique_ptr<MappedMachine>(new MappedMachine(m, path));
+namespace {
+
+constexpr const char* kSessionPrefix = "plix-machine-";
+
+bool isDirectory(const char* path) {
+  struct stat st;
+  return path && *path == '/' && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::unique_ptr<MappedMachine> MappedMachine::open(const std::string& path, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
-    *error = systemError("cannot open the machine file " + path);
-    return nullptr;
+// Where sessions live: TMPDIR as the user set it, else a directory in memory
+// (the user's runtime directory, or the shared-memory file system), so that
+// the session's files cost no disk writes.
+std::string temporaryDirectory() {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp && *tmp) return tmp;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (isDirectory(runtime)) return runtime;
+  if (isDirectory("/dev/shm")) return "/dev/shm";
+  return "/tmp";
+}
+
+// The owner and the permissions a session's files must have: the user's
+// own, closed to everyone else.
+bool privateTo(const struct stat& st) {
+  return st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// The memory the machine lives in: an anonymous memory file, or where there
+// is none, a file in the session directory that has no name from the start.
+int newMemoryFile(const std::string& dir) {
+#ifdef MFD_CLOEXEC
+  const int fd = ::memfd_create("plix-machine", MFD_CLOEXEC);
+  if (fd >= 0 || errno != ENOSYS) return fd;
+#endif
+  return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+// Removes what a session puts in its directory, then the directory (when
+// nothing else is left in it).  dirFd is the directory, parentFd and name
+// where it is found.
+void removeSessionFiles(int dirFd, int parentFd, const char* name) {
+  ::unlinkat(dirFd, kRecordBufferFileName, 0);
+  ::unlinkat(dirFd, kSessionMarkName, 0);
+  ::unlinkat(parentFd, name, AT_REMOVEDIR);
+}
+
+// "M:L:DIR" into its parts; false when it is not of that form.
+bool parseHandle(std::string_view handle, int* memFd, int* lockFd, std::string* dir) {
+  int fds[2];
+  for (int& fd : fds) {
+    const size_t colon = handle.find(':');
+    if (colon == 0 || colon == std::string_view::npos || colon > 9) return false;
+    fd = 0;
+    for (char c : handle.substr(0, colon)) {
+      if (c < '0' || c > '9') return false;
+      fd = fd * 10 + (c - '0');
+    }
+    handle.remove_prefix(colon + 1);
   }
+  if (handle.empty() || handle.front() != '/') return false;
+  *memFd = fds[0];
+  *lockFd = fds[1];
+  *dir = std::string(handle);
+  return true;
+}
+
+// Why a directory named as a session's cannot be this process's session.
+std::string whyNotHandedOver(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return "its session has ended (" + dir + " is gone)";
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = "the machine " + path + " is not a regular file";
-    ::close(fd);
+  std::string why;
+  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())
+    why = "it belongs to another user";
+  else if (!privateTo(st))
+    why = "others can read or write its directory " + dir;
+  else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    why = "it is in use by another session; a second plix2 cannot share it";
+  else
+    why = "its session has ended";
+  ::close(fd);
+  return why;
+}
+
+}  // namespace
+
+void clearMachineMemory(void* p, size_t n) {
+  auto* at = static_cast<uint8_t*>(p);
+  const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(at), end = begin + n;
+  const uintptr_t first = (begin + page - 1) & ~(page - 1), last = end & ~(page - 1);
+  if (first >= last) {
+    std::memset(at, 0, n);
+    return;
+  }
+  std::memset(at, 0, first - begin);
+  std::memset(reinterpret_cast<uint8_t*>(last), 0, end - last);
+  // Memory that is not a memory file's (a machine on the heap) is written.
+  if (::madvise(reinterpret_cast<void*>(first), last - first, MADV_REMOVE) != 0)
+    std::memset(reinterpret_cast<void*>(first), 0, last - first);
+}
+
+MappedMachine::MappedMachine(Machine* m, int memFd, int lockFd, std::string dir)
+    : machine_(m), memFd_(memFd), lockFd_(lockFd), dir_(std::move(dir)) {
+  handle_ = std::to_string(memFd_) + ":" + std::to_string(lockFd_) + ":" + dir_;
+}
+
+std::unique_ptr<MappedMachine> MappedMachine::create(std::string* error) {
+  std::string dir = temporaryDirectory() + "/" + kSessionPrefix + "XXXXXX";
+  if (!mkdtemp(dir.data())) {  // mkdtemp makes the directory with mode 0700
+    *error = systemError("cannot create the machine directory " + dir);
     return nullptr;
   }
+  int lockFd = -1, memFd = -1;
+  void* p = MAP_FAILED;
+  const auto fail = [&](const std::string& what) {
+    *error = systemError(what);
+    if (p != MAP_FAILED) ::munmap(p, sizeof(Machine));
+    if (memFd >= 0) ::close(memFd);
+    if (lockFd >= 0) {
+      removeSessionFiles(lockFd, AT_FDCWD, dir.c_str());
+      ::close(lockFd);
+    } else {
+      ::rmdir(dir.c_str());
+    }
+    return nullptr;
+  };
+  lockFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // A blocking lock: a sweep that is looking at the new directory lets go at
+  // once, seeing no mark in it.
+  if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) return fail("cannot lock the machine directory " + dir);
+  const int markFd = ::openat(lockFd, kSessionMarkName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (markFd < 0) return fail("cannot mark the machine directory " + dir);
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  const bool marked = ::write(markFd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+  if (::close(markFd) != 0 || !marked) return fail("cannot mark the machine directory " + dir);
+
+  memFd = newMemoryFile(dir);
+  if (memFd < 0) return fail("cannot create the machine in memory");
+  if (::fchmod(memFd, 0600) != 0 || ::ftruncate(memFd, sizeof(Machine)) != 0)
+    return fail("cannot size the machine");
+  p = ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, memFd, 0);
+  if (p == MAP_FAILED) return fail("cannot map the machine");
+  auto* m = static_cast<Machine*>(p);  // the memory is zero-filled: a fresh machine
+  stampHeader(*m);
+  return std::unique_ptr<MappedMachine>(new MappedMachine(m, memFd, lockFd, dir));
+}
+
+std::unique_ptr<MappedMachine> MappedMachine::attach(const std::string& handle, std::string* error) {
+  int memFd, lockFd;
+  std::string dir;
+  if (!parseHandle(handle, &memFd, &lockFd, &dir)) {
+    *error = "refusing the machine \"" + handle + "\": PLIX_MACHINE names no machine of plix2";
+    return nullptr;
+  }
+  const auto refuse = [&](const std::string& why) {
+    *error = "refusing the machine " + dir + ": " + why;
+    return nullptr;
+  };
+  // The session's locked directory must be among this process's descriptors,
+  // as the hand-over passed it on; a program started any other way has none.
+  struct stat held, named;
+  if (::fstat(lockFd, &held) != 0 || !S_ISDIR(held.st_mode) ||
+      ::lstat(dir.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+      held.st_ino != named.st_ino)
+    return refuse(whyNotHandedOver(dir));
+  if (held.st_uid != ::geteuid()) return refuse("it belongs to another user");
+  if (!privateTo(held)) return refuse("others can read or write its directory");
+  if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0)
+    return refuse("it is in use by another session; a second plix2 cannot share it");
+
+  struct stat st;
+  if (::fstat(memFd, &st) != 0 || !S_ISREG(st.st_mode))
+    return refuse("the machine itself was not handed over");
+  if (st.st_uid != ::geteuid()) return refuse("it belongs to another user");
+  if (!privateTo(st)) return refuse("others can read or write it");
   // Read the header before mapping anything: a machine of another layout or
   // a damaged header is refused, never mapped.
   MachineHeader h{};
-  const ssize_t got = ::pread(fd, &h, sizeof h, 0);
-  std::string why = got == static_cast<ssize_t>(sizeof h)
-                        ? checkHeaderFields(h, static_cast<size_t>(st.st_size))
-                        : "the file is too short to hold a machine header";
-  if (!why.empty()) {
-    *error = "refusing the machine " + path + ": " + why;
-    ::close(fd);
-    return nullptr;
+  const ssize_t got = ::pread(memFd, &h, sizeof h, 0);
+  const std::string why = got == static_cast<ssize_t>(sizeof h)
+                              ? checkHeaderFields(h, static_cast<size_t>(st.st_size))
+                              : "the file is too short to hold a machine header";
+  if (!why.empty()) return refuse(why);
+  void* p = ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, memFd, 0);
+  if (p == MAP_FAILED) return refuse(systemError("cannot map it"));
+  auto* m = static_cast<Machine*>(p);
+  const std::string damage = checkMachine(*m);
+  if (!damage.empty()) {
+    ::munmap(p, sizeof(Machine));
+    return refuse("it is damaged: " + damage);
   }
-  void* p = ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  ::close(fd);
-  if (p == MAP_FAILED) {
-    *error = systemError("cannot map the machine file " + path);
-    return nullptr;
-  }
-  return std::unique_ptr<MappedMachine>(new MappedMachine(static_cast<Machine*>(p), path));
+  // Closed on exec from now on, as if this process had opened them: only a
+  // hand-over passes them on.
+  ::fcntl(memFd, F_SETFD, FD_CLOEXEC);
+  ::fcntl(lockFd, F_SETFD, FD_CLOEXEC);
+  return std::unique_ptr<MappedMachine>(new MappedMachine(m, memFd, lockFd, dir));
 }
 
 MappedMachine::~MappedMachine() {
   if (machine_) ::munmap(machine_, sizeof(Machine));
+  ::close(memFd_);
+  ::close(lockFd_);
+}
+
+void MappedMachine::keepOpenAcrossExec(bool keep) const {
+  const int flags = keep ? 0 : FD_CLOEXEC;
+  ::fcntl(memFd_, F_SETFD, flags);
+  ::fcntl(lockFd_, F_SETFD, flags);
+}
+
+void keepMachineOpenAcrossExec(std::string_view handle, bool keep) {
+  int memFd, lockFd;
+  std::string dir;
+  if (!parseHandle(handle, &memFd, &lockFd, &dir)) return;
+  const int flags = keep ? 0 : FD_CLOEXEC;
+  ::fcntl(memFd, F_SETFD, flags);
+  ::fcntl(lockFd, F_SETFD, flags);
 }
 
 void MappedMachine::remove() {
-  if (path_.empty()) return;
-  const std::filesystem::path dir = std::filesystem::path(path_).parent_path();
-  ::unlink(path_.c_str());
-  ::unlink((dir / kRecordBufferFileName).c_str());
-  ::rmdir(dir.c_str());  // only when empty: nothing of anyone else's is removed
-  path_.clear();
+  if (dir_.empty()) return;
+  removeSessionFiles(lockFd_, AT_FDCWD, dir_.c_str());
+  dir_.clear();
+}
+
+int removeEndedSessions() {
+  const std::string parent = temporaryDirectory();
+  const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return 0;
+  DIR* list = ::fdopendir(::dup(parentFd));
+  if (!list) {
+    ::close(parentFd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* e = ::readdir(list)) {
+    if (std::strncmp(e->d_name, kSessionPrefix, std::strlen(kSessionPrefix)) != 0) continue;
+    const int fd = ::openat(parentFd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st, mark;
+    // Ours, private, not locked by a live session, and made whole.
+    if (::fstat(fd, &st) == 0 && privateTo(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(fd, kSessionMarkName, &mark, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(mark.st_mode)) {
+      removeSessionFiles(fd, parentFd, e->d_name);
+      ++removed;
+    }
+    ::close(fd);
+  }
+  ::closedir(list);
+  ::close(parentFd);
+  return removed;
 }
 
 }  // namespace plix
