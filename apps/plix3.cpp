@@ -2,14 +2,19 @@
 #include <array>
 
 #include "configure/configure.h"
+#include "configure/matrix.h"
 #include "print/print_command.h"
-#include "workspace/command_program.h"
+#include "run/choose_backends.h"
+#include "runner/command_program.h"
 
 namespace {
 
 void atStart(plix::Pc& pc) { pc.ws.sizeChanged = pc.ws.falseValue; }
 
-void beforeHandBack(plix::Pc& pc) { pc.ws.pageNumber = 1; }
+void beforeHandBack(plix::Pc& pc) {
+  pc.ws.pageNumber = 1;
+  plix::finishSizeChange(pc);
+}
 
 }  // namespace
 
@@ -19,5 +24,5 @@ int main() {
       {&plix::Workspace::letterP, plix::PRINT},
   }};
   static const plix::CommandProgram program{commands, beforeHandBack, atStart};
-  return plix::runCommandProgram(program);
+  return plix::runCommandProgram(program, plix::chooseBackends);
 }

@@ -4,7 +4,8 @@
 #include "arrange/arrange.h"
 #include "files/load_command.h"
 #include "files/save_command.h"
-#include "workspace/command_program.h"
+#include "run/choose_backends.h"
+#include "runner/command_program.h"
 
 int main() {
   static const std::array<plix::CommandEntry, 3> commands{{
@@ -13,5 +14,5 @@ int main() {
       {&plix::Workspace::letterS, plix::SAVE},
   }};
   static const plix::CommandProgram program{commands};
-  return plix::runCommandProgram(program);
+  return plix::runCommandProgram(program, plix::chooseBackends);
 }

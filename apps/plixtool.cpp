@@ -4,13 +4,14 @@
 //                            first line, the two flags on the second
 //   plixtool decode HEX      the readable form (DECODE) of encoded bytes,
 //                            given with or without blanks between them
-//   plixtool coord COL ROW   the coordinate text of a cell
+//   plixtool coord COL ROW   the coordinate text of a cell (columns 1 to
+//                            255, rows 1 to 9999; others are refused)
 //   plixtool compile ENTRY   the compiled form of a formula entry (ENCODE,
 //                            then PARSER) as hex bytes on one line: count,
 //                            constants, postfix program; or "error N" with
 //                            the message number of a refused formula, or
 //                            "out of range" for a reference beyond the sheet
-//                            or a number too large
+//                            or a number too large (both with status 1)
 //   plixtool format VALUE ATTRIBUTES WIDTH
 //                            the text a value cell shows in a column WIDTH
 //                            wide, between double quotes, then a blank and
@@ -28,7 +29,8 @@
 //
 // Each subcommand runs on an in-memory machine filled by the main program's
 // start-up code, with fake devices.  Results go to standard output; errors
-// to standard error with a non-zero status (1 a failure, 2 a usage error).
+// to standard error with a non-zero status (1 a failure, 2 a usage error);
+// a refused formula is a failure too.
 // A new subcommand is one function and one line of kCommands.
 #include <cstdio>
 #include <cstdlib>
@@ -38,23 +40,23 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/devices.h"
-#include "platform/fake/fake_devices.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "display/keyword.h"
 #include "platform/session_signals.h"
 #include "display/number_format.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
 #include "platform/backends.h"
 #include "platform/decimal.h"
+#include "platform/devices.h"
 #include "platform/error.h"
-#include "print/keyword.h"
+#include "platform/fake/fake_devices.h"
+#include "platform/fake/offline_pc.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "ui/error_routine.h"
-#include "workspace/offline_pc.h"
 #include "workspace/workspace.h"
 
 namespace plix {
@@ -169,6 +171,10 @@ int cmdCoord(Tool&, const Args& args) {
   int col = 0, row = 0;
   if (args.size() != 2 || !parseInt(args[0], &col) || !parseInt(args[1], &row))
     return fail("coord: needs a column and a row number");
+  if (col < 1 || col > kMaxColsLimit || row < 1 || row > kMaxRowsLimit)
+    return fail("coord: " + args[0] + " " + args[1] + " is outside the sheet (columns 1 to " +
+                std::to_string(kMaxColsLimit) + ", rows 1 to " + std::to_string(kMaxRowsLimit) +
+                ")");
   std::cout << coordinateText(col, row) << "\n";
   return 0;
 }
@@ -181,17 +187,19 @@ int cmdCompile(Tool& t, const Args& args) {
   if (ws.errCode != 0) return failedRoutine(t, "ENCODE");
   if (isTrue(ws, ws.refOutOfRange)) {
     std::cout << "out of range\n";
-    return 0;
+    return 1;
   }
   PARSER(t.pc);
   if (ws.errCode != 0) return failedRoutine(t, "PARSER");
   if (isTrue(ws, ws.formulaError)) {
     std::cout << "error " << ws.msgNo << "\n";
-  } else if (isTrue(ws, ws.refOutOfRange)) {
-    std::cout << "out of range\n";
-  } else {
-    std::cout << hexBytes(ws.compiled.view()) << "\n";
+    return 1;
   }
+  if (isTrue(ws, ws.refOutOfRange)) {
+    std::cout << "out of range\n";
+    return 1;
+  }
+  std::cout << hexBytes(ws.compiled.view()) << "\n";
   return 0;
 }
 
@@ -205,13 +213,10 @@ int cmdFormat(Tool& t, const Args& args) {
   if (type != 'V' && type != 'F')
     return fail("format: the attribute line must begin with V (a value) or F (a formula)");
   Decimal value;
-  try {
-    size_t used = 0;
-    value = Decimal::parse(args[0], &used);
-    if (used == 0) return fail("format: \"" + args[0] + "\" is not a number");
-  } catch (const PlixError&) {
+  size_t used = 0;
+  if (!Decimal::tryParse(args[0], &value, &used))
     return fail("format: " + args[0] + " is too large for a cell");
-  }
+  if (used == 0) return fail("format: \"" + args[0] + "\" is not a number");
   // The cell as the sheet file reader builds it from the attribute line.
   trap(t.pc, [&] { decodeCellGroup(t.pc, args[1], valueText(value), ""); });
   if (ws.errCode != 0) return failedRoutine(t, "decodeCellGroup");

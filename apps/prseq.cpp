@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "platform/session_signals.h"
 #include "prseq/prseq.h"
+#include "run/choose_backends.h"
 
 int main() {
   plix::watchSessionSignals();

@@ -23,13 +23,13 @@
 #include "formula/parser.h"
 #include "platform/decimal.h"
 #include "platform/fake/fake_devices.h"
+#include "platform/fake/offline_pc.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "tests/support/cell_writers.h"
-#include "workspace/offline_pc.h"
 
 namespace {
 

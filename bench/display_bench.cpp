@@ -21,10 +21,10 @@
 #include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/fake/fake_devices.h"
+#include "platform/fake/offline_pc.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sheet/cell_store.h"
-#include "workspace/offline_pc.h"
 #include "workspace/workspace.h"
 
 namespace plix {

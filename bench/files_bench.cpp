@@ -16,13 +16,13 @@
 #include "formula/parser.h"
 #include "platform/decimal.h"
 #include "platform/fake/fake_devices.h"
+#include "platform/fake/offline_pc.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/scratch_dir.h"
-#include "workspace/offline_pc.h"
 
 namespace {
 
@@ -140,8 +140,47 @@ void BM_Load(benchmark::State& state) {
                                     benchmark::Counter::kInvert);
 }
 
+// A sheet of numbers only (values of 8 significant digits, "15962.839"),
+// loaded whole: the cost of a value cell's line, its entry and its store
+// write.  Every cell must be stored; the store may switch modes.
+void BM_LoadNumbers(benchmark::State& state) {
+  ScratchDir dir;
+  BenchPc b;
+  Workspace& ws = b.pc.ws;
+  const int cells = static_cast<int>(state.range(0));
+  for (int i = 0; i < cells; ++i) {
+    const int col = 1 + i % ws.maxCols, row = 1 + i / ws.maxCols;
+    RETRIEVE(b.pc, col, row);
+    ws.cellType = ws.typeValue;
+    ws.cellText = std::to_string(10000 + i) + "." + std::to_string(100 + i % 900);
+    ws.cellValue = Decimal::parse(ws.cellText.view());
+    UPDATE(b.pc, col, row);
+  }
+  if (isTrue(ws, ws.memFull) || !saveSheetFile(b.pc, "NUMBERS.CAL", false)) {
+    state.SkipWithError("the sheet could not be made");
+    return;
+  }
+  const LoadArea whole{1, 1, ws.maxCols, ws.maxRows};
+  for (auto _ : state) {
+    state.PauseTiming();
+    ZAP(b.pc);
+    ws.keepCompiled = ws.trueValue;
+    state.ResumeTiming();
+    if (loadSheetFile(b.pc, "NUMBERS.CAL", LoadMode::kAll, whole) != LoadOutcome::kLoaded ||
+        isTrue(ws, ws.memFull)) {
+      state.SkipWithError("the load failed");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * cells);
+  state.counters["per_cell"] =
+      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_Save)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadNumbers)->Arg(1024)->Arg(8192)->Arg(16384)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

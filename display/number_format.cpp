@@ -1,5 +1,11 @@
 // display/number_format.cpp: justify and formatNumber.
 //
+// formatNumber runs its stages in the order of the rules: the special value
+// (a print keyword or another cell's text), the bar graph, the exponent and
+// the rounding (shapeNumber: scientific, floating or fixed), the cut, zero
+// blank, and the decorations (commas, dollar, exponent, percent,
+// parentheses).  The rounding itself is Decimal::plusHalfUnit.
+//
 // Positions in the comments count from 1 as the number text is read: the
 // first character of a number text is its sign position, so for a number
 // text T with its point at position p, p - 2 is the number of whole digits.
@@ -59,58 +65,6 @@ int decimalsIn(const std::string& t) {
   return at == std::string::npos ? 0 : static_cast<int>(t.size() - at - 1);
 }
 
-// The number text of v always in positional form, never with an exponent:
-// the sign position, the digits, a point only when there is a fraction, no
-// 0 before the point below 1.  The rounded values of the formatter are
-// written so: a sum such as .02696358801188 - .000000000000005 has 15
-// decimals, which the number text would give in exponent form, and the cut
-// that follows counts characters of the positional form.
-std::string positionalText(const Decimal& v) {
-  if (v.isZero()) return " 0";
-  const std::string digits = v.digits();
-  const int e = v.exponent();
-  const int n = static_cast<int>(digits.size());
-  std::string t = v.isNegative() ? "-" : " ";
-  if (e <= 0) return t + "." + std::string(static_cast<size_t>(-e), '0') + digits;
-  if (e >= n) return t + digits + std::string(static_cast<size_t>(e - n), '0');
-  return t + digits.substr(0, static_cast<size_t>(e)) + "." + digits.substr(static_cast<size_t>(e));
-}
-
-// a + b for two strings of decimal digits.
-std::string addDigits(const std::string& a, const std::string& b) {
-  std::string out;
-  int carry = 0;
-  for (size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
-    int s = carry;
-    if (i < a.size()) s += a[a.size() - 1 - i] - '0';
-    if (i < b.size()) s += b[b.size() - 1 - i] - '0';
-    out.insert(out.begin(), static_cast<char>('0' + s % 10));
-    carry = s / 10;
-  }
-  return out;
-}
-
-// v + 0.5 x 10^-dd for v >= 0, v - 0.5 x 10^-dd for v < 0: the sum is made
-// exactly and then cut toward zero to 14 digits.  The formatter cuts the
-// text at dd decimals afterwards, and those digits always lie within the
-// first 14, so the cut never changes a digit shown; rounding the sum to 14
-// digits instead could carry into the last digit shown.
-Decimal addHalf(const Decimal& v, int dd) {
-  const int halfLow = -dd - 1;  // the half is 5 x 10^halfLow
-  if (v.isZero()) return Decimal::parse("5E" + std::to_string(halfLow));
-  const std::string digits = v.digits();  // v = 0.digits x 10^exponent
-  const int valueLow = v.exponent() - static_cast<int>(digits.size());
-  int low = std::min(valueLow, halfLow);
-  const std::string a = digits + std::string(static_cast<size_t>(valueLow - low), '0');
-  const std::string b = "5" + std::string(static_cast<size_t>(halfLow - low), '0');
-  std::string sum = addDigits(a, b);
-  if (sum.size() > Decimal::kDigits) {
-    low += static_cast<int>(sum.size()) - Decimal::kDigits;
-    sum.resize(Decimal::kDigits);
-  }
-  return Decimal::parse((v.isNegative() ? "-" : "") + sum + "E" + std::to_string(low));
-}
-
 // A special value: the error marker of a formula whose compiled form asks
 // for a print keyword or shows the text of another cell.
 std::string specialValue(Pc& pc) {
@@ -154,140 +108,148 @@ std::string withCommas(const std::string& t, int p) {
   return L(p - 10) + "," + M3(p - 9) + "," + M3(p - 6) + "," + M(p - 3);
 }
 
-void formatBody(Pc& pc) {
-  Workspace& ws = pc.ws;
-  ws.graphKind = 0;
-  Decimal v = ws.cellValue;
-  std::string t = v.toText();
-
-  // Special values.
-  if (!passesWholeTest(v) && v.isErrorMarker()) {
-    setFormatted(ws, specialValue(pc));
-    return;
+// Bar graphs: a row of stars for the value, or "ERROR" below 0.  False when
+// the cell is no bar.
+bool barGraph(Workspace& ws, Decimal v) {
+  if (!((ws.defGraphics > 1 && ws.cellGraph == 0) || ws.cellGraph > 1)) return false;
+  const Decimal half = Decimal::parse("0.5");
+  if (v + half > Decimal::fromInt(kMaxBar - 1)) v = Decimal::fromInt(kMaxBar);
+  if (v.isNegative()) {
+    setFormatted(ws, "ERROR");
+    return true;
   }
+  const long long n = (v + half).floorPart().toInt();
+  setFormatted(ws, std::string(static_cast<size_t>(std::clamp<long long>(n, 0, kMaxBar)), '*'));
+  const int kind = ws.cellGraph > 1 ? ws.cellGraph - 1 : ws.defGraphics - 1;
+  ws.graphKind = static_cast<int16_t>(std::clamp(kind, 1, 3));
+  if (ws.cellJust == 0 && ws.defJust == 0) ws.effectiveJust = ws.justL;
+  return true;
+}
 
-  int d = shownDecimals(ws);
-  if (d < 0) d = 0;
-  if (d > kScientific) d = kMaxFixed;
-
-  // Bar graphs.
-  if ((ws.defGraphics > 1 && ws.cellGraph == 0) || ws.cellGraph > 1) {
-    const Decimal half = Decimal::parse("0.5");
-    if (v + half > Decimal::fromInt(kMaxBar - 1)) v = Decimal::fromInt(kMaxBar);
-    if (v.isNegative()) {
-      setFormatted(ws, "ERROR");
-      return;
-    }
-    const long long n = (v + half).floorPart().toInt();
-    setFormatted(ws, std::string(static_cast<size_t>(std::clamp<long long>(n, 0, kMaxBar)), '*'));
-    const int kind = ws.cellGraph > 1 ? ws.cellGraph - 1 : ws.defGraphics - 1;
-    ws.graphKind = static_cast<int16_t>(std::clamp(kind, 1, 3));
-    if (ws.cellJust == 0 && ws.defJust == 0) ws.effectiveJust = ws.justL;
-    return;
-  }
-
-  const bool dollar = settingOn(ws.cellDollar, ws.defDollar);
-  const bool percent = settingOn(ws.cellPercent, ws.defPercent);
-  const bool paren = settingOn(ws.cellParen, ws.defParen);
-  const int marks = (dollar ? 1 : 0) + (percent ? 1 : 0) + (paren ? 1 : 0);
-
-  int p = pointPosition(t);
-  std::string e;  // the exponent text
+// The number on its way to the text: the value (rounded, or the mantissa of
+// the exponent form), its number text t, the position p of the point that
+// the cut and the commas count from, the decimals shown dd and the exponent
+// text e.
+struct Shaped {
+  Decimal v;
+  std::string t;
+  int p = 0;
   int dd = 0;
-  const bool hasD = t.find('D') != std::string::npos;
+  std::string e;
+};
 
-  if (d == kScientific || hasD) {
-    const size_t at = t.find('D');
-    if (at != std::string::npos) {
-      v = Decimal::parse(std::string_view(t).substr(0, at));
-      std::string rest = t.substr(at + 1);
-      if (!rest.empty() && rest.back() == '.') rest.pop_back();
-      e = "E" + rest;
-    } else if (p > 2) {
-      v = v / Decimal::powerOfTen(p - 3);
-      e = "E+" + std::to_string(p - 3);
-    } else {
-      int k = 1;
-      for (size_t i = static_cast<size_t>(p); i < t.size() && t[i] == '0'; ++i) ++k;
-      v = v * Decimal::powerOfTen(k);
-      e = "E-" + std::to_string(k);
-    }
-    t = v.toText();
-    p = pointPosition(t);
-    if (v.isZero()) {
-      e.clear();
-      dd = 0;
-    } else {
-      int room = ws.fieldWidth - p - static_cast<int>(e.size()) + 1;
-      if (v.isNegative()) --room;
-      room = std::max(0, room - marks);
-      dd = std::min(decimalsIn(t), room);
-      v = addHalf(v, dd);
-      t = positionalText(v);  // p stays where it was
-    }
-  } else if (d == kFloating) {
-    int room = ws.fieldWidth - p + 1;
-    if (v.isNegative()) --room;
-    room -= marks;
-    if (p >= 6 && p <= 8) room -= 1;  // room for the commas, on or not
-    else if (p >= 9 && p <= 11) room -= 2;
-    else if (p > 11) room -= 3;
-    room = std::max(0, room);
-    dd = std::min(decimalsIn(t), room);
-    v = addHalf(v, dd);
-    if (v == Decimal::parse("0.5")) v = Decimal();
-    t = positionalText(v);  // p stays where it was
+// The decorations that take room beside the digits.
+struct Marks {
+  bool dollar, percent, paren;
+  int count() const { return (dollar ? 1 : 0) + (percent ? 1 : 0) + (paren ? 1 : 0); }
+};
+
+// Scientific form (or any number whose text needs an exponent): the mantissa
+// and the exponent text, rounded to the decimals that fit the column.
+void scientific(const Workspace& ws, const Marks& marks, Shaped& s) {
+  const size_t at = s.t.find('D');
+  if (at != std::string::npos) {
+    s.v = Decimal::parse(std::string_view(s.t).substr(0, at));
+    std::string rest = s.t.substr(at + 1);
+    if (!rest.empty() && rest.back() == '.') rest.pop_back();
+    s.e = "E" + rest;
+  } else if (s.p > 2) {
+    s.v = s.v / Decimal::powerOfTen(s.p - 3);
+    s.e = "E+" + std::to_string(s.p - 3);
   } else {
-    dd = d;  // fixed: the value is shown as it is, unrounded
+    int k = 1;
+    for (size_t i = static_cast<size_t>(s.p); i < s.t.size() && s.t[i] == '0'; ++i) ++k;
+    s.v = s.v * Decimal::powerOfTen(k);
+    s.e = "E-" + std::to_string(k);
   }
+  s.t = s.v.toText();
+  s.p = pointPosition(s.t);
+  if (s.v.isZero()) {  // zero shows as 0
+    s.e.clear();
+    s.dd = 0;
+    return;
+  }
+  int room = ws.fieldWidth - s.p - static_cast<int>(s.e.size()) + 1;
+  if (s.v.isNegative()) --room;
+  room = std::max(0, room - marks.count());
+  s.dd = std::min(decimalsIn(s.t), room);
+  s.v = s.v.plusHalfUnit(s.dd);
+  s.t = s.v.positionalText();  // p stays where it was
+}
 
-  // The cut.
-  if (dd == 0) {
+// Floating form: as many decimals as fit the column, leaving room for the
+// commas whether they are on or not; rounded.
+void floating(const Workspace& ws, const Marks& marks, Shaped& s) {
+  if (s.v.isZero()) return;  // zero shows as 0, unrounded
+  int room = ws.fieldWidth - s.p + 1;
+  if (s.v.isNegative()) --room;
+  room -= marks.count();
+  if (s.p >= 6 && s.p <= 8) room -= 1;
+  else if (s.p >= 9 && s.p <= 11) room -= 2;
+  else if (s.p > 11) room -= 3;
+  room = std::max(0, room);
+  s.dd = std::min(decimalsIn(s.t), room);
+  s.v = s.v.plusHalfUnit(s.dd);
+  s.t = s.v.positionalText();  // p stays where it was
+}
+
+// The exponent and the rounding, by the effective decimals d: scientific
+// (15, or any number that needs an exponent), floating (14), fixed (0..13:
+// the value as it is, unrounded, with d decimals).
+Shaped shapeNumber(const Workspace& ws, const Decimal& value, int d, const Marks& marks) {
+  Shaped s;
+  s.v = value;
+  s.t = value.toText();
+  s.p = pointPosition(s.t);
+  if (d == kScientific || s.t.find('D') != std::string::npos) scientific(ws, marks, s);
+  else if (d == kFloating) floating(ws, marks, s);
+  else s.dd = d;
+  return s;
+}
+
+// The cut: no decimals drops the point and what follows; otherwise the text
+// is padded with twelve zeros and cut at dd decimals from p.
+void cutText(Shaped& s) {
+  std::string& t = s.t;
+  if (s.dd == 0) {
     t = t.substr(0, t.find('.'));
     if (t.find_first_of("0123456789") == std::string::npos) t = " 0";
-  } else {
-    if (t.find('.') == std::string::npos) t += '.';
-    t += std::string(kPadZeros, '0');
-    t.resize(std::min(t.size(), static_cast<size_t>(dd + p)));
-    if (t.back() == '.') t.pop_back();  // a carry took the last decimal
+    return;
   }
+  if (t.find('.') == std::string::npos) t += '.';
+  t += std::string(kPadZeros, '0');
+  t.resize(std::min(t.size(), static_cast<size_t>(s.dd + s.p)));
+  if (t.back() == '.') t.pop_back();  // a carry took the last decimal
+}
 
-  const bool whole = passesWholeTest(v);
+// Zero blank: a value without a whole part that shows as zero.
+bool showsAsZero(const Shaped& s) {
+  if (s.v.isZero()) return true;
+  if (!(s.v < Decimal::fromInt(1) && s.v > Decimal::fromInt(-1))) return false;
+  return (Decimal::powerOfTen(s.dd) * s.v + Decimal::parse("0.5")).floorPart().isZero();
+}
 
-  // Zero blank.
-  if (settingOn(ws.cellZeroBlank, ws.defZeroBlank) && !whole) {
-    bool zero = false;
-    if (v.isZero()) {
-      zero = true;
-    } else if (v < Decimal::fromInt(1) && v > Decimal::fromInt(-1)) {
-      zero = (Decimal::powerOfTen(dd) * v + Decimal::parse("0.5")).floorPart().isZero();
-    }
-    if (zero) {
-      setFormatted(ws, " ");
-      return;
-    }
-  }
-
+// The decorations: no 0 before the point, commas, the sign position gone,
+// dollar, the exponent, percent, parentheses.
+std::string decorate(const Workspace& ws, const Marks& marks, const Shaped& s, bool whole) {
+  std::string t = s.t;
   if (!whole) {
     if (t.rfind("-0.", 0) == 0) t = "-" + t.substr(2);
     else if (t.rfind(" 0.", 0) == 0) t = t.substr(2);
   }
-
-  // Commas; p is where the point of the text now stands.
-  if (settingOn(ws.cellCommas, ws.defCommas) && e.empty()) {
+  if (settingOn(ws.cellCommas, ws.defCommas) && s.e.empty()) {
     const size_t at = t.find('.');
     const int point = static_cast<int>(at == std::string::npos ? t.size() : at) + 1;
     if (point >= 6) t = withCommas(t, point);
   }
-
   if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  if (dollar) {
+  if (marks.dollar) {
     if (!t.empty() && t[0] == '-') t = "-$" + t.substr(1);
     else t = "$" + t;
   }
-  t += e;
-  if (percent) t += '%';
-  if (paren) {
+  t += s.e;
+  if (marks.percent) t += '%';
+  if (marks.paren) {
     if (!t.empty() && t[0] == '-') {
       t = std::string(1, static_cast<char>(static_cast<uint8_t>(ws.negOpen))) + t.substr(1) +
           static_cast<char>(static_cast<uint8_t>(ws.negClose));
@@ -295,7 +257,31 @@ void formatBody(Pc& pc) {
       t += ' ';
     }
   }
-  setFormatted(ws, t);
+  return t;
+}
+
+void formatBody(Pc& pc) {
+  Workspace& ws = pc.ws;
+  ws.graphKind = 0;
+  const Decimal v = ws.cellValue;
+  if (!passesWholeTest(v) && v.isErrorMarker()) {
+    setFormatted(ws, specialValue(pc));
+    return;
+  }
+  int d = shownDecimals(ws);
+  if (d < 0) d = 0;
+  if (d > kScientific) d = kMaxFixed;
+  if (barGraph(ws, v)) return;
+  const Marks marks{settingOn(ws.cellDollar, ws.defDollar), settingOn(ws.cellPercent, ws.defPercent),
+                    settingOn(ws.cellParen, ws.defParen)};
+  Shaped s = shapeNumber(ws, v, d, marks);
+  cutText(s);
+  const bool whole = passesWholeTest(s.v);
+  if (settingOn(ws.cellZeroBlank, ws.defZeroBlank) && !whole && showsAsZero(s)) {
+    setFormatted(ws, " ");
+    return;
+  }
+  setFormatted(ws, decorate(ws, marks, s, whole));
 }
 
 }  // namespace

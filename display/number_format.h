@@ -19,8 +19,8 @@
 // 0 before the point below 1, "D" and the exponent beyond 14 digits.
 //
 // Rounding (floating and scientific forms) adds half a unit of the last
-// decimal shown and cuts; the sum is taken exactly, so that a number of 14
-// digits never gains one in its last shown digit.  A rounding that carries
+// decimal shown and cuts (Decimal::plusHalfUnit); the sum is taken exactly,
+// so that a number of 14 digits never gains one in its last shown digit.  A rounding that carries
 // into a new whole digit (9.96 shown with one decimal) keeps every whole
 // digit ("10", never "1" or "100"), and a value that shows no decimals and
 // no whole digit shows "0".  The rounded value is written without an

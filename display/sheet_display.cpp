@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "display/keyword.h"
 #include "display/number_format.h"
+#include "platform/bios.h"
 #include "platform/pc.h"
-#include "print/keyword.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
@@ -29,7 +30,7 @@ namespace plix {
 namespace {
 
 constexpr int kWideBorderRow = 950;  // from this window top row the border is 4 wide
-constexpr int kLastEraseColumn = 80; // rows are erased only from columns 1..80
+constexpr int kLastEraseColumn = 80; // rows are erased only up to column 80 (or a widened mode's last)
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
 
@@ -88,7 +89,7 @@ void put(Pc& pc, int row, int col, std::string_view text, int color) {
 // Blanks the rest of a sheet row from col in the display colour.
 void eraseFrom(Pc& pc, int row, int col) {
   Workspace& ws = pc.ws;
-  if (col > kLastEraseColumn || col > ws.scrWidth) return;
+  if (col > std::max(kLastEraseColumn, videoColumns(pc.m)) || col > ws.scrWidth) return;
   ws.scrRow = static_cast<int16_t>(row);
   ws.scrCol = static_cast<int16_t>(col);
   ws.scrColor = ws.displayColor;
@@ -305,13 +306,22 @@ void drawCellBody(Pc& pc, int c, int r, bool asCursor) {
   drawCellAt(pc, c, r, asCursor, x, y, false);
 }
 
-// The border label of column c, w wide: the letters centred in blanks.
-// A 1-wide column shows only the last letter.
-std::string columnLabel(int c, int w) {
+// The border label of column c, drawn w wide from screen column x: the
+// letters centred in blanks.  A 1-wide column shows only the last letter.  A
+// column wider than the screen (its full width, not the width drawn) centres
+// its letters between x and the screen's right edge.
+std::string columnLabel(const Workspace& ws, int c, int w, int x) {
   std::string label = columnLetters(c);
   const int k = static_cast<int>(label.size());
-  const int left = std::max(0, (w - k) / 2);
-  const int right = std::max(0, w - left - k);
+  const int full = c >= 1 && c <= kMaxColsLimit ? ws.colWidth[c] : w;
+  int left = 0, right = 0;
+  if (full > ws.scrWidth - 5) {
+    left = std::max(0, (ws.scrWidth - x) / 2);
+    right = std::max(0, w - left - k);
+  } else {
+    left = std::max(0, (w - k) / 2);
+    right = std::max(0, w - left - k);
+  }
   if (w == 1) label.erase(0, label.size() - 1);
   return blanks(left) + label + blanks(right);
 }
@@ -327,7 +337,7 @@ void drawBorderBody(Pc& pc) {
   int x = bw + 1;
   auto label = [&](int c) {
     const int w = shownWidth(ws, c);
-    if (w > 0) put(pc, y, x, shown ? columnLabel(c, w) : blanks(w), color);
+    if (w > 0) put(pc, y, x, shown ? columnLabel(ws, c, w, x) : blanks(w), color);
     x += w;
   };
   if (titleColsFrozen(ws)) {

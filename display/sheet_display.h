@@ -19,7 +19,7 @@
 //     column scrWidth.
 //
 // Cells: a text cell is its text (a KEYWORD( field filled in,
-// print/keyword.h); a value or formula cell the text of formatNumber
+// display/keyword.h); a value or formula cell the text of formatNumber
 // (display/number_format.h), a bar in its graph colour drawn with its screen
 // character; a number too wide for its column shows its first w - 1
 // characters and ">" (or "<" and them when right-justified).  With

@@ -1,12 +1,18 @@
 // files/file_dialog.cpp: the shared prompts of Load and Save (see file_dialog.h).
 #include "files/file_dialog.h"
 
+#include <vector>
+
 #include "files/file_names.h"
+#include "platform/dos_files.h"
 #include "platform/pc.h"
 #include "platform/text.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
+#include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_file.h"
+#include "ui/message_rows.h"
 
 namespace plix {
 
@@ -30,12 +36,42 @@ FileNameAnswer askFileName(Pc& pc, std::string_view field, std::string* typed, s
   return FileNameAnswer::kName;
 }
 
-void waitForEnterWith(Pc& pc, int msgNo) {
+namespace {
+
+// The first line of message n as the message rows show it on this screen
+// ("*" in front when it is highlighted).
+std::string firstMessageLine(Pc& pc, int n) {
   Workspace& ws = pc.ws;
-  ws.msgNo = static_cast<int16_t>(msgNo);
+  if (!dosIsOpen(pc, ws.msgFile)) return missingMessageText(n);
+  std::vector<uint8_t> record(32768, 0);  // room for a record of any length the file layer allows
+  const bool wide = ws.scrWidth >= 79;
+  dosGetRecord(pc, ws.msgFile, wide ? wideFirstRecord(n) : narrowRecord(n), record.data());
+  const MessageLine line = wide ? wideLine(record.data()) : narrowFirstLine(record.data());
+  std::string text = line.text.substr(0, static_cast<size_t>(std::max(line.length, 0)));
+  return line.flag == '*' ? "*" + text : text;
+}
+
+void waitForEnter(Pc& pc) {
+  Workspace& ws = pc.ws;
   do {
     getKey(pc);
   } while (ws.cmdKey != ws.keyEnter);
+}
+
+}  // namespace
+
+void waitForEnterWith(Pc& pc, int msgNo) {
+  pc.ws.msgNo = static_cast<int16_t>(msgNo);
+  waitForEnter(pc);
+}
+
+void waitForEnterWithCount(Pc& pc, int msgNo, long count) {
+  std::string text;
+  if (!trap(pc, [&] { text = firstMessageLine(pc, msgNo); })) return;
+  const size_t at = text.find('#');
+  if (at != std::string::npos) text.replace(at, 1, std::to_string(count));
+  pc.ws.msgText = text;
+  waitForEnter(pc);
 }
 
 }  // namespace plix

@@ -4,7 +4,7 @@
 // both commands are those of ui/entry_prompt.h.
 //
 // Reads:  entryRow, entryColor, inputCol, defaultDrive, defaultExt, the key
-//         codes.
+//         codes, msgFile and scrWidth (a message with a count).
 // Writes: msgNo/msgText, workText, editPos, cmdKey, the output register, the
 //         entry and message rows; DISKDIR's screen for a bare drive.
 // On failure: the screen and keyboard routines trap their own errors; these
@@ -34,5 +34,8 @@ FileNameAnswer askFileName(Pc& pc, std::string_view field, std::string* typed, s
 
 // Shows message n and waits until ENTER is pressed.
 void waitForEnterWith(Pc& pc, int msgNo);
+// The same for a message that holds a count: its first line, with the "#"
+// in it replaced by the count.
+void waitForEnterWithCount(Pc& pc, int msgNo, long count);
 
 }  // namespace plix

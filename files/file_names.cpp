@@ -54,6 +54,7 @@ FileKind fileKindOf(std::string_view name, bool forLoad) {
   const std::string ext = extensionOf(name);
   if (ext == "DIF") return FileKind::kDif;
   if (ext == "WS") return FileKind::kMailMerge;
+  if (ext == "CSV") return FileKind::kCsv;
   if (forLoad && ext == "HDR") return FileKind::kDatabase;
   return FileKind::kSheet;
 }
@@ -63,6 +64,7 @@ std::string kindWords(FileKind kind) {
     case FileKind::kDif: return "DIF file";
     case FileKind::kMailMerge: return "Mail-merge file";
     case FileKind::kDatabase: return "database file";
+    case FileKind::kCsv: return "CSV file";
     case FileKind::kSheet: break;
   }
   return {};

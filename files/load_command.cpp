@@ -4,10 +4,12 @@
 #include <string>
 
 #include "files/file_dialog.h"
+#include "files/external_reference.h"
 #include "files/file_names.h"
+#include "files/side_dialog.h"
+#include "files/side_format.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
-#include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/dos_files.h"
 #include "platform/pc.h"
@@ -37,38 +39,19 @@ bool inside(const LoadArea& a, int col, int row) {
   return col >= a.col1 && col <= a.col2 && row >= a.row1 && row <= a.row2;
 }
 
-// Esc or keyAbort2 typed since the last look.  Any other key typed during
-// the load is not lost: it joins the keys waiting for the next prompt
-// (keyQueue, where an extended key is character 0 and its scan code).
-bool stopKeyTyped(Pc& pc) {
-  Workspace& ws = pc.ws;
-  int ch = 0, scan = 0;
-  biosReadKey(pc, ch, scan);
-  if (ch == 255) return false;
-  const int code = ch == 0 ? 256 + scan : ch;
-  if (code == ws.keyEsc || code == ws.keyAbort2) return true;
-  if (ch == 0) {
-    if (ws.keyQueue.size() + 2 <= Text::kMax) {
-      ws.keyQueue.append('\0');
-      ws.keyQueue.append(static_cast<char>(scan));
-    }
-  } else {
-    ws.keyQueue.append(static_cast<char>(ch));
-  }
-  return false;
-}
-
 // ---- the cells ----------------------------------------------------------------
 
 enum class CellsEnd { kEnd, kStopped, kTruncated, kRestart, kFailed };
 
-// The compiled form of a loaded value or formula, while compiled forms are
-// kept.  A refused entry keeps none; the translator's verdict is no message
-// for this load, and the cell keeps its type.
+// The compiled form of a loaded formula, while compiled forms are kept.  A
+// refused entry keeps none; the translator's verdict is no message for this
+// load, and the cell keeps its type.  A value cell (a plain constant) gets
+// none, as a typed one does: its value is all there is to evaluate, it holds
+// no reference for Arrange to move, and the memory stays for the sheet.
 void rebuildCompiled(Pc& pc) {
   Workspace& ws = pc.ws;
   const bool number = ws.cellType == ws.typeValue || ws.cellType == ws.typeFormula;
-  if (number && isTrue(ws, ws.keepCompiled)) {
+  if (ws.cellType == ws.typeFormula && isTrue(ws, ws.keepCompiled)) {
     const int16_t msgNo = ws.msgNo;
     ws.cellCompiled.clear();
     PARSER(pc, ws.cellText, ws.cellCompiled);
@@ -87,6 +70,7 @@ void rebuildCompiled(Pc& pc) {
 bool storeGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored) {
   Workspace& ws = pc.ws;
   decodeCellGroup(pc, g.attr, g.lineA, g.lineB);
+  if (!ws.cellExtRef.empty()) XTERNAL(pc);  // the content comes fresh from its file
   rebuildCompiled(pc);
   if (isTrue(ws, ws.memFull)) {
     if (ws.errCode != 0) return false;
@@ -118,20 +102,25 @@ void addGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored
   UPDATE(pc, col, row);
 }
 
-CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored) {
+// *outside counts the groups for cells outside this sheet, which are read
+// and skipped.
+CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored, long* outside) {
   Workspace& ws = pc.ws;
   const int fileNo = ws.fileNo;
   CellGroupLines g;
   int lastRow = -1;
   for (;;) {
-    if (stopKeyTyped(pc)) return CellsEnd::kStopped;
+    if (loadStopKey(pc)) return CellsEnd::kStopped;
     if (!readSheetLine(pc, fileNo, &g.col)) return CellsEnd::kTruncated;
     if (g.col == kEndLine) return CellsEnd::kEnd;
     Text* const rest[] = {&g.row, &g.attr, &g.lineA, &g.lineB};
     if (!readSheetLines(pc, fileNo, rest, 4)) return CellsEnd::kTruncated;
     const int col = fileInteger(g.col), row = fileInteger(g.row);
     // A group for a cell outside this sheet is read and skipped.
-    if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) continue;
+    if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) {
+      ++*outside;
+      continue;
+    }
     if (mode == LoadMode::kConsolidate) {
       addGroup(pc, g, col, row, allStored);
     } else if (inside(area, col, row)) {
@@ -183,13 +172,16 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
   // again; UPDATE sets the flag anew when it finds no room.
   if (ws.memAvail > 0) ws.memFull = ws.falseValue;
   bool allStored = true;
-  const CellsEnd end = readCells(pc, mode, area, &allStored);
+  long outside = 0;
+  const CellsEnd end = readCells(pc, mode, area, &allStored, &outside);
   if (end == CellsEnd::kFailed) return LoadOutcome::kFailed;
   if (end == CellsEnd::kRestart) {
     dosClose(pc, ws.fileNo);
     return LoadOutcome::kRestart;
   }
   if (end == CellsEnd::kTruncated) waitForEnterWith(pc, msg::kFileEndsInCells);
+  // Saving over the file would lose the cells left out: the user is told.
+  if (outside > 0) waitForEnterWithCount(pc, msg::kLoadCellsOutsideSheet, outside);
   if (end != CellsEnd::kStopped) {
     if (!allStored) waitForEnterWith(pc, msg::kLoadMemoryRanOut);
     if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo)) readSheetSettings(pc, ws.fileNo);
@@ -216,7 +208,7 @@ bool openSheet(Pc& pc, std::string_view name) {
 
 // ---- the dialogue -----------------------------------------------------------------
 
-enum class Answer { kGoOn, kAgain, kBack, kRestart, kLeave };
+enum class Answer { kGoOn, kSide, kAgain, kBack, kRestart, kLeave };
 
 // Steps 1 to 8: the name, until a sheet file is open.
 Answer askName(Pc& pc, std::string* answer, std::string* name) {
@@ -236,18 +228,15 @@ Answer askName(Pc& pc, std::string* answer, std::string* name) {
   ws.msgNo = msg::kClearRows;
   showMessage(pc);
   bool exists = false;
-  if (!trap(pc, [&] { exists = dosExists(pc, *name); })) return Answer::kAgain;
+  // A disk error (reported and answered with ENTER) ends the command.
+  if (!trap(pc, [&] { exists = dosExists(pc, *name); })) return Answer::kLeave;
   if (!exists) {
     ws.msgText = kNoFileText;
     return Answer::kAgain;
   }
-  const FileKind kind = fileKindOf(*name, /*forLoad=*/true);
-  if (kind != FileKind::kSheet) {
-    ws.msgText = "Loading a " + kindWords(kind) + " is not available yet.";
-    return Answer::kAgain;
-  }
+  if (fileKindOf(*name, /*forLoad=*/true) != FileKind::kSheet) return Answer::kSide;
   bool sheet = false;
-  if (!trap(pc, [&] { sheet = openSheet(pc, *name); })) return Answer::kAgain;
+  if (!trap(pc, [&] { sheet = openSheet(pc, *name); })) return Answer::kLeave;
   if (!sheet) {
     ws.msgText = kNotSheetText;
     return Answer::kAgain;
@@ -356,6 +345,8 @@ void loadCommand(Pc& pc) {
         const Answer a = askName(pc, &answer, &name);
         if (a == Answer::kLeave) return;
         if (a == Answer::kGoOn) step = Step::kMode;
+        if (a == Answer::kSide && loadSideFormat(pc, name, fileKindOf(name, true)) == SideStep::kDone)
+          return;
         break;
       }
       case Step::kMode: {

@@ -10,13 +10,17 @@
 // spreadsheet.", "All, Part or Consolidate?", the range of a Part load, and
 // "Spreadsheet area is not empty. ..." (Z clears the sheet first).  Esc or
 // the back key at the name leaves; Esc at a later prompt starts again; the
-// back key steps back one prompt.  ".DIF", ".WS" and ".HDR" files are
-// refused for now with a message (those formats come later).
+// back key steps back one prompt.  A ".DIF", ".WS", ".CSV" or ".HDR" name
+// goes on with the side-format steps (files/side_dialog.h).
 //
-// Loading: each cell group is rebuilt (decodeCellGroup), its compiled form
-// rebuilt by PARSER while keepCompiled is true, and stored with UPDATE
+// Loading: each cell group is rebuilt (decodeCellGroup; a cell with an
+// external reference first takes its content from its file, XTERNAL), a
+// formula's compiled form rebuilt by PARSER while keepCompiled is true (a
+// value cell gets none, as a typed constant gets none), and stored with UPDATE
 // without marking the sheet changed (Consolidate's sums do mark it).  A
-// group whose column or row lies outside the sheet is read and skipped.
+// group whose column or row lies outside the sheet is read and skipped; the
+// number of such cells is shown after the cells (message
+// LoadCellsOutsideSheet), and Load waits for ENTER.
 // Esc or keyAbort2, polled before each group, stops at once: the cells read
 // so far stay, the widths and settings are not read.  A file that ends
 // inside the cells keeps what was read (FileEndsInCells); when the store ran

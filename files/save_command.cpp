@@ -6,6 +6,8 @@
 #include "files/file_dialog.h"
 #include "files/file_names.h"
 #include "files/sheet_file.h"
+#include "files/side_dialog.h"
+#include "files/side_format.h"
 #include "platform/dos_files.h"
 #include "platform/pc.h"
 #include "ui/entry_prompt.h"
@@ -56,14 +58,6 @@ Answer askOverwrite(Pc& pc, bool* backup) {
   }
 }
 
-// Puts the finished temporary file in place of name, the old file becoming
-// the backup when asked.
-void putInPlace(Pc& pc, const std::string& temp, const std::string& name, bool backup) {
-  const std::string bak = backupName(name);
-  if (backup && !sameFileName(bak, name) && dosExists(pc, name)) dosReplace(pc, name, bak);
-  dosReplace(pc, temp, name);
-}
-
 void saveCommand(Pc& pc) {
   Workspace& ws = pc.ws;
   for (;;) {
@@ -76,15 +70,16 @@ void saveCommand(Pc& pc) {
     ws.pathWord[2] = name;
     dosClose(pc, ws.fileNo);
     const FileKind kind = fileKindOf(name, /*forLoad=*/false);
-    if (kind != FileKind::kSheet) {
-      ws.msgText = "Saving a " + kindWords(kind) + " is not available yet. Nothing was written.";
-      continue;
-    }
     bool exists = false;
-    if (!trap(pc, [&] { exists = dosExists(pc, name); })) continue;  // a bad name: ask again
+    if (!trap(pc, [&] { exists = dosExists(pc, name); })) return;  // a disk error ends the command
     bool backup = false;
+    if (exists && kind == FileKind::kSheet && !confirmOverNonSheet(pc, name)) continue;
     if (exists && askOverwrite(pc, &backup) != Answer::kGoOn) continue;
 
+    if (kind != FileKind::kSheet) {
+      if (saveSideFormat(pc, name, kind, backup) == SideStep::kDone) return;
+      continue;
+    }
     saveSheetFile(pc, name, backup);
     return;
   }
@@ -95,25 +90,7 @@ void saveCommand(Pc& pc) {
 bool saveSheetFile(Pc& pc, std::string_view name, bool backup) {
   Workspace& ws = pc.ws;
   showNow(pc, kSavingText);
-  const std::string target(name);
-  const std::string temp = temporaryName(target);
-  ws.workText = temp;  // what the error routine deletes after a full disk
-  const bool ok = trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    dosOpenOutput(pc, ws.fileNo, temp);
-    writeSheetFile(pc, ws.fileNo);
-    dosClose(pc, ws.fileNo);
-    putInPlace(pc, temp, target, backup);
-  });
-  dosClose(pc, ws.fileNo);
-  if (!ok) {
-    // Whatever stopped the save, the unfinished file goes; the user's stays.
-    trap(pc, [&] {
-      if (dosExists(pc, temp)) dosDelete(pc, temp);
-    });
-    return false;
-  }
-  ws.workText.clear();
+  if (!writeSideFile(pc, name, backup, [&](int fileNo) { writeSheetFile(pc, fileNo); })) return false;
   ws.sheetChanged = ws.falseValue;
   return true;
 }

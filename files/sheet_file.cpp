@@ -9,7 +9,6 @@
 
 #include "platform/decimal.h"
 #include "platform/dos_files.h"
-#include "platform/error.h"
 #include "platform/pc.h"
 #include "platform/text.h"
 #include "sheet/celcoord.h"
@@ -146,13 +145,7 @@ void writeCells(Pc& pc, LineWriter& w) {
 // --- numbers -------------------------------------------------------------------
 
 Decimal fileNumber(std::string_view text, size_t* used) {
-  try {
-    return Decimal::parse(text, used);
-  } catch (const PlixError& e) {
-    if (e.code != err::kOverflow) throw;
-    if (used) *used = 0;  // too large for the decimal type: read as 0
-    return Decimal();
-  }
+  return Decimal::parseOrZero(text, used);  // too large for the decimal type: read as 0
 }
 
 int fileInteger(std::string_view text) {
@@ -296,7 +289,8 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
     if (typed && extRef) ws.cellExtRef = lineB;
     return;
   }
-  ws.cellValue = fileNumber(lineA);
+  size_t usedA = 0;
+  ws.cellValue = fileNumber(lineA, &usedA);
   if (ws.cellType == ws.typeValue && extRef) {
     ws.cellText = trimBlanks(lineA);
     ws.cellExtRef = lineB;
@@ -312,13 +306,21 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   ENCODE(pc);
   ws.cellText = ws.fmlText;
   // A value is an entry that is a number and nothing else; anything more
-  // ("2*3", "(5)") is a formula, as it was when it was typed.
+  // ("2*3", "(5)") is a formula, as it was when it was typed.  The entry is
+  // read as a number only where it is not the value line itself (as Save
+  // writes a value cell) or the value's own text, which were read already.
   const std::string_view plain = trimBlanks(entry);
   bool constant = false;
   if (isTrue(ws, ws.encIsConst) && !plain.empty()) {
-    size_t used = 0;
-    fileNumber(plain, &used);
-    constant = used == plain.size();
+    const std::string_view valueLine = trimBlanks(lineA);
+    const size_t valueLineEnd = static_cast<size_t>(valueLine.data() - lineA.data()) + valueLine.size();
+    if (!written.empty() || (plain == valueLine && usedA == valueLineEnd)) {
+      constant = true;  // the value line read whole as a number, or the value's own text
+    } else {
+      size_t used = 0;
+      fileNumber(plain, &used);
+      constant = used == plain.size();
+    }
   }
   ws.cellType = constant ? ws.typeValue : ws.typeFormula;
 }

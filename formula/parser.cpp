@@ -264,13 +264,7 @@ class Translator {
     }
     // The value is the longest valid decimal prefix (1.2.3 reads as 1.2).
     Decimal value;
-    try {
-      value = Decimal::parse(std::string_view(s).substr(i, j - i));
-    } catch (const PlixError& e) {
-      // The one error the translator turns into a result of its own.
-      if (e.code != err::kOverflow) throw;
-      throw NumberTooLarge{};
-    }
+    if (!Decimal::tryParse(std::string_view(s).substr(i, j - i), &value)) throw NumberTooLarge{};
     const std::string token = constantToken(addConstant(value));
     if (j - i == kTokenBytes) {
       std::memcpy(&s[i], token.data(), kTokenBytes);  // a number of 4 characters
@@ -719,10 +713,7 @@ void constantCheck(Workspace& ws, const Text& text, const Text& compiled) {
   }
   const Decimal first = Decimal::fromBytes(compiled.bytes + 1);
   Decimal entry;
-  try {
-    entry = Decimal::parse(text.view());
-  } catch (const PlixError& e) {
-    if (e.code != err::kOverflow) throw;
+  if (!Decimal::tryParse(text.view(), &entry)) {
     ws.encIsConst = ws.falseValue;
     return;
   }
@@ -739,12 +730,7 @@ bool plainNumberForm(Workspace& ws, const Text& text, Text* form) {
   for (const char c : text.view())
     if (!isDigit(static_cast<uint8_t>(c)) && c != '.') return false;
   Decimal value;
-  try {
-    value = Decimal::parse(text.view());
-  } catch (const PlixError& e) {
-    if (e.code != err::kOverflow) throw;
-    throw NumberTooLarge{};
-  }
+  if (!Decimal::tryParse(text.view(), &value)) throw NumberTooLarge{};
   value.toBytes(&ws.recBuf[0]);
   form->clear();
   form->append(static_cast<char>(1));

@@ -15,12 +15,12 @@
 
 #include "formula/parser.h"
 #include "platform/fake/fake_devices.h"
+#include "platform/fake/offline_pc.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
 #include "ui/message_numbers.h"
-#include "workspace/offline_pc.h"
 
 namespace {
 

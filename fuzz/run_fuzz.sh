@@ -9,6 +9,15 @@
 #                 (fuzz/sheet_reader_fuzz.cpp); the grown corpus is kept in
 #                 BUILD_DIR/sheet_corpus, seeded with the sample sheets of
 #                 examples/
+#   dif_reader, mail_merge_reader, csv_reader, database_reader
+#                 the side-format readers, through Load's reading
+#                 (fuzz/side_reader_fuzz.h); the corpus is kept in
+#                 BUILD_DIR/TARGET_corpus, the DIF and CSV ones seeded with
+#                 the files of other programs in ../shared/interop when
+#                 that is there (PLIX_INTEROP names another place)
+#   profile_reader  the profile reader and its round trip through the
+#                 profile writer (fuzz/profile_reader_fuzz.cpp); the grown
+#                 corpus is kept in BUILD_DIR/profile_corpus
 # Findings (crash-*, timeout-*, leak-* files) land in the build directory.
 # CXX may name the compiler; otherwise clang++ is taken, or else the newest
 # clang++-N on the PATH.
@@ -16,7 +25,9 @@ set -eu
 
 usage() {
   echo "usage: $0 TARGET SECONDS [BUILD_DIR]" >&2
-  echo "  TARGET: parser (the formula translator) or sheet_reader (the sheet file reader)" >&2
+  echo "  TARGET: parser (the formula translator), sheet_reader (the sheet file reader)," >&2
+  echo "          profile_reader (the profile reader), dif_reader, mail_merge_reader," >&2
+  echo "          csv_reader or database_reader (the side-format readers)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
   exit 2
@@ -27,6 +38,11 @@ target=$1
 case $target in
   parser) corpus_name=parser_corpus max_len=100 dict=parser.dict ;;
   sheet_reader) corpus_name=sheet_corpus max_len=4096 dict=sheet.dict ;;
+  dif_reader) corpus_name=dif_reader_corpus max_len=70000 dict=dif.dict ;;
+  mail_merge_reader) corpus_name=mail_merge_reader_corpus max_len=4096 dict=csv.dict ;;
+  csv_reader) corpus_name=csv_reader_corpus max_len=4096 dict=csv.dict ;;
+  database_reader) corpus_name=database_reader_corpus max_len=4096 dict=database.dict ;;
+  profile_reader) corpus_name=profile_corpus max_len=2048 dict=profile.dict ;;
   *) echo "run_fuzz.sh: unknown target \"$target\"" >&2; usage ;;
 esac
 if ! [ "$2" -ge 1 ] 2>/dev/null; then
@@ -127,6 +143,40 @@ case $target in
     printf 'PLIX 3.0\r\n1\r\n1\r\nV\r\n5\r\n5\r\nEND\r\n11\r\nEND\r\n1\r\n1\r\n' | seed A
     printf 'TRIVOLA\r\n2\r\n3\r\nFR2Y1NYNYBYY\r\n-1E-15\r\nSUM(A1:B2)+PAGE(3)\r\nEND\r\n' | seed B
     printf 'PLIX\n1\n2\nT       Y\nEND\nX.CAL A1\n3\n1\nV\n1E62\n\n' | seed C
+    ;;
+  dif_reader | csv_reader)
+    interop=${PLIX_INTEROP:-$src/../../shared/interop}
+    ext=dif
+    [ "$target" = csv_reader ] && ext=csv
+    for file in "$interop/$ext"/*."$ext"; do
+      [ -f "$file" ] || continue
+      for control in A B I; do seed "$control" <"$file"; done
+    done
+    if [ "$target" = dif_reader ]; then
+      printf 'TABLE\r\n0,1\r\n""\r\nDATA\r\n0,0\r\n""\r\n-1,0\r\nBOT\r\n0,1\r\nV\r\n1,0\r\n"x"\r\n-1,0\r\nBOT\r\n1,0\r\n""\r\n0,5\r\nV\r\n-1,0\r\nEOD\r\n' | seed A
+    else
+      printf 'a,"b,c",1.5\r\n"say ""hi""",,\r"multi\nline",\xc3\xa9\xe9\r\n' | seed A
+    fi
+    ;;
+  mail_merge_reader)
+    printf '"a",2+3,4\r\n"in "side" ,x,\r\n,,SUM(A1:B2),"",1E99\n"open\r' | seed A
+    printf '"x" ,"y",A1*2\r\n' | seed E
+    ;;
+  database_reader)
+    # Two lengths (HDR, INX), the HDR, the INX, then the DTA: a header of
+    # two fields (one numeric) with two-byte keys, three index records (one
+    # deleted) and the end mark.
+    hdr='NAME\r\n5\r\nAMOUNT      #\r\n4\r\n'
+    inx='ANZZ\001\000*XZZ\002\000BOZZ\003\000\177'
+    dta='ANNA   12 BOB     7 BORIS  30 '
+    printf "\033\000\023\000$hdr$inx$dta" | seed A
+    printf "\033\000\023\000$hdr$inx$dta" | seed G
+    ;;
+  profile_reader)
+    printf 'PRINTER NAME Epson  \r\nMAXIMUM COLUMNS 100\r\nMAXIMUM LINES 150\r\n' | seed ''
+    printf 'BLACK AND WHITE\r\nHELP COLOR Bright White ON Black\r\nSORT Aa\r\n' | seed ''
+    printf 'TRANSLATE [376] TO hello[13]\r\nTRANSLATE PRINT [156] TO [27]R\r\nBRACKETS []\r\n' | seed ''
+    printf 'GRAPH1 SCREEN [ 219]\r\nDEFAULT DECIMALS 4\r\nPRINTER OFFSET 3\r\nPROMPT x\r\n' | seed ''
     ;;
 esac
 

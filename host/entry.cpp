@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formula/parser.h"
+#include "host/external_entry.h"
 #include "host/sheet_view.h"
 #include "platform/decimal.h"
 #include "sheet/cell_record.h"
@@ -53,6 +54,7 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
   EntryKind kind = EntryKind::kText;
   std::string text(entry);
   while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (isExternalEntry(text)) return storeExternalEntry(pc, text) ? EntryKind::kText : EntryKind::kRefused;
   if (!text.empty() && text.front() == '"') {
     text.erase(0, 1);
   } else if (isPlainNumber(text)) {
@@ -102,6 +104,7 @@ void enterCell(Pc& pc, int firstKey) {
   field[0] = static_cast<char>(firstKey);
   ws.workText = field;
   ws.editPos = 2;
+  if (isExternalEntry(field)) ws.msgNo = msg::kExternalReferenceHelp;
   for (;;) {
     ws.inputCol = kEntryColumn;
     echoAnswer(pc, ws.workText.view());

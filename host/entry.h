@@ -3,6 +3,7 @@
 // Enter stores it, Esc abandons it.
 //
 // What an entry becomes:
+//   - a leading "@": an external reference (host/external_entry.h);
 //   - a leading double quote: a text cell (the quote is not stored);
 //   - a plain number: a value cell, its text as typed, its value rounded to
 //     the decimals the cell shows with (as the store rounds a value it takes

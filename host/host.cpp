@@ -10,6 +10,7 @@
 #include "host/entry.h"
 #include "host/recovery.h"
 #include "host/sheet_view.h"
+#include "host/start_settings.h"
 #include "platform/backends.h"
 #include "platform/bios.h"
 #include "platform/dos_files.h"
@@ -33,7 +34,9 @@ namespace {
 
 constexpr const char* kHelp =
     "plix2: the spreadsheet (main program).\n"
-    "usage: plix2 [--help]\n"
+    "usage: plix2 [--profile FILE] [--help]\n"
+    "  --profile FILE     start with the settings of the profile FILE (also\n"
+    "                     PLIX_PROFILE=FILE; else PLIX.PRO here when there is one)\n"
     "\n"
     "The slash key opens the menu: A Arrange, L Load, S Save (plix4), C Configure,\n"
     "P Print (plix3), Q Quit.\n"
@@ -41,6 +44,7 @@ constexpr const char* kHelp =
     "Environment:\n"
     "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
     "  PLIX_SCREEN=FILE   when the run ends, the final screen is written to FILE\n"
+    "  PLIX_SCREEN_ATTRS=FILE  and its colours (attributes, two hex digits a cell)\n"
     "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command;\n"
     "                     unset: lp -o raw where lp exists\n"
     "  PLIX_CLOCK='YYYY-MM-DD HH:MM:SS'  fixes the date and time\n"
@@ -53,11 +57,11 @@ constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
-void startFresh(Pc& pc, const std::string& machineDir) {
+void startFresh(Pc& pc, const std::string& machineDir, const std::string& profile) {
   Workspace& ws = pc.ws;
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
-  biosSetVideoMode(pc, 3);
+  applyStartSettings(pc, profile);
   trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFileName(), kMsgRecordLength); });
   trap(pc, [&] {
     dosOpenRandom(pc, ws.recBufFileNo, machineDir + "/" + kRecordBufferFileName, kRecBufBytes);
@@ -150,8 +154,14 @@ void hostLoop(Pc& pc) {
 
 }  // namespace
 
-int hostMain(int argc, char** argv) {
+int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   watchSessionSignals();
+  std::string profileOption, profile, problem;
+  if (!takeProfileOption(argc, argv, &profileOption, &problem) ||
+      (!std::getenv("PLIX_MACHINE") && !findStartProfile(profileOption, &profile, &problem))) {
+    std::fprintf(stderr, "plix2: %s\n", problem.c_str());
+    return 2;
+  }
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
       std::fputs(kHelp, stdout);
@@ -187,7 +197,7 @@ int hostMain(int argc, char** argv) {
   std::string kept;
   try {
     if (fresh) {
-      startFresh(pc, mapped->directory());
+      startFresh(pc, mapped->directory(), profile);
       startSession(pc);
     } else {
       afterCommand(pc);

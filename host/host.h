@@ -11,8 +11,11 @@
 // A, L, S (plix4), C, P (plix3), Q (quit).  Quitting removes the machine.
 #pragma once
 
+#include "platform/backends.h"
+
 namespace plix {
 
-int hostMain(int argc, char** argv);
+// The main routine of plix2; chooseBackends picks the devices of the run.
+int hostMain(int argc, char** argv, ChooseBackends chooseBackends);
 
 }  // namespace plix

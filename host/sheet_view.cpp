@@ -120,8 +120,14 @@ bool moveCursor(Pc& pc, int key) {
   else if (key == keycode::kPgDn) row += ws.sheetRowsShown;
   else return false;
   const int oldCol = ws.curCol, oldRow = ws.curRow;
-  ws.curCol = static_cast<int16_t>(std::clamp(col, 1, static_cast<int>(ws.maxCols)));
-  ws.curRow = static_cast<int16_t>(std::clamp(row, 1, static_cast<int>(ws.maxRows)));
+  // The cursor keys keep to the scrolling area: frozen titles stay where they
+  // stand, above and left of it.
+  const int topRow = ws.titleRowFirst != 0 ? firstRow(ws) : 1;
+  const int leftCol = ws.titleColFirst != 0 ? firstCol(ws) : 1;
+  ws.curCol = static_cast<int16_t>(std::clamp(col, std::min(leftCol, static_cast<int>(ws.maxCols)),
+                                              static_cast<int>(ws.maxCols)));
+  ws.curRow = static_cast<int16_t>(std::clamp(row, std::min(topRow, static_cast<int>(ws.maxRows)),
+                                              static_cast<int>(ws.maxRows)));
   if (key == keycode::kLeft2) {
     ws.windowLeftCol = static_cast<int16_t>(firstCol(ws));
     ws.windowTopRow = static_cast<int16_t>(firstRow(ws));

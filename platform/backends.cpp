@@ -1,4 +1,4 @@
-// platform/backends.cpp: choosing the devices of a run, and its end.
+// platform/backends.cpp: the end of a run.
 #include "platform/backends.h"
 
 #include <cstdio>
@@ -6,81 +6,28 @@
 #include <fstream>
 
 #include "platform/bios.h"
-#include "platform/key_script.h"
 #include "platform/machine.h"
-#include "platform/session_signals.h"
-#include "platform/terminal/terminal.h"
 
 namespace plix {
 namespace {
 
-// The display of a headless run: shows nothing (the screen can still be
-// written out as text at the end).
-class HeadlessDisplay : public Display {
- public:
-  void present(const Machine&) override {}
-};
-
-// The terminal is keyboard and display at once.  The run owns it through its
-// keyboard, which Backends destroys last; the display is a view of it.
-class TerminalKeyboard : public Keyboard {
- public:
-  explicit TerminalKeyboard(std::unique_ptr<TerminalBackend> t) : t_(std::move(t)) {}
-  bool poll(Machine& m, KeyStroke* key) override { return t_->poll(m, key); }
-  void waitForKey(Machine& m) override { t_->waitForKey(m); }
-  void keepTypeAhead(Machine& m) override { t_->keepTypeAhead(m); }
-  TerminalBackend& terminal() { return *t_; }
-
- private:
-  std::unique_ptr<TerminalBackend> t_;
-};
-
-class TerminalDisplay : public Display {
- public:
-  explicit TerminalDisplay(TerminalBackend& t) : t_(t) {}
-  void present(const Machine& m) override { t_.present(m); }
-  void suspend() override { t_.suspend(); }
-
- private:
-  TerminalBackend& t_;
-};
+void writeDump(const char* variable, const std::string& text) {
+  const char* path = std::getenv(variable);
+  if (!path || !*path) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) std::fprintf(stderr, "cannot write the screen to %s\n", path);
+}
 
 }  // namespace
 
-Backends chooseBackends(std::string* error) {
-  Backends b;
-  const char* keys = std::getenv("PLIX_KEYS");
-  if (sessionSignal() != 0) {
-    // The session is ending (the terminal may be gone already): no terminal,
-    // and the first wait for a key ends the run.
-    b.keyboard = ScriptKeyboard::fromText("", "", error);
-    b.display = std::make_unique<HeadlessDisplay>();
-  } else if (keys && *keys) {
-    b.keyboard = ScriptKeyboard::fromFile(keys, error);
-    if (!b.keyboard) return b;
-    b.display = std::make_unique<HeadlessDisplay>();
-  } else {
-    std::unique_ptr<TerminalBackend> t = TerminalBackend::open(error);
-    if (!t) return b;
-    auto keyboard = std::make_unique<TerminalKeyboard>(std::move(t));
-    b.display = std::make_unique<TerminalDisplay>(keyboard->terminal());
-    b.keyboard = std::move(keyboard);
-  }
-  b.printer = printerFromEnvironment();
-  b.clock = clockFromEnvironment();
-  return b;
-}
-
 void finishRun(const Machine& m, Display& display) {
   display.suspend();
-  const char* path = std::getenv("PLIX_SCREEN");
-  if (!path || !*path) return;
   const int lines = m.ws.screenLines;
   const int rows = (lines >= 7 && lines <= 32) ? lines : 25;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << screenText(m, rows);
-  out.close();
-  if (!out) std::fprintf(stderr, "cannot write the screen to %s\n", path);
+  writeDump("PLIX_SCREEN", screenText(m, rows));
+  writeDump("PLIX_SCREEN_ATTRS", screenAttributes(m, rows));
 }
 
 }  // namespace plix

@@ -5,6 +5,7 @@
 // unused video memory would be invisible on the PC.
 #include "platform/bios.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace plix {
@@ -89,13 +90,24 @@ void biosSetVideoMode(Pc& pc, int mode) {
     s.video[i + 1] = 7;
   }
   s.videoMode = static_cast<uint8_t>(mode);
+  s.wideColumns = 0;
   s.cursorRow = 0;
   s.cursorCol = 0;
   s.cursorStart = 6;  // the BIOS's default underline cursor
   s.cursorEnd = 7;
 }
 
-int videoColumns(const Machine& m) { return m.pc.videoMode <= 1 ? 40 : 80; }
+void biosSetTextColumns(Pc& pc, int width) {
+  PcState& s = pc.m.pc;
+  if (s.videoMode < 2 || s.videoMode > 3 || width <= 80 || width > 132) return;
+  biosSetVideoMode(pc, s.videoMode);
+  s.wideColumns = static_cast<uint8_t>(width);
+}
+
+int videoColumns(const Machine& m) {
+  if (m.pc.videoMode <= 1) return 40;
+  return m.pc.wideColumns > 80 ? m.pc.wideColumns : 80;
+}
 
 void biosSetCursor(Pc& pc, int row, int col) {
   pc.m.pc.cursorRow = static_cast<int16_t>((row - 1) & 0xFF);
@@ -134,7 +146,8 @@ void biosWriteString(Pc& pc, std::string_view text, int& row, int& col, int attr
 }
 
 void directWriteString(Pc& pc, std::string_view text, int row, int col, int attr) {
-  long offset = (static_cast<long>(row) - 1) * 160 + (static_cast<long>(col) - 1) * 2;
+  const long pitch = 2L * std::max(80, videoColumns(pc.m));
+  long offset = (static_cast<long>(row) - 1) * pitch + (static_cast<long>(col) - 1) * 2;
   for (char c : text) {
     if (offset >= 0 && offset + 1 < kVideoBytes) {
       pc.m.pc.video[offset] = static_cast<uint8_t>(c);
@@ -176,6 +189,21 @@ std::string screenText(const Machine& m, int rows) {
   std::string out;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= cols; ++c) appendUtf8(out, cp437ToUnicode(videoChar(m, r, c)));
+    out += '\n';
+  }
+  return out;
+}
+
+std::string screenAttributes(const Machine& m, int rows) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const int cols = videoColumns(m);
+  std::string out;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      const uint8_t a = videoAttr(m, r, c);
+      out += kHex[a >> 4];
+      out += kHex[a & 15];
+    }
     out += '\n';
   }
   return out;

@@ -21,7 +21,12 @@ namespace plix {
 // Modes 0 and 1 have 40 columns, 2 and 3 have 80; 0 and 2 show no colour.
 // Any other mode changes nothing.
 void biosSetVideoMode(Pc& pc, int mode);
-// The columns of the current video mode (40 or 80).
+// Widens the 80-column mode in force (2 or 3) to `width` columns (81..132), as the
+// extended text modes of wider adapters do: clears the video memory as a mode
+// change does; the row pitch becomes 2 x width.  Other widths, or a
+// 40-column mode, change nothing.  biosSetVideoMode ends a widened mode.
+void biosSetTextColumns(Pc& pc, int width);
+// The columns of the current video mode (40, 80, or those of a widened mode).
 int videoColumns(const Machine& m);
 // Cursor to (row, col), 1-based; both are lowered by 1 and only their low
 // bytes are used.
@@ -39,9 +44,10 @@ void biosWriteCharAttr(Pc& pc, int ch, int attr);
 // the video memory are dropped, never made).
 void biosWriteString(Pc& pc, std::string_view text, int& row, int& col, int attr,
                      int lineWidth);
-// Stores (attr << 8 | char) words from offset (row-1)*160 + (col-1)*2,
-// always the 80-column pitch; text running past column 80 continues on the
-// next row.  Writes beyond the video memory are dropped.
+// Stores (attr << 8 | char) words from offset (row-1)*160 + (col-1)*2, the
+// 80-column pitch (the pitch of the mode in a widened mode); text running
+// past the row's end continues on the next row.  Writes beyond the video
+// memory are dropped.
 void directWriteString(Pc& pc, std::string_view text, int row, int col, int attr);
 // The character and attribute at (row, col), 1-based, in the current mode.
 uint8_t videoChar(const Machine& m, int row, int col);
@@ -59,6 +65,10 @@ void biosPrinterByte(Pc& pc, int& value);
 // The screen as text: `rows` lines of the current mode's width, characters
 // of the PC set shown as UTF-8, trailing blanks kept, each line ended by "\n".
 std::string screenText(const Machine& m, int rows);
+// The attributes of the same screen: one line per row, each cell's
+// attribute as two upper-case hex digits ("3E" is yellow on cyan), "\n"
+// after each row.
+std::string screenAttributes(const Machine& m, int rows);
 // The Unicode character that shows PC character c.
 char32_t cp437ToUnicode(uint8_t c);
 // UTF-8 of a PC text.

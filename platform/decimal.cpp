@@ -71,8 +71,10 @@ int digitCount(u128 v) {
 
 int digitCount(int64_t v) { return digitCount(static_cast<uint64_t>(v)); }
 
-// What packing does with a result beyond the largest magnitude.
-enum class OnOverflow { kRaise, kSaturate };
+// What packing does with a result beyond the largest magnitude: raise
+// err::kOverflow, give the largest magnitude of its sign, or give zero and
+// report it through the caller's flag.
+enum class OnOverflow { kRaise, kSaturate, kReport };
 
 // The normalised parts of a value: mantissa below 10^14 without trailing
 // zeros (0 with scale 0 for zero).
@@ -87,7 +89,7 @@ struct Parts {
 constexpr int64_t kScaleClamp = 100000;
 
 Parts pack(bool negative, u128 magnitude, int64_t scale,
-           OnOverflow onOverflow = OnOverflow::kRaise) {
+           OnOverflow onOverflow = OnOverflow::kRaise, bool* overflowed = nullptr) {
   Parts p;
   if (magnitude == 0) return p;
   scale = std::clamp(scale, -kScaleClamp, kScaleClamp);
@@ -134,6 +136,10 @@ Parts pack(bool negative, u128 magnitude, int64_t scale,
   int64_t exponent = digitCount(m) + scale;
   if (exponent > Decimal::kMaxExponent) {
     if (onOverflow == OnOverflow::kRaise) raise(err::kOverflow);
+    if (onOverflow == OnOverflow::kReport) {
+      if (overflowed) *overflowed = true;
+      return p;
+    }
     p.negative = negative;
     p.mantissa = kLargestMantissa;
     p.scale = Decimal::kMaxExponent - Decimal::kDigits;
@@ -242,7 +248,7 @@ bool Decimal::isErrorMarker() const { return negative_ && mantissa_ == 1 && scal
 
 // ---- Text ----
 
-Decimal Decimal::parse(std::string_view text, size_t* used) {
+bool Decimal::tryParse(std::string_view text, Decimal* out, size_t* used) {
   const size_t len = text.size();
   // The commonest text first: up to 15 digits and nothing else, a whole
   // number that the general reading below keeps whole, at scale 0.
@@ -253,8 +259,9 @@ Decimal Decimal::parse(std::string_view text, size_t* used) {
       whole = whole * 10 + static_cast<uint64_t>(text[k] - '0');
     if (k == len) {
       if (used) *used = len;
-      Parts p = pack(false, static_cast<u128>(whole), 0);
-      return fromParts(p.negative, p.mantissa, p.scale);
+      Parts p = pack(false, static_cast<u128>(whole), 0);  // 15 digits never overflow
+      *out = fromParts(p.negative, p.mantissa, p.scale);
+      return true;
     }
   }
   if (used) *used = 0;
@@ -292,7 +299,10 @@ Decimal Decimal::parse(std::string_view text, size_t* used) {
     }
     scale = std::clamp(scale, -kScaleClamp, kScaleClamp);
   }
-  if (!anyDigit) return Decimal();
+  if (!anyDigit) {
+    *out = Decimal();
+    return true;
+  }
   // The exponent counts only when at least one digit follows the letter.
   if (i < len && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     size_t j = i + 1;
@@ -309,9 +319,28 @@ Decimal Decimal::parse(std::string_view text, size_t* used) {
       i = j;
     }
   }
+  bool overflowed = false;
+  Parts p = pack(negative, static_cast<u128>(mantissa), scale, OnOverflow::kReport, &overflowed);
+  if (overflowed) {
+    if (used) *used = 0;
+    *out = Decimal();
+    return false;
+  }
   if (used) *used = i;
-  Parts p = pack(negative, static_cast<u128>(mantissa), scale);
-  return fromParts(p.negative, p.mantissa, p.scale);
+  *out = fromParts(p.negative, p.mantissa, p.scale);
+  return true;
+}
+
+Decimal Decimal::parse(std::string_view text, size_t* used) {
+  Decimal d;
+  if (!tryParse(text, &d, used)) raise(err::kOverflow);
+  return d;
+}
+
+Decimal Decimal::parseOrZero(std::string_view text, size_t* used) {
+  Decimal d;
+  tryParse(text, &d, used);
+  return d;
 }
 
 std::string Decimal::toText() const {
@@ -363,6 +392,54 @@ std::string Decimal::toPlainText() const {
   std::string t = toText();
   if (t[0] == ' ') t.erase(0, 1);
   return t;
+}
+
+std::string Decimal::positionalText() const {
+  if (mantissa_ == 0) return " 0";
+  const std::string d = digits();
+  const int e = exponent();
+  const int n = static_cast<int>(d.size());
+  std::string t = negative_ ? "-" : " ";
+  if (e <= 0) return t + "." + std::string(static_cast<size_t>(-e), '0') + d;
+  if (e >= n) return t + d + std::string(static_cast<size_t>(e - n), '0');
+  return t + d.substr(0, static_cast<size_t>(e)) + "." + d.substr(static_cast<size_t>(e));
+}
+
+namespace {
+
+// a + b for two strings of decimal digits.
+std::string addDigitStrings(const std::string& a, const std::string& b) {
+  std::string out(std::max(a.size(), b.size()) + 1, '0');
+  int carry = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    int s = carry;
+    if (i < a.size()) s += a[a.size() - 1 - i] - '0';
+    if (i < b.size()) s += b[b.size() - 1 - i] - '0';
+    out[out.size() - 1 - i] = static_cast<char>('0' + s % 10);
+    carry = s / 10;
+  }
+  if (out.size() > 1 && out[0] == '0') out.erase(0, 1);
+  return out;
+}
+
+}  // namespace
+
+Decimal Decimal::plusHalfUnit(int n) const {
+  const int halfLow = -n - 1;  // the half is 5 x 10^halfLow
+  if (isZero()) return fromParts(false, 5, halfLow);
+  const std::string d = digits();  // the value is 0.d x 10^exponent
+  const int valueLow = exponent() - static_cast<int>(d.size());
+  int low = std::min(valueLow, halfLow);
+  const std::string a = d + std::string(static_cast<size_t>(valueLow - low), '0');
+  const std::string b = "5" + std::string(static_cast<size_t>(halfLow - low), '0');
+  std::string sum = addDigitStrings(a, b);
+  if (sum.size() > static_cast<size_t>(kDigits)) {
+    low += static_cast<int>(sum.size()) - kDigits;
+    sum.resize(kDigits);
+  }
+  // At most 14 digits now: packing strips the trailing zeros, no rounding.
+  Parts p = pack(negative_, static_cast<u128>(std::stoull(sum)), low);
+  return fromParts(p.negative, p.mantissa, p.scale);
 }
 
 // ---- Arithmetic ----

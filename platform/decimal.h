@@ -57,6 +57,12 @@ class Decimal {
   // receives the number of characters consumed (0 when nothing was read).
   // A magnitude too large raises err::kOverflow; one too small reads as 0.
   static Decimal parse(std::string_view text, size_t* used = nullptr);
+  // The same reading without raising: false when the magnitude is too large
+  // for the decimal type; *out is then 0 and *used 0.
+  static bool tryParse(std::string_view text, Decimal* out, size_t* used = nullptr);
+  // The same reading where a number too large counts as no number: 0, and
+  // *used 0 (the sheet file's value lines, a value cell's digits).
+  static Decimal parseOrZero(std::string_view text, size_t* used = nullptr);
 
   // The number text: a blank for zero and positive numbers, "-" for negative
   // ones; the shortest exact digits; a point only when there is a fraction;
@@ -72,6 +78,20 @@ class Decimal {
   std::string toText() const;
   // The number text without the leading blank of non-negative numbers.
   std::string toPlainText() const;
+  // The number text always in positional form, never with an exponent: the
+  // sign position, every digit, a point only when there is a fraction, no 0
+  // before the point below 1 (" .000000000000001", " 100000000000000000").
+  // For formatters that cut the text at a number of decimals.
+  std::string positionalText() const;
+
+  // Half a unit of the n-th decimal added away from zero (v + 0.5 x 10^-n for
+  // v >= 0, v - 0.5 x 10^-n for v < 0), the sum made exactly and then cut
+  // toward zero to 14 digits: cutting the result's positional text at n
+  // decimals gives v rounded half away from zero to n decimals, and those
+  // digits always lie within the first 14, so the last digit shown never
+  // gains one from a rounding of the sum.  Zero gives 0.5 x 10^-n.
+  // REQUIRES: 0 <= n <= 64.
+  Decimal plusHalfUnit(int n) const;
 
   friend Decimal operator+(const Decimal& a, const Decimal& b);
   friend Decimal operator-(const Decimal& a, const Decimal& b);

@@ -50,6 +50,9 @@ class Display {
   virtual void present(const Machine& m) = 0;
   // Leaves the screen to another program (before a hand-over or at the end).
   virtual void suspend() {}
+  // The size of the terminal the screen is shown on, in columns and rows;
+  // false when there is none (a headless run).
+  virtual bool size(int* /*cols*/, int* /*rows*/) const { return false; }
 };
 
 class Printer {

@@ -331,7 +331,7 @@ void openSequential(Pc& pc, int fileNo, std::string_view name, FileMode mode, in
 
 // Input: makes sure a byte other than Ctrl-Z waits in the buffer.  False at
 // the end of the file (the end is then remembered).
-bool moreInput(FileSlot& s) {
+bool fillInput(FileSlot& s) {
   if (s.atEof) return false;
   if (s.bufPos >= s.bufLen) {
     ssize_t got;
@@ -354,14 +354,36 @@ bool moreInput(FileSlot& s) {
   return true;
 }
 
-// The position of the first line feed or Ctrl-Z in p[0, n), n when there is
+// Input: makes sure a byte other than Ctrl-Z waits in the buffer, past the
+// LF of a CR LF line end.  False at the end of the file.
+bool moreInput(FileSlot& s) {
+  for (;;) {
+    if (!fillInput(s)) return false;
+    if (!s.afterCr) return true;
+    // A CR ended the last line: a LF right after it is part of that line end.
+    s.afterCr = 0;
+    if (s.buf[s.bufPos] != '\n') return true;
+    ++s.bufPos;
+  }
+}
+
+// The position of the first CR, LF or Ctrl-Z in p[0, n), n when there is
 // none.  Every line read passes here; most bytes are printable.
 size_t lineEndIn(const uint8_t* p, size_t n) {
   size_t i = 0;
   for (;; ++i) {
     while (i < n && p[i] > kCtrlZ) ++i;  // no line end among these bytes
-    if (i == n || p[i] == '\n' || p[i] == kCtrlZ) return i;
+    if (i == n || p[i] == '\n' || p[i] == '\r' || p[i] == kCtrlZ) return i;
   }
+}
+
+// Consumes the line end at s.buf[pos] (CR, LF or Ctrl-Z, which stays to end
+// the file): lines end at CR LF, LF or a CR alone, as DOS line input ended
+// them.  The LF of a CR LF is skipped by moreInput, even in the next buffer.
+void passLineEnd(FileSlot& s, size_t pos) {
+  const uint8_t c = s.buf[pos];
+  s.bufPos = static_cast<uint16_t>(pos + (c == kCtrlZ ? 0 : 1));
+  if (c == '\r') s.afterCr = 1;
 }
 
 // Appends the next line of the file to the empty *line, without its line
@@ -375,13 +397,12 @@ void takeLine(FileSlot& s, std::string* line) {
     const size_t room = kMaxLine - std::min(kMaxLine, line->size());
     line->append(reinterpret_cast<const char*>(p), std::min(i, room));
     if (i < n) {
-      s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
+      passLineEnd(s, s.bufPos + i);
       break;
     }
     s.bufPos = s.bufLen;
-    if (!moreInput(s)) break;  // the last line has no line end
+    if (!fillInput(s)) break;  // the last line has no line end
   }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
 }
 
 // The next line of the input file into *line as takeLine gives it, cut to
@@ -389,7 +410,7 @@ void takeLine(FileSlot& s, std::string* line) {
 // lies whole in the buffer, nearly every one, is copied from it directly.
 bool takeTextLine(FileSlot& s, Text* line) {
   // moreInput's own test, without the call while bytes wait in the buffer.
-  const bool waiting = !s.atEof && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
+  const bool waiting = !s.atEof && !s.afterCr && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
   if (!waiting && !moreInput(s)) return false;
   const uint8_t* p = s.buf + s.bufPos;
   const size_t n = s.bufLen - s.bufPos;
@@ -400,9 +421,8 @@ bool takeTextLine(FileSlot& s, Text* line) {
     *line = whole;
     return true;
   }
-  const size_t length = i > 0 && p[i - 1] == '\r' ? i - 1 : i;
-  *line = std::string_view(reinterpret_cast<const char*>(p), length);
-  s.bufPos = static_cast<uint16_t>(s.bufPos + i + (p[i] == '\n' ? 1 : 0));
+  *line = std::string_view(reinterpret_cast<const char*>(p), i);
+  passLineEnd(s, s.bufPos + i);
   return true;
 }
 

@@ -30,9 +30,9 @@
 
 namespace plix {
 
-// Sequential text files.  Lines are written with CR LF and read with CR LF or
-// LF; a final line without a line end is still a line.  A number already in
-// use raises 55.
+// Sequential text files.  Lines are written with CR LF and read with CR LF,
+// LF or a CR alone; a final line without a line end is still a line.  A
+// number already in use raises 55.
 void dosOpenInput(Pc& pc, int fileNo, std::string_view name);
 void dosOpenOutput(Pc& pc, int fileNo, std::string_view name);  // creates or truncates
 void dosOpenAppend(Pc& pc, int fileNo, std::string_view name);

@@ -3,8 +3,9 @@
 // A failure anywhere inside a public routine abandons the rest of its work at
 // once.  The platform layer (and any module that detects a failure) throws
 // PlixError; the public routine's trap (ui/error_routine.h, `trap`) catches
-// it, stores errCode and errLine and calls the error routine.  Nothing but the
-// trap catches PlixError.  Programming mistakes are asserts, not errors.
+// it, stores errCode and errLine (and the source file, which the program keeps
+// outside the machine) and calls the error routine.  Nothing but the trap
+// catches PlixError.  Programming mistakes are asserts, not errors.
 #pragma once
 
 namespace plix {
@@ -34,6 +35,8 @@ inline constexpr int kDiskNotReady = 71;     // disk not ready
 inline constexpr int kDiskMedia = 72;        // disk media error
 inline constexpr int kPathAccess = 75;       // path/file access error
 inline constexpr int kPathNotFound = 76;     // path not found
+// Errors of our own DOS layer, which DOS did not know, from 200 up.
+inline constexpr int kNotAFile = 200;        // a directory, FIFO or device where a file is wanted
 }  // namespace err
 
 // The location that makes the error routine reset the screen width quietly
@@ -41,16 +44,20 @@ inline constexpr int kPathNotFound = 76;     // path not found
 inline constexpr int kWidthResetLocation = 31000;
 
 struct PlixError {
-  int code;  // one of err::k...
-  int line;  // location number reported as errLine
+  int code;                    // one of err::k...
+  int line;                    // location number reported as errLine
+  const char* file = nullptr;  // the source file that raised it (null: a location number)
 };
 
-// Throws PlixError with the caller's source line as its location.
-[[noreturn]] inline void raise(int code, int line = __builtin_LINE()) {
-  throw PlixError{code, line};
+// Throws PlixError with the caller's source file and line as its location.
+[[noreturn]] inline void raise(int code, int line = __builtin_LINE(),
+                               const char* file = __builtin_FILE()) {
+  throw PlixError{code, line, file};
 }
 
-// Throws PlixError at an explicit location number.
-[[noreturn]] inline void raiseAt(int code, int location) { throw PlixError{code, location}; }
+// Throws PlixError at an explicit location number (no source file).
+[[noreturn]] inline void raiseAt(int code, int location) {
+  throw PlixError{code, location, nullptr};
+}
 
 }  // namespace plix

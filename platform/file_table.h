@@ -30,7 +30,7 @@ struct FileSlot {
   int32_t fd;             // the host descriptor (inherited across exec)
   int32_t ownerPid;       // the process that opened it (kept by exec)
   uint8_t readOnly;       // random files: opened without write access
-  uint8_t reserved;
+  uint8_t afterCr;        // input: the last line ended at a CR, so a LF next is its line end
   uint16_t bufPos, bufLen;  // input: bytes of buf consumed / filled
   uint8_t buf[kFileReadBuffer];  // input: bytes read ahead of the lines handed out
   char path[kFilePathBytes];     // the resolved host path, NUL-terminated

@@ -50,6 +50,7 @@ struct PcState {
   uint8_t cursorStart, cursorEnd;  // cursor scan lines; bit 5 of start hides it
   uint8_t borderColor;         // overscan colour, 0..15
   uint8_t videoMode;           // 0, 1: 40 columns; 2, 3: 80 columns; 2 and 0 grey
+  uint8_t wideColumns;         // 81..132: modes 2 and 3 widened to that many columns; else 0
   uint16_t equipmentWord;      // BIOS equipment word: bits 4-5 = 3 monochrome
   uint8_t bellCount;           // bells sounded since the terminal last showed one
   uint32_t keyScriptPos;       // bytes of the key script already consumed
@@ -66,7 +67,7 @@ struct Machine {
 
 static_assert(std::is_trivially_copyable_v<Machine>);
 
-inline constexpr uint32_t kMachineLayoutVersion = 2;
+inline constexpr uint32_t kMachineLayoutVersion = 3;
 
 // The record-buffer file the host keeps open lives beside the machine file.
 inline constexpr const char* kRecordBufferFileName = "RECBUF";

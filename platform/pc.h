@@ -21,6 +21,9 @@ struct Pc {
   // so that an error inside it is only recorded (ui/error_routine).  Not part
   // of the machine: a program started by a hand-over begins outside it.
   int errorNesting = 0;
+  // The source file of the error recorded last (PlixError::file; null when it
+  // was raised at a location number), for the program-error notice.
+  const char* errFile = nullptr;
   // Test hook of the DOS file layer (platform/dos_files.h, dosSetWriteLimit):
   // the bytes that writes may still put on disk before the disk counts as
   // full; negative means no limit.  Never set outside tests.

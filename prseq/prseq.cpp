@@ -39,7 +39,6 @@ struct Editor {
   int col = kFieldTextColumn;  // the cursor column; col - 24 characters lie before it
   bool insert = false;       // insert (true) or replace typed characters
   bool noticeShown = false;  // a notice on line 24 waits to be cleared by the next key
-  std::string writing;       // the file being written, for the error report
 };
 
 enum class Step { kGoOn, kQuit };
@@ -101,9 +100,20 @@ int altCode(uint8_t scan) {
   return -1;
 }
 
-// Saving, for F9 and F10.  Returns false when the save is refused because
-// there are no codes (the notice says so).
-bool save(Pc& pc, Editor& e) {
+std::string reason(int code);
+
+// What a save did.
+enum class Saved {
+  kNothing,  // no name: nothing is written, nothing said
+  kWritten,  // the file is written; the notice names it and its size
+  kRefused,  // nothing written (no codes, or the file could not be made);
+             // the notice says why, and the fields stay for a correction
+};
+
+// Saving, for F9 and F10.  *notice receives the line to show on the notice
+// line (empty for none).
+Saved save(Pc& pc, Editor& e, std::string* notice) {
+  notice->clear();
   std::string& name = e.text[kNameField];
   if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
   std::string& path = e.text[kPathField];
@@ -111,18 +121,31 @@ bool save(Pc& pc, Editor& e) {
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   // The field keeps the "\" where it fits in its 55 characters.
   path = folder.substr(0, static_cast<size_t>(fieldMaxLength(kPathField)));
-  if (name.empty()) return true;  // nothing is written
+  if (name.empty()) return Saved::kNothing;  // nothing is written
   const std::string& codes = e.text[kCodeField];
   if (codes.empty()) {
     // A count of 0 would make the program's loop send 65536 bytes.
-    showNotice(pc, kEmptyListNotice);
-    e.noticeShown = true;
-    return false;
+    *notice = kEmptyListNotice;
+    return Saved::kRefused;
   }
-  e.writing = folder + name + ".com";
-  writeComFile(pc, e.writing, codes);
-  e.writing.clear();
-  return true;
+  const std::string file = folder + name + ".com";
+  try {
+    writeComFile(pc, file, codes);
+  } catch (const PlixError& failure) {
+    // The utility's own report of a file it cannot make: what was typed
+    // stays, so that the path can be corrected and the save tried again.
+    *notice = "Not saved: " + file + ": " + reason(failure.code) + " (error " +
+              std::to_string(failure.code) + ").";
+    return Saved::kRefused;
+  }
+  *notice = "Saved " + file + ": " + std::to_string(kSkeletonBytes + codes.size()) + " bytes.";
+  return Saved::kWritten;
+}
+
+void showSaveNotice(Pc& pc, Editor& e, const std::string& notice) {
+  if (notice.empty()) return;
+  showNotice(pc, notice);
+  e.noticeShown = true;
 }
 
 Step act(Pc& pc, Editor& e, KeyStroke k) {
@@ -165,16 +188,20 @@ Step act(Pc& pc, Editor& e, KeyStroke k) {
     return Step::kGoOn;
   }
   if (ext && k.scan == kScanF9) {
-    if (save(pc, e)) {
+    std::string notice;
+    if (save(pc, e, &notice) != Saved::kRefused) {
       startScreen(pc, e);
     } else {
       drawFieldsFromTop(pc, e);
     }
+    showSaveNotice(pc, e, notice);
     return Step::kGoOn;
   }
   if (ext && k.scan == kScanF10) {
-    save(pc, e);
+    std::string notice;
+    save(pc, e, &notice);
     drawFieldsFromTop(pc, e);
+    showSaveNotice(pc, e, notice);
     return Step::kGoOn;
   }
   if (ext && k.scan == kScanF1) return Step::kQuit;
@@ -216,10 +243,8 @@ std::string reason(int code) {
   }
 }
 
-std::string report(const Editor& e, const PlixError& failure) {
-  std::string what = reason(failure.code) + " (error " + std::to_string(failure.code) + ")";
-  if (e.writing.empty()) return what;
-  return "cannot create the file \"" + e.writing + "\": " + what;
+std::string report(const PlixError& failure) {
+  return reason(failure.code) + " (error " + std::to_string(failure.code) + ")";
 }
 
 }  // namespace
@@ -243,7 +268,7 @@ PrseqEnd PRSEQ(Pc& pc) {
     }
   } catch (const PlixError& failure) {
     // The run-time's error report: PRSEQ ends here, there is no retry.
-    return {1, report(e, failure), false};
+    return {1, report(failure), false};
   }
 }
 

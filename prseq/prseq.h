@@ -8,9 +8,12 @@
 // Reads and writes: pc.m.pc (video mode 3, video memory, cursor) and the file
 // it saves; nothing of the workspace.  The editing state lives in PRSEQ's own
 // frame.
-// On failure: a file that cannot be created or written ends PRSEQ at once;
-// the result carries the error report and a non-zero status.  A used-up key
-// script passes RunEnded out to the caller.
+// A save says on line 24 what it did: the file and its size, or why nothing
+// was written (no codes; a file that cannot be created, with the reason), and
+// then every field keeps what was typed, so that the path can be corrected.
+// On failure: any other error ends PRSEQ at once; the result carries the
+// error report and a non-zero status.  A used-up key script passes RunEnded
+// out to the caller.
 #pragma once
 
 #include <iosfwd>

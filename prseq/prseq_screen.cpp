@@ -127,7 +127,7 @@ void hideCursor(Pc& pc) { biosCursorShape(pc, 0x20, 7); }
 
 void showNotice(Pc& pc, std::string_view text) {
   put(pc, kNoticeLine, 1, std::string(kScreenColumns, ' '), kBright);
-  if (!text.empty()) putCentred(pc, kNoticeLine, text);
+  if (!text.empty()) putCentred(pc, kNoticeLine, text.substr(0, kScreenColumns));
 }
 
 }  // namespace plix

@@ -52,8 +52,8 @@ void drawFieldText(Pc& pc, int field, std::string_view text, bool current);
 void showFieldCursor(Pc& pc, int field, int cursorColumn, bool insert);
 void hideCursor(Pc& pc);
 
-// A one-line notice, centred on line 24 in bright white; an empty text clears
-// the line.
+// A one-line notice, centred on line 24 in bright white (cut at 80
+// characters); an empty text clears the line.
 void showNotice(Pc& pc, std::string_view text);
 
 // The column that centres a text of `length` characters on an 80-column line:

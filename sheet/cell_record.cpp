@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/decimal.h"
 #include "workspace/workspace.h"
 
 namespace plix {
@@ -49,6 +50,14 @@ int lastChunkBytes(int length) {
 bool lastRecordLooksFree(const uint8_t* rec, int length) {
   if (length <= kRecordBytes || lastChunkBytes(length) != kRecordBytes) return false;
   return std::all_of(rec + length - kRecordBytes, rec + length, [](uint8_t c) { return c == 0; });
+}
+
+// Whether a value cell's text, as RETRIEVE reads it from a record without a
+// stored number, is its value: the text whole (it fits beside the `before`
+// bytes) and its number exactly cellValue.
+bool textGivesValue(const Workspace& ws, size_t before) {
+  if (before + ws.cellText.size() > static_cast<size_t>(kMaxRecordLength)) return false;
+  return Decimal::parseOrZero(ws.cellText.view()) == ws.cellValue;
 }
 
 }  // namespace
@@ -168,7 +177,10 @@ int buildCellRecord(Workspace& ws) {
   bool withCompiled = false;
   if (ws.cellType != ws.typeText) {
     if (!isTrue(ws, ws.keepCompiled)) {
-      storeValue = isFormula;
+      // A value cell keeps only its digits where they give its number back
+      // exactly (RETRIEVE reads the number from them); any other number is
+      // stored, so that a value never depends on the store's mode.
+      storeValue = isFormula || (isValue && !textGivesValue(ws, headLen + extLen));
       if (isFormula && errorValue) {
         compiled = &ws.cellAux;
         withCompiled = true;

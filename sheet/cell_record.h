@@ -104,8 +104,10 @@ void unpackAttributes(Workspace& ws);
 //   keepCompiled true: value and formula cells store their value; the
 //     compiled part (cellAux instead for a value that is the error marker)
 //     is stored when it and the texts together are at most 180 bytes.
-//   keepCompiled false: only formula cells store their value; a formula whose
-//     value is the error marker stores cellAux as its compiled part.
+//   keepCompiled false: formula cells store their value, value cells only
+//     where their text does not read back as exactly their value
+//     (Decimal::parseOrZero); a formula whose value is the error marker
+//     stores cellAux as its compiled part.
 // The record never exceeds 200 bytes: when the parts would, the compiled
 // part is left out first, then the cell text is cut at its end, and last
 // the external reference itself.

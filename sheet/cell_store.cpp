@@ -11,7 +11,6 @@
 #include "platform/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/celcoord.h"
-#include "sheet/coord_text.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_numbers.h"
@@ -366,10 +365,10 @@ void RETRIEVE(Pc& pc, int col, int row) {
       if (p + kRecordBytes >= length) break;
     }
     const bool valueStored = decodeCellRecord(ws);
-    if (!valueStored && ws.cellType == ws.typeValue) {
-      ws.cellValue = Decimal::parse(ws.cellText.view());
-      ROUND(pc, ws.cellValue, shownDecimals(ws));
-    }
+    // A value cell without a stored number holds exactly its number's text
+    // (the record builder keeps the number otherwise).
+    if (!valueStored && ws.cellType == ws.typeValue)
+      ws.cellValue = Decimal::parseOrZero(ws.cellText.view());
   });
   if (!ok) clearCellRegisters(ws);
 }

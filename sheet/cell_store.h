@@ -61,9 +61,10 @@ void ZAP(Pc& pc);
 // Reads cell (col, row) into the current-cell members: cellRecNo, cellType,
 // cellValue, attrWord1/2 and their fields, cellText, cellCompiled,
 // cellExtRef, cellHasExtRef; cellAux is emptied (it is never stored as
-// such: a caller that writes the cell back sets it).  A value cell stored without its number
-// (memory-saving mode) gets the number of its text rounded to its decimals
-// (defDecimals when not set).  A cell outside the sheet is empty.
+// such: a caller that writes the cell back sets it).  A value cell stored
+// without its number (memory-saving mode, where the text gives the number
+// exactly) gets the number of its text; a text too large for the decimal
+// type reads as 0, as Load reads it.  A cell outside the sheet is empty.
 void RETRIEVE(Pc& pc, int col, int row);
 
 // Reads only cellRecNo, cellType and cellValue, from the first record (a
@@ -82,9 +83,10 @@ void findFreeRecord(Pc& pc);
 // ZAP or a hand-back, every 21st write after that, every write while the
 // store is full), and when the store runs full with keepCompiled set, the
 // switch to the memory-saving mode (MemorySaving; every used cell is
-// rewritten without its compiled form and value cells without their
-// number).  A cell that finds no room even in the reserve is not written
-// (its old contents stay), memFull is set and MemoryFull is left pending.
+// rewritten without its compiled form, and value cells whose text gives
+// their number exactly without the number).  A cell that finds no room even
+// in the reserve is not written (its old contents stay), memFull is set and
+// MemoryFull is left pending.
 // With updateValueOnly set (and reset here) only the stored value of the
 // cell is replaced, unless the value is the error marker or the cell has no
 // stored value, when the whole cell is written.

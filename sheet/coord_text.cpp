@@ -1,4 +1,4 @@
-// sheet/coord_text.cpp: coordinate text, bracket codes and rounding.
+// sheet/coord_text.cpp: coordinate text and rounding.
 #include "sheet/coord_text.h"
 
 #include <algorithm>
@@ -64,36 +64,6 @@ std::string coordinateText(int col, int row) {
 void coordinateText(int col, int row, Text& out) {
   char b[16];
   out = std::string_view(b, writeCoordinate(col, row, b));
-}
-
-void expandCodes(Pc& pc, Text& text) {
-  std::string s = text.str();
-  trap(pc, [&] {
-    size_t from = 0;
-    for (;;) {
-      const size_t open = s.find('[', from);
-      if (open == std::string::npos) break;
-      const size_t close = s.find(']', open + 1);
-      if (close == std::string::npos) break;
-      bool fits = false;
-      const long long v =
-          Decimal::parse(std::string_view(s).substr(open + 1, close - open - 1)).toInt(&fits);
-      if (!fits || v < 0 || v > 511) {
-        from = close;
-        continue;
-      }
-      std::string code;
-      if (v <= 255) {
-        code = std::string(1, static_cast<char>(v));
-      } else {
-        code = std::string(1, '\0');
-        code += static_cast<char>(v - 256);
-      }
-      s = s.substr(0, open) + code + s.substr(close + 1);
-      from = open + 1;
-    }
-    text = s;
-  });
 }
 
 void ROUND(Pc& pc, Decimal& x, int n) {

@@ -1,13 +1,11 @@
-// sheet/coord_text.h: three small helpers that touch neither the screen nor
-// the store: the coordinate text of a cell (CELCOORD's coordinateText), the
-// bracket codes of smart keys, key translations and printer codes (STRING's
-// expandCodes), and rounding a decimal number to a number of decimals
-// (ROUND).
+// sheet/coord_text.h: two small helpers that touch neither the screen nor
+// the store: the coordinate text of a cell (CELCOORD's coordinateText) and
+// rounding a decimal number to a number of decimals (ROUND).  The bracket
+// codes (expandCodes) live below the keyboard, in ui/bracket_codes.h.
 //
-// Reads:  nothing of the workspace (expandCodes and ROUND only report errors).
-// Writes: errCode/errLine through the error routine when ROUND or
-//         expandCodes fail.
-// On failure: the text or number is left as it was before the call.
+// Reads:  nothing of the workspace (ROUND only reports errors).
+// Writes: errCode/errLine through the error routine when ROUND fails.
+// On failure: the number is left as it was before the call.
 #pragma once
 
 #include <string>
@@ -29,14 +27,6 @@ void coordinateText(int col, int row, Text& out);
 
 // The letters of column col alone, as coordinateText writes them.
 std::string columnLetters(int col);
-
-// Replaces every "[n]" in text, n a decimal number: n <= 255 by the
-// character with code n, 256 <= n <= 511 by the two characters 0 and n - 256
-// (an extended key as the keyboard delivers it).  Text between the brackets
-// that is no number counts as 0.  A code above 511, below 0, or an opening
-// bracket without a closing one is left as it stands.  Example: "[27]E" is
-// Escape followed by "E"; "AB[65]C" is "ABAC"; "[600]" stays.
-void expandCodes(Pc& pc, Text& text);
 
 // Rounds x in place to n decimals, halves away from zero: 2.345 with n = 2
 // gives 2.35, -2.345 gives -2.35, 2.5 with n = 0 gives 3.  With n > 14 (the

@@ -9,6 +9,8 @@
 #include "platform/pc.h"
 #include "platform/text.h"
 #include "ui/error_routine.h"
+#include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
@@ -16,7 +18,13 @@ namespace {
 
 constexpr int kMinColumnWidth = 14;  // an 8.3 name and two blanks
 constexpr int kGap = 2;              // blanks between two names on a line
-constexpr int kScreenRows = 25;
+
+// The rows the sheet area owns from displayTopRow: the border row, the
+// frozen title rows and the scrolling rows.
+int sheetAreaRows(const Workspace& ws) {
+  const int titles = ws.titleRowFirst != 0 ? std::max<int>(0, ws.titleRowCount) : 0;
+  return 1 + titles + std::max<int>(0, ws.sheetRowsShown);
+}
 
 // The listing as lines of at most `width` characters: the names in columns
 // of equal width, as many per line as fit.
@@ -59,17 +67,34 @@ void listDirectory(Pc& pc) {
   pattern += "*.*";
   const std::vector<std::string> names = dosDirectory(pc, pattern);
 
-  // The names from column 1 of the sheet's top row down, within scrWidth;
-  // a long list runs on below the sheet area but not off the screen.
-  const int lastRow = std::max<int>(kScreenRows, ws.screenLines);
-  int row = ws.displayTopRow;
-  ws.scrColor = color;
-  for (const std::string& line : layOut(names, ws.scrWidth)) {
-    if (row > lastRow) break;
-    ws.scrRow = static_cast<int16_t>(row++);
-    ws.scrCol = 1;
-    ws.prtText = line;
-    printText(pc);
+  // The names from column 1 of the sheet's top row down, within scrWidth
+  // and within the rows of the sheet area (its border row, the title rows
+  // and the scrolling rows).  A list longer than that is shown a page at a
+  // time: any key shows the next page, Esc stops.
+  const std::vector<std::string> lines = layOut(names, ws.scrWidth);
+  const int pageRows = std::max(1, sheetAreaRows(ws));
+  for (size_t first = 0; first < lines.size(); first += static_cast<size_t>(pageRows)) {
+    if (first > 0) {
+      ws.msgNo = msg::kDirectoryMore;
+      getKey(pc);
+      if (ws.msgNo == msg::kDirectoryMore) ws.msgNo = 0;  // a key typed ahead left it pending
+      if (ws.cmdKey == ws.keyEsc) break;
+      ws.scrColor = color;
+      for (int r = 0; r < pageRows; ++r) {
+        ws.scrRow = static_cast<int16_t>(ws.displayTopRow + r);
+        ws.scrCol = 1;
+        POSCURSR(pc);
+        ERASEOL(pc);
+      }
+    }
+    ws.scrColor = color;
+    const size_t end = std::min(lines.size(), first + static_cast<size_t>(pageRows));
+    for (size_t k = first; k < end; ++k) {
+      ws.scrRow = static_cast<int16_t>(ws.displayTopRow + static_cast<int>(k - first));
+      ws.scrCol = 1;
+      ws.prtText = lines[k];
+      printText(pc);
+    }
   }
 
   ws.redrawPending = 1;

@@ -75,13 +75,29 @@ void noticeLine(Pc& pc, int row, std::string_view text) {
   ERASEOL(pc);  // nothing of an earlier message stays behind the notice
 }
 
+// The file's folder and name ("sheet/cell_store.cpp"), however the build
+// spelled its path.
+std::string_view shortSourceName(std::string_view path) {
+  const size_t last = path.rfind('/');
+  if (last == std::string_view::npos || last == 0) return path;
+  const size_t folder = path.rfind('/', last - 1);
+  return folder == std::string_view::npos ? path : path.substr(folder + 1);
+}
+
 void showProgramError(Pc& pc) {
   Workspace& ws = pc.ws;
   const std::string line = Decimal::fromShortBytes(ws.errLine).toPlainText();
   noticeLine(pc, ws.messageRow, kProgramErrorText);
-  noticeLine(pc, ws.messageRow + 1,
-             "Error " + std::to_string(ws.errCode) + " at line " + line +
-                 ". Press ENTER to continue.");
+  std::string where = "Error " + std::to_string(ws.errCode) + " at line " + line;
+  constexpr std::string_view kTail = ". Press ENTER to continue.";
+  if (pc.errFile != nullptr) {
+    const std::string_view file = shortSourceName(pc.errFile);
+    // The notice keeps to its row: a name that does not fit is left out.
+    if (kTextColumn - 1 + where.size() + 4 + file.size() + kTail.size() <=
+        static_cast<size_t>(ws.scrWidth))
+      where += " of " + std::string(file);
+  }
+  noticeLine(pc, ws.messageRow + 1, where + std::string(kTail));
 }
 
 // Waits for ENTER, reading the keyboard directly: no smart keys, no key
@@ -149,6 +165,7 @@ void runErrorRoutine(Pc& pc) {
 
 void recordError(Pc& pc, const PlixError& e) {
   pc.ws.errCode = static_cast<int16_t>(e.code);
+  pc.errFile = e.file;
   Decimal::fromInt(e.line).toShortBytes(pc.ws.errLine);
 }
 

@@ -24,6 +24,7 @@
 
 #include "platform/error.h"
 #include "platform/pc.h"
+#include "ui/message_numbers.h"  // the messages ERROR chooses
 
 namespace plix {
 

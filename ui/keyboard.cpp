@@ -11,7 +11,7 @@
 
 #include "platform/bios.h"
 #include "platform/pc.h"
-#include "sheet/coord_text.h"
+#include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/prtscrn.h"
 
@@ -53,10 +53,10 @@ void completeExtended(Workspace& ws) {
 }
 
 // Replaces cmdKey by the text of its key-translation slot, queueing the rest
-// of the text; a text may start with another smart key.
+// of the text; a text may start with another smart key.  The whole table is
+// searched whatever slot 1 holds: freeing one key must not silence the rest.
 void applySmartKeys(Pc& pc) {
   Workspace& ws = pc.ws;
-  if (ws.keyTransCode[1] == 0) return;
   int expansions = 0;
   bool again = true;
   while (again && ws.cmdKey != 0) {

@@ -1,11 +1,18 @@
 // ui/message_file.cpp: the message file's record layout and its builder.
 #include "ui/message_file.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "platform/handover.h"
+
+// Where the install puts the message file, from the programs' directory.
+#ifndef PLIX_MSG_FROM_BINARY
+#define PLIX_MSG_FROM_BINARY "../share/plix"
+#endif
 
 namespace plix {
 namespace {
@@ -248,7 +255,10 @@ std::string messageNumbersHeader(std::string_view source, std::string* error) {
 std::string messageFileName() {
   const char* env = std::getenv("PLIX_MSG");
   if (env && *env) return env;
-  return binaryDirectory() + "/PLIX.MSG";
+  const std::string dir = binaryDirectory();
+  const std::string beside = dir + "/PLIX.MSG";
+  if (::access(beside.c_str(), F_OK) == 0) return beside;
+  return dir + "/" PLIX_MSG_FROM_BINARY "/PLIX.MSG";
 }
 
 }  // namespace plix

@@ -67,7 +67,8 @@ std::string buildMessageFile(std::string_view source, std::string* error);
 std::string messageNumbersHeader(std::string_view source, std::string* error);
 
 // The name the programs open the message file by: PLIX_MSG when it is set,
-// else PLIX.MSG in the directory of the running binary.
+// else PLIX.MSG in the directory of the running binary (the build tree), else
+// PLIX.MSG where the install puts it (share/plix beside the bin directory).
 std::string messageFileName();
 
 }  // namespace plix

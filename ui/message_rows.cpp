@@ -1,5 +1,4 @@
 // ui/message_rows.cpp: showMessage, the pending message in the message rows.
-#include "ui/message_numbers.h"
 #include "ui/message_rows.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "platform/pc.h"
 #include "ui/error_routine.h"
 #include "ui/message_file.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {

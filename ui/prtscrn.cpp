@@ -11,8 +11,20 @@
 namespace plix {
 namespace {
 
-// The line width the BIOS string output wraps at.
-int biosLineWidth(const Workspace& ws) { return ws.scrWidth > 40 ? 80 : 40; }
+// The line width the BIOS string output wraps at (that of a widened mode
+// beyond 80 columns).
+int biosLineWidth(const Pc& pc) {
+  return pc.ws.scrWidth > 40 ? std::max(80, videoColumns(pc.m)) : 40;
+}
+
+// Where the text output wraps onto the next row, as the cursor must follow
+// it; 0 where it does not wrap (one character at a time).
+int wrapWidth(const Pc& pc) {
+  const Workspace& ws = pc.ws;
+  if (ws.displayMode == 1 && ws.scrWidth > 40) return std::max(80, videoColumns(pc.m));
+  if (ws.displayMode == 1 || ws.displayMode == 2) return biosLineWidth(pc);
+  return 0;
+}
 
 void writeText(Pc& pc) {
   Workspace& ws = pc.ws;
@@ -27,7 +39,7 @@ void writeText(Pc& pc) {
   } else if (plain && (ws.displayMode == 1 || ws.displayMode == 2)) {
     int row = ws.scrRow;  // the BIOS overwrites its copies
     int col = ws.scrCol;
-    biosWriteString(pc, text, row, col, attr, biosLineWidth(ws));
+    biosWriteString(pc, text, row, col, attr, biosLineWidth(pc));
   } else {
     // One character at a time; with recolorOnly the character under the
     // cursor is kept (character 0), else attribute 0 keeps the attributes.
@@ -59,7 +71,17 @@ void printBorder(Pc& pc) { printIn(pc, pc.ws.borderColor); }
 void printHelp(Pc& pc) { printIn(pc, pc.ws.helpColor); }
 void printProtect(Pc& pc) { printIn(pc, pc.ws.protectColor); }
 
-void POSCURSR(Pc& pc) { biosSetCursor(pc, pc.ws.scrRow, pc.ws.scrCol); }
+void POSCURSR(Pc& pc) {
+  // A column past the row's end is where wrapped text lands: on the rows
+  // below (a field that runs over several rows keeps its cursor in view).
+  int row = pc.ws.scrRow, col = pc.ws.scrCol;
+  const int width = wrapWidth(pc);
+  if (width > 0 && col > width) {
+    row += (col - 1) / width;
+    col = (col - 1) % width + 1;
+  }
+  biosSetCursor(pc, row, col);
+}
 
 void ERASEOL(Pc& pc) {
   trap(pc, [&] {

@@ -30,7 +30,7 @@ void clearScreen(Pc& pc) {
   const bool inCurrent = isTrue(ws, ws.clearInCurrentColor);
   const int16_t current = ws.scrColor;
   biosSetBorder(pc, (inCurrent ? current : ws.displayColor) / 16);
-  const int lineWidth = ws.scrWidth == 40 ? 40 : 80;
+  const int lineWidth = ws.scrWidth == 40 ? 40 : std::max(80, videoColumns(pc.m));
   const bool borders = isTrue(ws, ws.bordersShown);
   for (int row = 1; row <= kClearedRows; ++row) {
     ws.scrRow = static_cast<int16_t>(row);
@@ -137,7 +137,9 @@ void SCRLINES(Pc& pc) {
   ws.messageRow = static_cast<int16_t>(message);
   ws.entryRow = static_cast<int16_t>(entry);
   ws.displayTopRow = static_cast<int16_t>(top);
-  ws.sheetRowsShown = static_cast<int16_t>(std::min(lines - 4, static_cast<int>(ws.maxRows)));
+  int rows = std::min(lines - 4, static_cast<int>(ws.maxRows));
+  if (ws.titleRowFirst != 0 && ws.titleRowCount > 0) rows = std::max(1, rows - ws.titleRowCount);
+  ws.sheetRowsShown = static_cast<int16_t>(rows);
 }
 
 void CLRSCRN(Pc& pc) {

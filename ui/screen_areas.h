@@ -25,7 +25,10 @@ struct Pc;
 //   "MED": 1, 3, 4; other "M..": 1, L, 3;
 //   "EMD": 2, 1, 4; other "E..": L-1, 1, 2;
 //   "DEM": L-1, L-2, 1; anything else: L-2, L, 1.
-// sheetRowsShown = L - 4, at most maxRows.
+// sheetRowsShown = L - 4, at most maxRows, less the frozen title rows
+// (titleRowCount while titleRowFirst is set, leaving at least one row), so
+// that the titles and the scrolling rows together stay above the message
+// rows whenever the screen rows are recomputed.
 void SCRLINES(Pc& pc);
 
 // Clears all 25 rows area by area (40-column lines when scrWidth is exactly

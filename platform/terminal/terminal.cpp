@@ -7,11 +7,13 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/bios.h"
@@ -167,6 +169,16 @@ bool TerminalBackend::start(std::string* error) {
 
 TerminalBackend::~TerminalBackend() { suspend(); }
 
+bool TerminalBackend::size(int* cols, int* rows) const {
+  if (stdscr == nullptr) return false;
+  int height, width;
+  getmaxyx(stdscr, height, width);
+  if (height <= 0 || width <= 0) return false;
+  *cols = width;
+  *rows = height;
+  return true;
+}
+
 void TerminalBackend::suspend() {
   if (!active_) return;
   restoreTerminal();
@@ -200,8 +212,10 @@ short TerminalBackend::cellStyle(int fg, int bg, bool mono, int* extra) {
   fg &= 15;
   bg &= 15;
   if (!colours_) {
+    // Without colours: bright text is bold, and text on a background
+    // brighter than itself (the cell cursor among them) is reverse video.
     if (fg >= 8) *extra |= kBold;
-    if (bg != 0 && bg != 8) *extra |= kReverse;
+    if (kLuma[bg] > kLuma[fg]) *extra |= kReverse;
     return 0;
   }
   if (colourCount_ >= 256) return pairFor(k256[fg], k256[bg]);
@@ -259,6 +273,8 @@ void TerminalBackend::present(const Machine& m) {
       const uint8_t ch = videoChar(m, y + 1, x + 1);
       const uint8_t attr = videoAttr(m, y + 1, x + 1);
       const short pair = cellStyle(attr & 0x0F, (attr >> 4) & 0x07, mono, &extra);
+      // Without colours the cell cursor must still show: reverse video.
+      if (!colours_ && attr == (m.ws.cursorColor & 0xFF)) extra |= kReverse;
       const attr_t attrs = attrsOf(extra);
       const char32_t u = cp437ToUnicode(ch);
       if (utf8_ || u < 0x80) {
@@ -269,6 +285,21 @@ void TerminalBackend::present(const Machine& m) {
         mvaddch(y, x, static_cast<chtype>('?') | attrs | COLOR_PAIR(pair));
       }
     }
+  }
+
+  // A terminal smaller than the screen in use crops it: say so on its last
+  // row rather than lose the entry and message rows without a word.
+  const int usedCols = std::clamp<int>(m.ws.scrWidth, 1, cols);
+  if (height < rows || width < usedCols) {
+    const std::string note = "the terminal is smaller than the " + std::to_string(usedCols) +
+                             (utf8_ ? " \u00d7 " : " x ") + std::to_string(rows) +
+                             " screen: enlarge it";
+    const short pair = cellStyle(15, 4, false, &extra);
+    attrset(attrsOf(extra | kBold) | COLOR_PAIR(pair));
+    move(height - 1, 0);
+    clrtoeol();
+    addnstr(note.c_str(), static_cast<int>(note.size()) > width ? width : -1);
+    attrset(A_NORMAL);
   }
 
   const int cy = m.pc.cursorRow, cx = m.pc.cursorCol;

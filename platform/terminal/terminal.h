@@ -51,6 +51,8 @@ class TerminalBackend : public Keyboard, public Display {
   void present(const Machine& m) override;
   // Gives the terminal back (the next present() takes it again).
   void suspend() override;
+  // The terminal's columns and rows.
+  bool size(int* cols, int* rows) const override;
 
  private:
   TerminalBackend() = default;

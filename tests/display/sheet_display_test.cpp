@@ -70,6 +70,22 @@ TEST_F(Display, TwoLetterLabelsAndNarrowColumns) {
   EXPECT_EQ(chars(1, 4, 18), "   AZ       BA    ");
 }
 
+// A column wider than the screen is drawn 74 wide, and its letter is
+// centred between its screen column and the right edge: column A of width
+// 80 from screen column 4 shows its letter at column 4 + (80 - 4) / 2 = 42.
+TEST_F(Display, TheLabelOfAColumnWiderThanTheScreen) {
+  parkCursor();
+  for (const int width : {80, 76, 255}) {
+    ws.colWidth[1] = static_cast<int16_t>(width);
+    drawBorder(t.pc);
+    EXPECT_EQ(chars(1, 1, 80).find('A'), 41u) << width;  // screen column 42
+    EXPECT_EQ(ws.lastVisibleCol, 1) << width;
+  }
+  ws.colWidth[1] = 75;  // not wider than the screen: centred in its width drawn
+  drawBorder(t.pc);
+  EXPECT_EQ(chars(1, 1, 80).find('A'), 3u + (74 - 1) / 2);
+}
+
 TEST_F(Display, TheLastColumnOfTheSheetEndsTheBorder) {
   ws.maxCols = 3;
   ws.maxRows = 100;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace plix::e2e {
 namespace fs = std::filesystem;
@@ -61,6 +62,11 @@ static std::string slurp(int fd) {
 
 RunResult Sandbox::run(const std::string& program, const std::map<std::string, std::string>& env,
                        const std::string& arg) const {
+  return run(program, env, arg.empty() ? std::vector<std::string>{} : std::vector<std::string>{arg});
+}
+
+RunResult Sandbox::run(const std::string& program, const std::map<std::string, std::string>& env,
+                       const std::vector<std::string>& args) const {
   const std::string exe = program.front() == '/' ? program : binaryPath(program);
   const std::string outPath = tmp_ + "/../.out", errPath = tmp_ + "/../.err";
   const pid_t pid = fork();
@@ -79,8 +85,10 @@ RunResult Sandbox::run(const std::string& program, const std::map<std::string, s
     dup2(out, 1);
     dup2(err, 2);
     alarm(60);
-    if (arg.empty()) execl(exe.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    else execl(exe.c_str(), program.c_str(), arg.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
     _exit(127);
   }
   int st = 0;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace plix::e2e {
 
@@ -32,6 +33,9 @@ class Sandbox {
   // environment (a value "" unsets the variable).  Times out after 60 s.
   RunResult run(const std::string& program, const std::map<std::string, std::string>& env = {},
                 const std::string& arg = "") const;
+  // The same with any number of arguments.
+  RunResult run(const std::string& program, const std::map<std::string, std::string>& env,
+                const std::vector<std::string>& args) const;
   // Entries left in tmp() (machine directories would show here).
   int tmpEntries() const;
 

@@ -29,6 +29,14 @@ std::string machineOf(pid_t pid) {
   return {};
 }
 
+// The name of the program running as pid now (it changes at each exec).
+std::string programOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
 // A host at a terminal, its sheet on the screen.
 struct Host {
   explicit Host(const Sandbox& box) : t(box, "plix2") {}
@@ -99,8 +107,8 @@ TEST(Session, AHangUpDuringACommandEndsTheSessionThroughTheHost) {
   ASSERT_TRUE(host.t.waitUntil([&] { return box.exists("BUDGET.CAL"); }, kWait));
   host.t.type("77\r");
   ASSERT_TRUE(host.shows("77"));
-  host.t.type("/S");  // plix4 waits at the name prompt when the terminal goes
-  ASSERT_TRUE(host.shows("File name, then ENTER"));
+  host.t.type("/S");  // plix4 is at the name prompt, or on its way, when the terminal goes
+  ASSERT_TRUE(host.t.waitUntil([&] { return programOf(host.t.pid()) == "plix4"; }, kWait));
   host.t.hangUp();
   EXPECT_EQ(host.t.waitForExit(kWait), 128 + SIGHUP);
   EXPECT_EQ(box.tmpEntries(), 0) << "the machine was left behind";

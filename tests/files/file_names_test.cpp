@@ -46,6 +46,7 @@ TEST(FileNames, KindByExtension) {
     FileKind want;
   } cases[] = {
       {"X.DIF", false, FileKind::kDif},         {"X.WS", false, FileKind::kMailMerge},
+      {"X.CSV", false, FileKind::kCsv},         {"X.CSV", true, FileKind::kCsv},
       {"X.HDR", true, FileKind::kDatabase},     {"X.HDR", false, FileKind::kSheet},
       {"X.CAL", true, FileKind::kSheet},        {"X", true, FileKind::kSheet},
       {"X.DIFF", false, FileKind::kSheet},      {"X.WS.DIF", true, FileKind::kSheet},  // after the first "."

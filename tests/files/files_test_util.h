@@ -43,7 +43,8 @@ inline constexpr std::string_view kTestMessages =
     "@94\nwide: Bad file name\nnarrow: Bad name\n"
     "@98\nwide: File not found\nnarrow: Not found\n"
     "@99\nwide: File ends in the cells. Press ENTER.\nnarrow: Ends early\n"
-    "@120\nwide: Memory short\nnarrow: Memory short\n";
+    "@120\nwide: Memory short\nnarrow: Memory short\n"
+    "@300\nwide*: # cells outside the sheet. Press ENTER.\nnarrow: # outside\n";
 
 // The cells the index holds.
 inline int cellCount(const Workspace& ws) {

@@ -112,6 +112,19 @@ TEST_F(LoadTest, NoSuchFileAsksAgainWithTheName) {
   EXPECT_EQ(c.ws.sheetName, "");
 }
 
+// A drive that is not ready: the error routine's message, ENTER, and the
+// command ends (no second prompt for the name); the sheet is as it was.
+TEST_F(LoadTest, ADiskErrorEndsTheCommand) {
+  CommandPc c("Q:GRID.CAL{Enter}{Enter}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  ASSERT_FALSE(c.keyboard.screens.empty());
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()),
+            "Disk drive door open, or no disk in drive. Press ENTER.");
+  EXPECT_EQ(cellCount(c.ws), 0);
+}
+
 TEST_F(LoadTest, FilesThatAreNoSheet) {
   dir.write("JUNK.CAL", "hello\r\n1\r\n");
   dir.write("MSGLIKE.CAL", "PLIX.MSG\r\n1\r\n1\r\nV\r\n5\r\n5\r\nEND\r\n");
@@ -123,26 +136,6 @@ TEST_F(LoadTest, FilesThatAreNoSheet) {
         << keys;
     EXPECT_EQ(cellCount(c.ws), 0) << keys;
     EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo)) << keys;
-  }
-}
-
-TEST_F(LoadTest, SideFormatsAreNotReadYet) {
-  dir.write("X.DIF", "TABLE\r\n");
-  dir.write("X.WS", "\"a\"\r\n");
-  dir.write("X.HDR", "x\r\n");
-  struct Case {
-    const char* keys;
-    const char* message;
-  } cases[] = {{"X.DIF{Enter}{Esc}", "Loading a DIF file is not available yet."},
-               {"X.WS{Enter}{Esc}", "Loading a Mail-merge file is not available yet."},
-               {"X.HDR{Enter}{Esc}", "Loading a database file is not available yet."}};
-  for (const Case& k : cases) {
-    CommandPc c(k.keys);
-    prepare(c.pc);
-    LOAD(c.pc);
-    EXPECT_EQ(messageOf(c.keyboard.screens.back()), std::string(k.message));
-    EXPECT_EQ(c.ws.sheetName, "");
-    EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo));
   }
 }
 
@@ -356,6 +349,122 @@ TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
   SAVE(c.pc);
   EXPECT_EQ(dir.read("ONE"), first);
   EXPECT_EQ(c.keyboard.pending(), 0u);
+}
+
+// Cells beyond the sheet's size (BM1 and A300 on a 64 x 256 sheet, and a
+// row that reads as 0) are skipped, and the user is told how many before
+// the sheet is shown again; Load waits for ENTER under the message.
+TEST_F(LoadTest, CellsOutsideTheSheetAreCountedAndShown) {
+  dir.write("OUT.CAL", sheetFile({"PLIX 3.0", "1", "1", "V", "1", "1", "65", "1", "V", "2", "2",
+                                  "1", "300", "V", "3", "3", "2", "x", "T", "lost", "", "END"}));
+  CommandPc c("OUT.CAL{Enter}A{Enter}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  EXPECT_EQ(cellCount(c.ws), 1);
+  ASSERT_FALSE(c.keyboard.screens.empty());
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()), "3 cells outside the sheet. Press ENTER.");
+  // A file whose cells all fit shows nothing of the kind.
+  CommandPc d("GRID.CAL{Enter}A");
+  prepare(d.pc);
+  LOAD(d.pc);
+  EXPECT_EQ(d.keyboard.pending(), 0u);
+  for (const std::string& screen : d.keyboard.screens)
+    EXPECT_EQ(screen.find("outside"), std::string::npos);
+}
+
+// A value cell with an external reference whose value line is too large for
+// the decimal type (and whose file is not there) reads back as Load left it,
+// the same in the memory-saving mode, without an error at any read; the
+// sheet then saves, the same in either mode.
+TEST_F(LoadTest, AnExternalValueTooLargeReadsTheSameInEitherMode) {
+  dir.write("BIG.CAL", sheetFile({"PLIX 3.0", "1", "1", "V       Y", "7E63", "X.CAL A1", "END"}));
+  std::vector<std::string> savedLines[2];
+  Decimal values[2];
+  for (const bool keep : {true, false}) {
+    const std::string saved = keep ? "KEPT.CAL" : "SAVING.CAL";
+    CommandPc c("BIG.CAL{Enter}A" + saved + "{Enter}");
+    prepare(c.pc);
+    c.ws.keepCompiled = keep ? c.ws.trueValue : c.ws.falseValue;
+    c.ws.errCode = 0;
+    LOAD(c.pc);
+    RETRIEVE(c.pc, 1, 1);
+    values[keep] = c.ws.cellValue;
+    for (int read = 0; read < 2; ++read) {
+      c.ws.errCode = 0;
+      RETRIEVE(c.pc, 1, 1);
+      EXPECT_EQ(c.ws.errCode, 0) << keep;
+      EXPECT_EQ(c.ws.cellValue, values[keep]) << keep;
+      quickRetrieve(c.pc, 1, 1);
+      EXPECT_EQ(c.ws.errCode, 0) << keep;
+      EXPECT_EQ(c.ws.cellValue, values[keep]) << keep;
+    }
+    SAVE(c.pc);
+    EXPECT_EQ(c.keyboard.pending(), 0u) << keep;
+    savedLines[keep] = testsupport::fileLines(dir.read(saved));
+    ASSERT_GT(savedLines[keep].size(), 5u) << keep;
+    EXPECT_EQ(savedLines[keep][5], "X.CAL A1") << keep;
+  }
+  EXPECT_EQ(values[0], values[1]);
+  EXPECT_EQ(savedLines[0], savedLines[1]);
+}
+
+// A full 64 x 256 sheet of 14-digit numbers, tiny ones among them, written
+// as Save writes it: the value line and the entry text the same.
+std::string fullSheetOfNumbers() {
+  std::vector<std::string> lines = {"PLIX 3.0"};
+  uint64_t x = 88172645463325252ULL;  // xorshift: the same numbers every run
+  for (int row = 1; row <= 256; ++row)
+    for (int col = 1; col <= 64; ++col) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      const long long digits = static_cast<long long>(x % 90000000000000ULL) + 10000000000000LL;
+      const int exponent = static_cast<int>((x >> 50) % 24) - 12;
+      std::string text = valueText(Decimal::parse(std::to_string(digits) + "E" +
+                                                  std::to_string(exponent)));
+      if ((x >> 40) % 3 == 0) text = "-" + text;
+      lines.insert(lines.end(), {std::to_string(col), std::to_string(row), "V", text, text});
+    }
+  lines.insert(lines.end(), {"END", "END"});
+  for (int n = 1; n <= kSettingsLines; ++n) lines.push_back(n <= 2 ? "1" : "0");
+  return sheetFile(lines);
+}
+
+// The value lines of a sheet file's cell section.
+std::vector<std::string> valueLines(const std::string& bytes) {
+  const std::vector<std::string> lines = testsupport::fileLines(bytes);
+  std::vector<std::string> values;
+  for (size_t i = 1; i + 4 < lines.size() && lines[i] != "END"; i += 5) values.push_back(lines[i + 3]);
+  return values;
+}
+
+// Loading and saving a full sheet of numbers gives back the file's values
+// exactly, whether the store keeps compiled forms or is in (or runs into)
+// the memory-saving mode, and every value reads back as it was loaded.
+TEST_F(LoadTest, AFullSheetOfNumbersKeepsItsValuesInEitherMode) {
+  dir.write("FULL.CAL", fullSheetOfNumbers());
+  const std::vector<std::string> loaded = valueLines(dir.read("FULL.CAL"));
+  ASSERT_EQ(loaded.size(), 16384u);
+  for (const bool keep : {true, false}) {
+    const std::string saved = keep ? "KEPT.CAL" : "SAVING.CAL";
+    CommandPc c("FULL.CAL{Enter}A" + saved + "{Enter}");
+    prepare(c.pc);
+    c.ws.keepCompiled = keep ? c.ws.trueValue : c.ws.falseValue;
+    LOAD(c.pc);
+    ASSERT_EQ(cellCount(c.ws), 16384) << keep;
+    EXPECT_FALSE(isTrue(c.ws, c.ws.memFull)) << keep;
+    for (int row = 1, i = 0; row <= 256; ++row)
+      for (int col = 1; col <= 64; ++col, ++i) {
+        RETRIEVE(c.pc, col, row);
+        ASSERT_EQ(valueText(c.ws.cellValue), loaded[static_cast<size_t>(i)]) << col << "," << row;
+        ASSERT_EQ(c.ws.cellText.str(), loaded[static_cast<size_t>(i)]);
+        ASSERT_TRUE(c.ws.cellCompiled.empty());  // a constant has no compiled form
+      }
+    SAVE(c.pc);
+    EXPECT_EQ(valueLines(dir.read(saved)), loaded) << keep;
+    EXPECT_EQ(testing::storeProblems(c.pc), "") << keep;
+  }
 }
 
 // The sample sheets of examples/ load, every formula translates, and saving

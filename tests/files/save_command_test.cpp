@@ -1,7 +1,7 @@
 // Tests of SAVE through the keys a user types: the file name and its
 // defaults, the directory list, Overwrite and Backup, leaving and going
-// back, the kinds not yet written, and a disk that fills up at every point
-// of a save (the previous file must survive byte for byte).
+// back, and a disk that fills up at every point of a save (the previous
+// file must survive byte for byte).
 #include "files/save_command.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ using testsupport::ScratchDir;
 using testsupport::trimmedRowOf;
 
 constexpr int kEntryRow = 25;
-const std::string kOld = "the previous version\r\n";
+const std::string kOld = "PLIX 3.0\r\nthe previous version\r\n";  // a sheet file, so no question asks first
 
 class SaveTest : public ::testing::Test {
  protected:
@@ -68,6 +68,19 @@ TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
   // The progress coordinate: the row after the last one written.
   EXPECT_EQ(trimmedRowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 5), "A4   ");
   EXPECT_EQ(c.ws.workText, "");
+}
+
+// A drive that is not ready: the error routine's message, ENTER, and the
+// command ends (no second prompt for the name); nothing is written.
+TEST_F(SaveTest, ADiskErrorEndsTheCommand) {
+  CommandPc c("Q:ONE.CAL{Enter}{Enter}");
+  fill(c);
+  SAVE(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  ASSERT_FALSE(c.keyboard.screens.empty());
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()),
+            "Disk drive door open, or no disk in drive. Press ENTER.");
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG"}));
 }
 
 TEST_F(SaveTest, AFinalDotMeansNoExtension) {
@@ -198,30 +211,14 @@ TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
   }
 }
 
-TEST_F(SaveTest, DifAndMailMergeAreNotWrittenYet) {
-  struct Case {
-    const char* keys;
-    const char* file;
-    const char* message;
-  } cases[] = {
-      {"X.DIF{Enter}{Esc}", "X.DIF", "Saving a DIF file is not available yet. Nothing was written."},
-      {"X.WS{Enter}{Esc}", "X.WS", "Saving a Mail-merge file is not available yet. Nothing was written."},
-  };
-  for (const Case& k : cases) {
-    CommandPc c(k.keys);
-    fill(c);
-    SAVE(c.pc);
-    EXPECT_FALSE(dir.exists(k.file));
-    EXPECT_EQ(messageOf(c.keyboard.screens.back()), std::string(k.message));
-    EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged));
-  }
-}
-
-TEST_F(SaveTest, ABadNameIsAskedAgain) {
-  CommandPc c("A+B{Enter}{Enter}{Esc}");
+// A bad name is a disk error like any other: its message, ENTER, and the
+// command ends.
+TEST_F(SaveTest, ABadNameEndsTheCommandAfterItsMessage) {
+  CommandPc c("A+B{Enter}{Enter}");
   fill(c);
   SAVE(c.pc);
-  ASSERT_EQ(c.keyboard.screens.size(), 6u);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  ASSERT_EQ(c.keyboard.screens.size(), 5u);
   EXPECT_EQ(messageOf(c.keyboard.screens[4]), "Bad file name");
   EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG"}));
 }

@@ -251,6 +251,22 @@ TEST(SheetCellLines, ByCellType) {
   EXPECT_EQ(ws.cellValue, Decimal::fromInt(6));
   EXPECT_EQ(ws.cellText, "2*3");
 
+  // Whether an entry is one number and nothing else, however its value line
+  // reads: the entry decides, never the value line.
+  const struct {
+    const char *lineA, *lineB;
+    bool value;
+  } entries[] = {
+      {" 5 ", "5", true},     {"5", "5.0", true},      {"5", "5x", false},
+      {"5x", "5x", false},    {"5x", "5", true},       {"7E63", "7E63", false},
+      {"1E5", "1E5", true},   {"1E+", "1E+", false},   {"-.5", "-.5", true},
+      {"\t5", "\t5", true},   {"5", " 5 ", true},
+  };
+  for (const auto& e : entries) {
+    decodeCellGroup(c.pc, "V", e.lineA, e.lineB);
+    EXPECT_EQ(ws.cellType, e.value ? ws.typeValue : ws.typeFormula) << e.lineA << "/" << e.lineB;
+  }
+
   decodeCellGroup(c.pc, "F", "3", "A1+B22");
   EXPECT_EQ(ws.cellType, ws.typeFormula);
   EXPECT_EQ(ws.cellText, referenceToken(1, 1) + "+" + referenceToken(2, 22));
@@ -559,7 +575,9 @@ TEST_F(SheetFileTest, GroupsOutsideTheSheetAreSkipped) {
     lines.insert(lines.end(), {"V", "9", "9"});
   }
   lines.insert(lines.end(), {"64", "256", "T", "corner", "", "END", "END", "2"});
+  c.keyboard.enter();  // under the count of the cells left out
   ASSERT_EQ(load(sheetFile(lines)), LoadOutcome::kLoaded);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
   EXPECT_EQ(testing::storeProblems(c.pc), "");
   EXPECT_EQ(ws.usedCols, 64);
   EXPECT_EQ(ws.usedRows, 256);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/bios.h"
+#include "platform/decimal.h"
+#include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "workspace/start_values.h"
 #include "tests/support/screen_text.h"
@@ -57,6 +59,59 @@ TEST(SheetView, AKeyTypedWhileTheWindowScrollsCutsTheDrawingShort) {
   ASSERT_TRUE(moveCursor(t.pc, keycode::kPgDn));
   EXPECT_EQ(t.ws.cmdKey, 0);
   EXPECT_EQ(t.ws.redrawPending, 0);
+}
+
+// A frozen title row, as Load leaves it (row 1 frozen, the window from row
+// 2, the rows shown less the title): the title and the scrolling rows stay
+// above the message rows after the hand-back, while the cursor goes down to
+// row 60 and back, and Up at the first scrolling row keeps the title where
+// it stands.
+TEST(SheetView, FrozenTitleRowsStayAboveTheMessageRows) {
+  TestPc t;
+  ZAP(t.pc);
+  Workspace& ws = t.ws;
+  for (int row = 1; row <= 60; ++row) {
+    clearCellRegisters(ws);
+    ws.cellType = ws.typeValue;
+    ws.cellText = std::to_string(row);
+    ws.cellValue = Decimal::fromInt(row);
+    UPDATE(t.pc, 1, row);
+  }
+  afterCommand(t.pc);
+  const int rowsWithoutTitles = ws.sheetRowsShown;
+  ws.titleRowFirst = 1;
+  ws.titleRowCount = 1;
+  ws.firstScrollRow = 2;
+  ws.windowTopRow = 2;
+  ws.curRow = 2;
+  ws.sheetRowsShown = static_cast<int16_t>(ws.sheetRowsShown - 1);  // Load's finish
+  afterCommand(t.pc);  // the host recomputes the screen rows
+  EXPECT_EQ(ws.sheetRowsShown, rowsWithoutTitles - 1);
+  redrawScreen(t.pc);
+  // Nothing of the sheet on a message row or the entry row (the sheet's
+  // columns start at screen column 4; the free memory stands in 1 to 5).
+  auto sheetFree = [&](int step) {
+    const std::string screen = screenText(*t.machine, 25);
+    for (int row = ws.messageRow; row <= 25; ++row)
+      EXPECT_EQ(testsupport::rowOf(screen, row).substr(5, 20), std::string(20, ' '))
+          << "row " << row << " after step " << step << ":\n" << screen;
+    EXPECT_EQ(testsupport::rowOf(screen, 2).substr(0, 3), "1  ") << step;  // the title row
+  };
+  sheetFree(0);
+  EXPECT_EQ(testsupport::rowOf(screenText(*t.machine, 25), 3).substr(0, 3), "2  ");
+  EXPECT_EQ(testsupport::rowOf(screenText(*t.machine, 25), 22).substr(0, 3), "21 ");
+  for (int i = 1; i <= 58; ++i) {
+    moveCursor(t.pc, keycode::kDown);
+    sheetFree(i);
+  }
+  EXPECT_EQ(ws.curRow, 60);
+  for (int i = 1; i <= 60; ++i) {
+    moveCursor(t.pc, keycode::kUp);
+    sheetFree(100 + i);
+  }
+  EXPECT_EQ(ws.curRow, 2);  // the title row is not entered
+  EXPECT_EQ(ws.windowTopRow, 2);
+  EXPECT_EQ(testsupport::rowOf(screenText(*t.machine, 25), 3).substr(0, 3), "2  ");
 }
 
 }  // namespace

@@ -284,12 +284,81 @@ TEST(DecimalParse, TooLargeRaisesOverflow) {
   EXPECT_EQ(Decimal::parse("1E62").toText(), " 1D+62");
 }
 
+// tryParse reads as parse does and reports a number too large instead of
+// raising; parseOrZero reads such a number as 0 with nothing used.
+TEST(DecimalParse, TryParseReportsOverflowWithoutRaising) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* value;
+    size_t used;
+  } cases[] = {
+      {"7E63", false, " 0", 0},      {"-1E63", false, " 0", 0},
+      {" 1D+99999", false, " 0", 0}, {"1E62", true, " 1D+62", 4},
+      {"12.5xyz", true, " 12.5", 4}, {"abc", true, " 0", 0},
+      {"", true, " 0", 0},           {"123456789012345", true, " 1.2345678901235D+14", 15},
+  };
+  for (const Case& c : cases) {
+    Decimal d = Decimal::fromInt(99);
+    size_t used = 999;
+    bool ok = false;
+    EXPECT_EQ(raised([&] { ok = Decimal::tryParse(c.text, &d, &used); }), 0) << c.text;
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(d.toText(), c.value) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+    used = 999;
+    EXPECT_EQ(Decimal::parseOrZero(c.text, &used).toText(), c.value) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+  }
+}
+
 TEST(DecimalParse, UsedIsOptional) {
   EXPECT_EQ(Decimal::parse("42").toText(), " 42");
   EXPECT_EQ(Decimal::parse(std::string_view("4271", 2)).toText(), " 42");
 }
 
 // ---- Writing text ----
+
+// The positional text never switches to the exponent form.
+TEST(DecimalText, PositionalText) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"0", " 0"},           {"5", " 5"},
+      {"-0.5", "-.5"},       {"1234.5", " 1234.5"},
+      {"1E-15", " .000000000000001"},  {"1E17", " 100000000000000000"},
+      {"-1.2345678901234E-3", "-.0012345678901234"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(D(c.value).positionalText(), c.text) << c.value;
+}
+
+// Half a unit of the n-th decimal added away from zero, exactly, then cut
+// toward zero to 14 digits: the text cut at n decimals is the value rounded
+// half away from zero, and a 14-digit value never gains one in its last
+// digit.
+TEST(DecimalArithmetic, PlusHalfUnit) {
+  const struct {
+    const char* value;
+    int n;
+    const char* sum;
+  } cases[] = {
+      {"0.45", 1, "0.5"},
+      {"0.495", 2, "0.5"},
+      {"0.25", 0, "0.75"},
+      {"-0.45", 1, "-0.5"},
+      {"9.96", 1, "10.01"},
+      {"0", 2, "0.005"},
+      {"0", 0, "0.5"},
+      {"3.1415926535898", 13, "3.1415926535898"},   // the half lies below the 14 digits: cut
+      {"3.1415926535898", 12, "3.1415926535903"},
+      {".02696358801188", 14, ".026963588011885"},  // 14 digits: nothing to cut
+      {"12345678901234", 0, "12345678901234"},
+      {"-2.345", 2, "-2.35"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(D(c.value).plusHalfUnit(c.n), D(c.sum)) << c.value << " " << c.n;
+  EXPECT_EQ(raised([] { D("9.9999999999999E+62").plusHalfUnit(0); }), 0);
+}
 
 TEST(DecimalText, Table) {
   struct Case {

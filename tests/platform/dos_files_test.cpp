@@ -248,7 +248,10 @@ TEST_F(DosFiles, LinesAreReadWithCrLfOrLf) {
       {"\n", {""}},
       {"\r\n\r\n", {"", ""}},
       {"a\n\nb", {"a", "", "b"}},
-      {"in\rside\r\n", {"in\rside"}},
+      {"in\rside\r\n", {"in", "side"}},     // a CR alone ends a line too
+      {"a\rb\rc", {"a", "b", "c"}},
+      {"a\r\rb\r", {"a", "", "b"}},
+      {"a\r\n\r\nb\n\rc", {"a", "", "b", "", "c"}},
       {"a\r\n\x1a", {"a"}},                    // Ctrl-Z ends a DOS text file
       {"a\r\nb\x1a" "after the mark", {"a", "b"}},
       {longLine + "\r\n" + longLine, {longLine, longLine}},

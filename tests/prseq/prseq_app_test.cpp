@@ -74,15 +74,12 @@ TEST_F(PrseqAppTest, F1HandsControlToHomeback) {
   EXPECT_EQ(dir.read("marker"), "menu\n");
 }
 
-TEST_F(PrseqAppTest, AFileThatCannotBeCreatedIsReported) {
-  const int status = run("B:{Down}LOST{Down}x{F10}{F1}");
-  EXPECT_NE(status, 0);
-  EXPECT_NE(status, 3);
-  const std::string err = dir.read("err.txt");
-  EXPECT_NE(err.find("B:\\LOST.com"), std::string::npos) << err;
-  EXPECT_NE(err.find("not ready"), std::string::npos) << err;
-  // The final screen is still written: PRSEQ ended in the middle of the save.
-  EXPECT_EQ(screenLine(6).substr(0, 26), "Drive\\path for file:   B: ");
+TEST_F(PrseqAppTest, AFileThatCannotBeCreatedIsReportedAndPrseqGoesOn) {
+  EXPECT_EQ(run("B:{Down}LOST{Down}x{F10}"), 3);  // still running when the keys ran out
+  EXPECT_EQ(dir.read("err.txt"), "");
+  EXPECT_NE(screenLine(24).find("Not saved: B:\\LOST.com: disk not ready"), std::string::npos)
+      << screenLine(24);
+  EXPECT_EQ(screenLine(6).substr(0, 27), "Drive\\path for file:   B:\\ ");
 }
 
 TEST_F(PrseqAppTest, AUsedUpScriptEndsWithStatusThree) {

@@ -64,9 +64,11 @@ std::vector<std::string> expectedAttributes() {
 
 class PrseqScreenTest : public PrseqTest {
  protected:
-  void expectStartScreen() {
+  // The start screen; skipRow (a notice line, say) is not compared.
+  void expectStartScreen(int skipRow = 0) {
     const auto attrs = expectedAttributes();
     for (int row = 1; row <= 25; ++row) {
+      if (row == skipRow) continue;
       SCOPED_TRACE("line " + std::to_string(row));
       std::string want = kScreen[row - 1];
       want.resize(80, ' ');
@@ -91,7 +93,8 @@ TEST_F(PrseqScreenTest, StartScreen) {
 TEST_F(PrseqScreenTest, F9DrawsTheStartScreenAgain) {
   run("A:{Down}AGAIN{Down}{Alt+A}xyz{Up}{F9}");
   EXPECT_TRUE(driveA.exists("AGAIN.com"));
-  expectStartScreen();
+  expectStartScreen(24);  // line 24 says what was saved
+  EXPECT_EQ(line(24).find("Saved A:\\AGAIN.com: 21 bytes."), 25u) << line(24);  // centred
 }
 
 TEST(PrseqScreen, CentreColumnRoundsHalvesUp) {

@@ -2,6 +2,7 @@
 // Alt-key table and the program files written by F10 and F9.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "prseq/com_file.h"
@@ -213,16 +214,30 @@ TEST_F(PrseqTest, SavingTwiceWithF10KeepsTheFields) {
   EXPECT_EQ(shownField(1), "A:\\");  // still one "\"
 }
 
-TEST_F(PrseqTest, AFileThatCannotBeCreatedEndsPrseqWithAReport) {
-  run("B:{Down}LOST{Down}x{F10}{F1}");
-  EXPECT_FALSE(scriptUsedUp);
-  EXPECT_NE(end.status, 0);
-  EXPECT_FALSE(end.toHomeback);
-  EXPECT_NE(end.report.find("B:\\LOST.com"), std::string::npos) << end.report;
-  EXPECT_NE(end.report.find("not ready"), std::string::npos) << end.report;
-  KeyStroke next;  // F1 was never read
-  ASSERT_TRUE(keys->poll(*machine, &next));
-  EXPECT_EQ(next.scan, 59);
+// A file that cannot be created (drive B: is not ready): line 24 says so,
+// nothing typed is lost, and once the path is corrected the save succeeds
+// and says where and how much.  PRSEQ goes on all the while.
+TEST_F(PrseqTest, AFileThatCannotBeCreatedIsReportedAndThePathCanBeCorrected) {
+  for (const char* save : {"{F10}", "{F9}"}) {
+    SCOPED_TRACE(save);
+    run(std::string("B:{Down}LOST{Down}x{Alt+7}") + save);
+    EXPECT_TRUE(scriptUsedUp);  // PRSEQ waits for the next key
+    EXPECT_EQ(end.report, "");
+    EXPECT_EQ(driveA.entries(), 0);
+    EXPECT_EQ(trimmed(24, 1).substr(trimmed(24, 1).find_first_not_of(' ')),
+              "Not saved: B:\\LOST.com: disk not ready (no such drive) (error 71).");
+    EXPECT_EQ(attr(24, 20), kBright);
+    EXPECT_EQ(shownField(1), "B:\\");
+    EXPECT_EQ(shownField(2), "LOST");
+    EXPECT_EQ(line(8, 24).substr(0, 3), "x7 ");
+    EXPECT_EQ(cursorRow(), 6);  // field 1 current, for the correction
+    // The correction: "A" over the "B", and the save again.
+    run(std::string("B:{Down}LOST{Down}x{Alt+7}") + save + "A" + save);
+    EXPECT_TRUE(scriptUsedUp);
+    EXPECT_EQ(toHex(driveA.read("LOST.com")), "B9 02 00 " + kSkeletonTail + " 78 1B");
+    EXPECT_NE(trimmed(24).find("Saved A:\\LOST.com: 19 bytes."), std::string::npos) << trimmed(24);
+    std::filesystem::remove(driveA.path() / "LOST.com");
+  }
 }
 
 TEST_F(PrseqTest, F1EndsAndAsksForHomeback) {

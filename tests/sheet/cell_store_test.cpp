@@ -389,7 +389,8 @@ TEST_F(Store, SwitchToMemorySavingMode) {
           compiled);
     ++n;
   }
-  // The switch rewrote every cell without compiled form or value.
+  // The switch rewrote every cell without compiled form; the numbers that
+  // their texts do not give back stay, so no value changes.
   EXPECT_EQ(ws.keepCompiled, 0);
   EXPECT_GT(ws.memAvail, 1000);
   EXPECT_EQ(ws.memFull, 0);
@@ -400,10 +401,9 @@ TEST_F(Store, SwitchToMemorySavingMode) {
     ASSERT_EQ(ws.cellType, ws.typeValue) << i;
     EXPECT_EQ(ws.cellCompiled.str(), "") << i;
     EXPECT_EQ(ws.cellText.str(), std::to_string(i) + ".25");
-    // The number now comes from the text, rounded to the default 2 decimals.
-    EXPECT_EQ(ws.cellValue, Decimal::parse(std::to_string(i) + ".25")) << i;
+    EXPECT_EQ(ws.cellValue, Decimal::fromInt(i)) << i;
     quickRetrieve(t.pc, col, row);
-    EXPECT_EQ(ws.cellValue, Decimal::parse(std::to_string(i) + ".25")) << i;
+    EXPECT_EQ(ws.cellValue, Decimal::fromInt(i)) << i;
   }
   // Progress of the rewrite was shown on the entry row: the last row's first cell.
   EXPECT_EQ(screenAt(ws.entryRow, 1, 5), "A" + std::to_string(ws.usedRows) + "  ");
@@ -436,35 +436,61 @@ TEST_F(Store, MemorySavingKeepsTheStandInOfErrorFormulas) {
   EXPECT_EQ(ws.cellText.str(), "1/0");
 }
 
-TEST_F(Store, ValueCellsWithoutStoredNumber) {
-  ws.keepCompiled = ws.falseValue;
+// In the memory-saving mode a value cell keeps only its text where the text
+// reads back as exactly its number, and its number too where it does not
+// (a typed 2.345 held rounded to 2.35, a file's 15962.839 shown with 2
+// decimals, 8.4E-07): reading the cell gives the same value in either mode.
+// A text too large for the decimal type reads as 0, as Load reads it, and
+// raises nothing.
+TEST_F(Store, ValueCellsKeepTheirValueInTheMemorySavingMode) {
   struct Case {
     const char* text;
-    int decimals;
     const char* value;
+    int decimals;
+    bool numberStored;
+    bool extRef;
   };
   const Case cases[] = {
-      {"2.345", 2, "2.35"}, {"-2.345", 2, "-2.35"}, {"2.345", -1, "2.35"},
-      {"2.5", 0, "3"},      {"7.123456", 15, "7.123456"}, {"abc", 2, "0"},
+      {"2.345", "2.35", 2, true, false},
+      {"2.5", "2.5", 0, false, false},
+      {"15962.839", "15962.839", -1, false, false},
+      {"8.4031287070825E-07", "8.4031287070825E-07", -1, false, false},
+      {"7.123456", "7.123456", 15, false, false},
+      {"abc", "0", 2, false, false},
+      {"abc", "5", 2, true, false},
+      {"7E63", "0", -1, false, true},
+      {"7E63", "0", -1, false, false},
   };
-  int col = 1;
-  for (const Case& c : cases) {
-    clearCell();
-    ws.cellType = ws.typeValue;
-    ws.cellText = c.text;
-    ws.cellValue = Decimal::fromInt(999);  // not stored in this mode
-    ws.cellDecimals = static_cast<int16_t>(c.decimals);
-    ws.cellJust = ws.cellCommas = ws.cellGraph = ws.cellDollar = ws.cellParen = 0;
-    ws.cellPercent = ws.cellHidden = ws.cellProtected = ws.cellZeroBlank = 0;
-    packAttributes(ws);
-    UPDATE(t.pc, col, 1);
-    RETRIEVE(t.pc, col, 1);
-    EXPECT_EQ(ws.cellValue, Decimal::parse(c.value)) << c.text;
-    ws.cellValue = Decimal::fromInt(999);
-    quickRetrieve(t.pc, col, 1);
-    EXPECT_EQ(ws.cellType, ws.typeValue);
-    EXPECT_EQ(ws.cellValue, Decimal::parse(c.value)) << c.text;
-    ++col;
+  int col = 0;
+  for (const bool keep : {true, false}) {
+    for (const Case& c : cases) {
+      ++col;
+      ws.keepCompiled = keep ? ws.trueValue : ws.falseValue;
+      clearCell();
+      ws.cellType = ws.typeValue;
+      ws.cellText = c.text;
+      ws.cellValue = Decimal::parse(c.value);
+      if (c.extRef) ws.cellExtRef = "OTHER.CAL A1";
+      ws.cellDecimals = static_cast<int16_t>(c.decimals);
+      packAttributes(ws);
+      ws.errCode = 0;
+      UPDATE(t.pc, col, 1);
+      const int16_t* entry = cellIndexEntry(ws, col, 1);
+      CellRecord first;
+      readRecord(t.pc, std::abs(*entry), first);
+      EXPECT_EQ((first.bytes[0] & recflag::kValue) != 0, keep || c.numberStored) << c.text;
+      for (int read = 0; read < 3; ++read) {  // every read agrees, and none fails
+        ws.cellValue = Decimal::fromInt(999);
+        RETRIEVE(t.pc, col, 1);
+        EXPECT_EQ(ws.errCode, 0) << c.text;
+        EXPECT_EQ(ws.cellValue, Decimal::parse(c.value)) << c.text << " keep=" << keep;
+        EXPECT_EQ(ws.cellText.str(), c.text);
+        ws.cellValue = Decimal::fromInt(999);
+        quickRetrieve(t.pc, col, 1);
+        EXPECT_EQ(ws.cellType, ws.typeValue);
+        EXPECT_EQ(ws.cellValue, Decimal::parse(c.value)) << c.text << " keep=" << keep;
+      }
+    }
   }
 }
 
@@ -667,7 +693,10 @@ struct Kept {
 Kept kept(const Workspace& ws, const ModelCell& c) {
   Kept k;
   const bool keep = isTrue(ws, ws.keepCompiled);
-  k.value = c.type == ws.typeFormula || (c.type == ws.typeValue && keep);
+  // In the memory-saving mode a value cell drops its number only where its
+  // text gives it back exactly.
+  k.value = c.type == ws.typeFormula ||
+            (c.type == ws.typeValue && (keep || !(Decimal::parse(c.text) == c.value)));
   k.compiled = k.value && keep && !c.compiled.empty() && c.compiled.size() + c.text.size() <= 180;
   const int head = 2 + (k.value ? 8 : 0) + (k.compiled ? 1 + static_cast<int>(c.compiled.size()) : 0);
   k.text = c.text.substr(0, 200 - head);
@@ -681,8 +710,7 @@ bool holds(const Workspace& ws, const ModelCell& c) {
   if (ws.cellType != c.type || ws.cellText.str() != k.text) return false;
   if (ws.cellCompiled.str() != (k.compiled ? c.compiled : "")) return false;
   if (c.type == ws.typeText) return ws.cellValue == Decimal();
-  if (k.value) return ws.cellValue == c.value;
-  return ws.cellValue == Decimal::parse(c.text);  // digits only: rounding keeps them
+  return ws.cellValue == c.value;  // whatever the mode
 }
 
 void randomRun(Workspace& ws, Pc& pc, unsigned seed, int operations, int cols, int rows,
@@ -711,6 +739,7 @@ void randomRun(Workspace& ws, Pc& pc, unsigned seed, int operations, int cols, i
       if (c.type == ws.typeValue) c.text = std::to_string(pick(100000));
       c.compiled = std::string(pick(30), static_cast<char>('0' + pick(10)));
       c.value = Decimal::fromInt(pick(1000000) - 500000);
+      if (c.type == ws.typeValue && pick(2) == 0) c.value = Decimal::parse(c.text);
       ws.cellType = static_cast<int16_t>(c.type);
       ws.cellText = c.text;
       ws.cellCompiled = c.compiled;

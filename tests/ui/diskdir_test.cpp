@@ -173,20 +173,47 @@ TEST_F(Listing, ALongNameIsCutAtTheScreenWidth) {
   EXPECT_EQ(rowText(*t.machine, 5, 1, 10), std::string(10, ' '));
 }
 
-TEST_F(Listing, ALongListRunsOnBelowTheSheetAreaButNotOffTheScreen) {
+// A list longer than the sheet area (its border row and 21 rows: screen
+// rows 1 to 22) is shown a page at a time; the message rows and the entry
+// row never hold a name.  Any key shows the next page; Esc stops.
+TEST_F(Listing, ALongListIsShownAPageAtATimeInsideTheSheetArea) {
   for (int i = 0; i < 130; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%03d.DAT", i);
     dir.write(name, "x");
   }
+  // 133 names, five to a line: 27 lines, 22 on the first page, 5 on the next.
+  t.keyboard.pushChar('x');
   list("");
-  // 133 names, five to a line: 27 lines, of which the first 25 are shown.
-  EXPECT_EQ(row(1), pad("A.PRO         BUDGET.CAL    F000.DAT      F001.DAT      F002.DAT"));
-  EXPECT_EQ(rowText(*t.machine, 24, 1, 8), "F113.DAT");
-  EXPECT_EQ(rowText(*t.machine, 25, 1, 8), "F118.DAT");
-  EXPECT_EQ(rowText(*t.machine, 26, 1, 8), std::string(8, ' '));
+  EXPECT_EQ(t.keyboard.pending(), 0u);
+  EXPECT_EQ(rowText(*t.machine, 1, 1, 8), "F108.DAT");  // line 23, the second page
+  EXPECT_EQ(rowText(*t.machine, 5, 1, 8), "F128.DAT");
+  EXPECT_EQ(row(6), pad(""));
+  EXPECT_EQ(row(22), pad(""));
+  EXPECT_EQ(row(24), std::string(80, 'x'));  // the second message row is the caller's
+  EXPECT_EQ(row(25), std::string(80, 'x'));
   expectAllRepainted();
   EXPECT_EQ(ws.errCode, 0);
+
+  // Esc at the first page (typed ahead: the more message is not drawn)
+  // stops there: its last line is on row 22.
+  screen(80);
+  t.keyboard.pushChar(27);
+  list("");
+  EXPECT_EQ(t.keyboard.pending(), 0u);
+  EXPECT_EQ(row(1), pad("A.PRO         BUDGET.CAL    F000.DAT      F001.DAT      F002.DAT"));
+  EXPECT_EQ(rowText(*t.machine, 22, 1, 8), "F103.DAT");
+  EXPECT_EQ(row(23), pad(""));
+  EXPECT_EQ(row(25), std::string(80, 'x'));
+
+  // With a frozen title row the sheet area holds it too: still 22 rows.
+  screen(80);
+  ws.titleRowFirst = 1;
+  ws.titleRowCount = 1;
+  ws.sheetRowsShown = 20;
+  t.keyboard.pushChar(27);
+  list("");
+  EXPECT_EQ(rowText(*t.machine, 22, 1, 8), "F103.DAT");
 }
 
 }  // namespace

@@ -140,6 +140,26 @@ TEST_F(Errors, EachErrorNumberShowsItsMessage) {
   }
 }
 
+// An error raised in the code names its source file beside the line; one
+// raised at a location number names none.
+TEST_F(Errors, TheProgramErrorNoticeNamesTheSourceFile) {
+  t.keyboard.pushChar(13);
+  int line = 0;
+  trap(t.pc, [&] {
+    line = __LINE__ + 1;
+    raise(err::kSubscript);
+  });
+  EXPECT_EQ(shown(24), this->line("Error 9 at line " + std::to_string(line) +
+                                  " of ui/error_routine_test.cpp. Press ENTER to continue."));
+  t.keyboard.pushChar(13);
+  trap(t.pc, [] { Decimal::parse("7E63"); });
+  EXPECT_NE(shown(24).find(" of platform/decimal.cpp. Press ENTER"), std::string::npos)
+      << shown(24);
+  t.keyboard.pushChar(13);
+  fail(err::kSubscript, 12);
+  EXPECT_EQ(shown(24), this->line("Error 9 at line 12. Press ENTER to continue."));
+}
+
 TEST_F(Errors, ErrorFiveAtLocation31000OnlyResetsTheWidth) {
   ws.scrWidth = 40;
   t.keyboard.pushChar(13);

@@ -136,11 +136,11 @@ TEST_F(KeyboardTest, SmartKeyOfCode331DeliversTheExtendedKey) {
   EXPECT_EQ(ws.cmdKey, kLeft);
 }
 
-TEST_F(KeyboardTest, SmartKeysNeedSlotOneInUse) {
-  smartKey(2, kAlt1, "hello");
+// Freeing the key in slot 1 (code 0) must not silence the keys behind it.
+TEST_F(KeyboardTest, SmartKeysPlayWhenSlotOneIsFree) {
+  smartKey(2, kAlt1, "hi");
   type("{Alt+1}");
-  readKey(t.pc);
-  EXPECT_EQ(ws.cmdKey, kAlt1);
+  EXPECT_EQ(readAll(3), (std::vector<int>{'h', 'i', 0}));
 }
 
 TEST_F(KeyboardTest, SmartKeyMayStartWithAnotherSmartKey) {

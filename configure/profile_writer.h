@@ -1,0 +1,60 @@
+// configure/profile_writer.h: the profile, a text file of keyword lines that
+// holds the settings which differ from their built-in values, and the Save
+// entry of the Configure menu that writes it.  The main program reads it at
+// start (host/profile_reader.h reads every line written here).
+//
+// The lines, in this order, each only under its condition: COMPUTER NAME,
+// PRINTER NAME, OPTIMIZE MEMORY, MAXIMUM COLUMNS, MAXIMUM LINES, OLD CURSOR,
+// SMART CURSOR, QUOTE ON TEXT, NO QUOTE ON TEXT, DISPLAY SLOW, SCREEN LAYOUT,
+// SCREEN LINES, SCREEN WIDTH, COLUMN WIDTH, BLACK AND WHITE (or the eight
+// colours BORDER .. GRAPH3 COLOR), HELP COLOR, PROTECT COLOR, BORDER OFF,
+// COLUMN CALCULATION, the DEFAULT lines, MANUAL CALCULATION, ITERATIONS,
+// GLOBAL FORMULAS, the print settings, PRINTER INIT, the SORT lines, the
+// GRAPH SCREEN and GRAPH PRINT characters, BRACKETS, INSERT ONE SPACE, the
+// key and print translations, DEFAULT DRIVE, DEFAULT EXTENSION, ON EXIT RUN,
+// KEYIN, DEBUG, TIMING, GLIMBO.  A number follows its keyword with a blank
+// before a positive value or a minus sign before a negative one ("MAXIMUM
+// COLUMNS 100"); a colour is "<foreground> ON <background>".  Translation
+// texts are written as stored, except that a line end (10, 13) or an end of
+// file (26) in them is written as its bracket code ("[13]"), which plays back
+// as the same key and keeps the line whole.
+//
+// The file is written to a temporary file beside it, which takes the place
+// of the old profile only once it is complete: a failed save leaves the
+// previous profile as it was.
+//
+// Reads:  every setting the lines name; profileName, defaultDrive.
+// Writes: profileName, workText, fileNo (opened and closed), pathWord,
+//         pathDepth, msgNo, the entry and message rows, the file on disk.
+// On failure: the error routine reports it (ERROR); the temporary file is
+//         removed and the old profile stays.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace plix {
+
+// A number as the profile writes it: " 100", "-3", " 0".
+std::string profileNumber(int n);
+
+// The lines of the profile for the settings in ws (no line ends).
+std::vector<std::string> profileLines(const Workspace& ws);
+
+// The profile's file name for a typed name: without a "." in the file's own
+// name ".PRO" is added, with one everything after that first "." becomes
+// "PRO" ("WORK" and "WORK.XYZ" both give "WORK.PRO").
+std::string profileFileName(std::string_view typed);
+
+// Writes the lines to the file `name`, each ended by CR LF, through a
+// temporary file that then replaces it.  True when the file is in place;
+// false when it failed (reported; the previous file untouched).
+bool writeProfileFile(Pc& pc, std::string_view name, const std::vector<std::string>& lines);
+
+// The Save entry; returns for the menu.
+void saveProfileEntry(Pc& pc);
+
+}  // namespace plix

@@ -1,0 +1,180 @@
+// files/side_format.cpp: the shared pieces of the side formats (see
+// side_format.h).
+#include "files/side_format.h"
+
+#include <string>
+
+#include "files/file_names.h"
+#include "formula/parser.h"
+#include "platform/bios.h"
+#include "platform/dos_files.h"
+#include "platform/pc.h"
+#include "sheet/celcoord.h"
+#include "sheet/cell_store.h"
+#include "ui/error_routine.h"
+
+namespace plix {
+
+int tupleCount(const SideRange& r) {
+  return r.byColumns ? r.area.col2 - r.area.col1 + 1 : r.area.row2 - r.area.row1 + 1;
+}
+
+int tupleLength(const SideRange& r) {
+  return r.byColumns ? r.area.row2 - r.area.row1 + 1 : r.area.col2 - r.area.col1 + 1;
+}
+
+void tupleCell(const SideRange& r, int t, int k, int* col, int* row) {
+  if (r.byColumns) {
+    *col = r.area.col1 + t;
+    *row = r.area.row1 + k;
+  } else {
+    *col = r.area.col1 + k;
+    *row = r.area.row1 + t;
+  }
+}
+
+SidePlacer::SidePlacer(Pc& pc, const SideRange& range)
+    : pc_(pc), range_(range), col_(range.area.col1 - 1), row_(range.area.row1 - 1) {}
+
+void SidePlacer::startAtFirstCell() {
+  col_ = range_.area.col1;
+  row_ = range_.area.row1;
+}
+
+bool SidePlacer::nextTuple() {
+  const CellArea& a = range_.area;
+  if (range_.byColumns) {
+    ++col_;
+    row_ = a.row1;
+    return col_ <= a.col2;
+  }
+  ++row_;
+  col_ = a.col1;
+  return row_ <= a.row2;
+}
+
+void SidePlacer::advance() {
+  // Held below any real column or row, so a tuple of millions of items
+  // cannot overflow the position; such cells are past the area anyway.
+  if (range_.byColumns) {
+    if (row_ <= range_.area.row2) ++row_;
+  } else {
+    if (col_ <= range_.area.col2) ++col_;
+  }
+}
+
+bool SidePlacer::inside() const {
+  const CellArea& a = range_.area;
+  return col_ >= a.col1 && col_ <= a.col2 && row_ >= a.row1 && row_ <= a.row2;
+}
+
+bool SidePlacer::place(bool* failed) {
+  Workspace& ws = pc_.ws;
+  *failed = false;
+  if (isTrue(ws, ws.memFull)) {
+    *failed = ws.errCode != 0;
+    return false;
+  }
+  if (ws.cellType == ws.typeValue && isTrue(ws, ws.keepCompiled)) {
+    const int16_t msgNo = ws.msgNo;
+    ws.cellCompiled.clear();
+    PARSER(pc_, ws.cellText, ws.cellCompiled);
+    if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange)) ws.cellCompiled.clear();
+    ws.formulaError = ws.falseValue;
+    ws.msgNo = msgNo;
+  }
+  if (!inside()) return true;
+  const int16_t changed = ws.sheetChanged;  // loading is no change of the sheet
+  UPDATE(pc_, col_, row_);
+  ws.sheetChanged = changed;
+  ++placed_;
+  showCoordinate(pc_, col_, row_);
+  return true;
+}
+
+bool loadStopKey(Pc& pc) {
+  Workspace& ws = pc.ws;
+  int ch = 0, scan = 0;
+  biosReadKey(pc, ch, scan);
+  if (ch == 255) return false;
+  const int code = ch == 0 ? 256 + scan : ch;
+  if (code == ws.keyEsc || code == ws.keyAbort2) return true;
+  if (ch == 0) {
+    if (ws.keyQueue.size() + 2 <= Text::kMax) {
+      ws.keyQueue.append('\0');
+      ws.keyQueue.append(static_cast<char>(scan));
+    }
+  } else {
+    ws.keyQueue.append(static_cast<char>(ch));
+  }
+  return false;
+}
+
+bool SideLineReader::next(std::string* line) {
+  if (!dosReadNextLine(pc_, fileNo_, line)) return false;
+  if (line->size() > static_cast<size_t>(Text::kMax)) {
+    line->resize(Text::kMax);
+    ++cut_;
+  }
+  return true;
+}
+
+namespace {
+
+std::string counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords) {
+  std::string out;
+  auto add = [&](std::string part) {
+    if (!out.empty()) out += "; ";
+    out += part;
+  };
+  if (cutLines > 0) add(counted(cutLines, "text was cut", "texts were cut") + " to 255 characters");
+  if (unmappedChars > 0)
+    add(counted(unmappedChars, "character", "characters") + " without a DOS equivalent became \"?\"");
+  if (unreadRecords > 0)
+    add(counted(unreadRecords, "record", "records") + " could not be read");
+  if (!out.empty()) out += ". Press ENTER.";
+  return out;
+}
+
+bool writeSideFile(Pc& pc, std::string_view name, bool backup,
+                   const std::function<void(int fileNo)>& body) {
+  Workspace& ws = pc.ws;
+  const std::string target(name);
+  const std::string temp = temporaryName(target);
+  ws.workText = temp;  // what the error routine deletes after a full disk
+  const bool ok = trap(pc, [&] {
+    dosClose(pc, ws.fileNo);
+    dosOpenOutput(pc, ws.fileNo, temp);
+    body(ws.fileNo);
+    dosClose(pc, ws.fileNo);
+    const std::string bak = backupName(target);
+    if (backup && !sameFileName(bak, target) && dosExists(pc, target)) dosReplace(pc, target, bak);
+    dosReplace(pc, temp, target);
+  });
+  dosClose(pc, ws.fileNo);
+  if (!ok) {
+    // Whatever stopped the write, the unfinished file goes; the user's stays.
+    trap(pc, [&] {
+      if (dosExists(pc, temp)) dosDelete(pc, temp);
+    });
+    return false;
+  }
+  ws.workText.clear();
+  return true;
+}
+
+void finishSideLoad(Pc& pc, std::string_view name) {
+  Workspace& ws = pc.ws;
+  ws.windowLeftCol = 0;
+  ws.bordersDrawn = ws.falseValue;
+  ws.sheetName = name;
+  ws.redrawPending = 1;
+}
+
+}  // namespace plix

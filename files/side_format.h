@@ -1,0 +1,130 @@
+// files/side_format.h: what the readers and writers of the side formats
+// (DIF, mail-merge, CSV, the database) share: the range and the direction a
+// file is written or read by, the target cell that walks the placement area
+// tuple by tuple, the placing of a rebuilt cell, the text-line reader that
+// cuts and counts long lines, the keyboard poll of a load, and the one path
+// every side-format file is written by.
+//
+// A tuple is one row of the area (by rows) or one column (by columns); the
+// cells of a tuple follow each other along it.  A reader places cells from
+// the area's first cell on; cells past the area's last column (by rows) or
+// last row (by columns) are dropped, and a tuple past its last row (or
+// column) ends the load.
+//
+// Reads:  keepCompiled, memFull, errCode, sheetChanged, the key codes.
+// Writes: the cells (UPDATE, with sheetChanged kept as it was), the
+//         current-cell members, cellCompiled (PARSER), formulaError, msgNo
+//         (kept), keyQueue (keys typed during a load that are not Esc), the
+//         progress coordinate; fileNo and workText (writeSideFile).
+// On failure: the functions raise the platform's errors for their caller's
+//         trap, except writeSideFile, which traps, reports and cleans up.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace plix {
+
+struct Pc;
+
+// A rectangle of sheet cells, corners in order.
+struct CellArea {
+  int col1 = 1, row1 = 1, col2 = 1, row2 = 1;
+};
+
+// The cells a side format is written from or read into, and how.
+struct SideRange {
+  CellArea area;
+  bool byColumns = false;
+};
+
+// The number of tuples and of cells per tuple of a range.
+int tupleCount(const SideRange& r);
+int tupleLength(const SideRange& r);
+// Cell k (from 0) of tuple t (from 0).
+void tupleCell(const SideRange& r, int t, int k, int* col, int* row);
+
+// How a side-format load ended.
+struct SideLoadResult {
+  bool failed = false;   // the store ran full with an error recorded
+  bool stopped = false;  // Esc or keyAbort2
+  int placed = 0;        // cells written
+  int cutTexts = 0;      // lines or fields cut to 255 characters
+  int unmapped = 0;      // characters without a DOS equivalent
+  int unread = 0;        // database records that could not be read
+};
+
+// The target cell of a load.
+class SidePlacer {
+ public:
+  // The target starts one cell before the area (as the mail-merge and
+  // database readers start); startAtFirstCell puts it on the first cell.
+  SidePlacer(Pc& pc, const SideRange& range);
+  void startAtFirstCell();
+
+  // The next tuple: its first cell becomes the target.  False when that
+  // tuple lies past the area (the load ends).
+  bool nextTuple();
+  // The next cell of the tuple.
+  void advance();
+  // The target lies inside the area's tuple length.
+  bool inside() const;
+
+  // Places the current-cell registers (a rebuilt cell) at the target: the
+  // compiled form of a value cell while keepCompiled is true, then UPDATE
+  // when the target is inside the area, sheetChanged kept, the coordinate
+  // shown.  False when the load must end: the store is full (then
+  // *failed tells whether the error handler has recorded an error).
+  bool place(bool* failed);
+  // How many cells place wrote.
+  int placed() const { return placed_; }
+
+  int col() const { return col_; }
+  int row() const { return row_; }
+
+ private:
+  Pc& pc_;
+  SideRange range_;
+  int col_, row_;
+  int placed_ = 0;
+};
+
+// Esc or keyAbort2 typed since the last look; any other key typed during a
+// load joins the keys waiting for the next prompt.
+bool loadStopKey(Pc& pc);
+
+// Lines of an input file as a side-format reader takes them: cut to the 255
+// characters of a text, the cut ones counted.
+class SideLineReader {
+ public:
+  SideLineReader(Pc& pc, int fileNo) : pc_(pc), fileNo_(fileNo) {}
+  // The next line into *line; false at the end of the file.
+  bool next(std::string* line);
+  int cutLines() const { return cut_; }
+
+ private:
+  Pc& pc_;
+  int fileNo_;
+  int cut_ = 0;
+};
+
+// The message a finished load leaves about what it could not take, empty
+// when there is none: lines cut to 255 characters, characters without a
+// DOS equivalent, records that could not be read.
+std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords);
+
+// Writes the file `name` through a temporary file in the same directory:
+// body writes the whole file to the open output file number it is given;
+// only a complete file takes the place of the old one, the old one becoming
+// the backup when asked.  Whatever fails is reported by the error routine
+// and leaves the old file (and an older backup) as they were; the temporary
+// file is removed.  True when the file is in place.
+bool writeSideFile(Pc& pc, std::string_view name, bool backup,
+                   const std::function<void(int fileNo)>& body);
+
+// The end of every side-format load: windowLeftCol 0, the borders drawn
+// anew, the file name becomes sheetName, the screen redrawn on return.
+void finishSideLoad(Pc& pc, std::string_view name);
+
+}  // namespace plix

@@ -1,0 +1,73 @@
+// formula/evaluator.h: the evaluator of the compiled form
+// (formula/compiled_form.h): the value of one formula, reading the cells it
+// refers to from the cell store.
+//
+// The program is run as written: operands are pushed, each operator and
+// function code takes its operands from the stack, and the IF codes 20 and
+// 21 skip the branch that is not taken.  A reference is read only when its
+// value is used, so the corners of a range are never read as values.
+//
+// What a formula gives:
+//   - a number of 14 significant digits;
+//   - the error marker (Decimal::errorMarker) when it fails: division by
+//     zero, a domain error (the root or logarithm of a negative number, a
+//     negative number to a fractional power, ...), a result too large for
+//     the decimal type, a reference to a cell whose value is the error
+//     marker, an AVERAGE or STDEV of no number, a LOOKUP that finds no
+//     match, or a compiled form that is not well formed;
+//   - the error marker as a special value when the formula is a lone print
+//     keyword, or a lone reference to a text cell: the formatter turns it
+//     into the keyword or into that cell's text.
+//
+// The meanings the compiled form leaves open (README, "What the functions
+// mean"): comparisons give 1 or 0 and AND, OR, NOT take any non-zero number
+// as true; a MOD b = a - b * FIX(a / b); a text cell reads as 0; COUNT,
+// MIN, MAX, AVERAGE and STDEV look at the cells that hold a number (value
+// and formula cells), and MIN and MAX of none are 0; STDEV divides by the
+// count (the population form); NPV discounts every cell of the range, an
+// empty one as 0, row by row; LOOKUP takes the last cell of an ascending
+// table whose number is at most x (empty and text cells skipped) and gives
+// the cell n columns to its right (a one-column table) or n rows below (a
+// one-row table); PAYMENT(principal, rate, periods), PRINCIPAL(payment,
+// rate, periods), TERM(principal, payment, rate), RATE(principal, payment,
+// periods), rates per period as fractions, payments at the end of each
+// period.  EXP, LOG (natural), SIN, COS, TAN, ATN (radians), fractional
+// powers, roots and the financial functions are computed with the
+// machine's extended binary precision (at least 18 digits) and rounded to
+// 14; everything else is decimal arithmetic.
+//
+// Reads:  the cells (through quickRetrieve and cellIndex), trueValue, the
+//         type codes, maxCols, maxRows.
+// Writes: the current-cell registers and refOutOfRange (quickRetrieve).
+// On failure: none; every fault of a formula is its error marker value.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/decimal.h"
+
+namespace plix {
+
+struct Pc;
+
+class FormulaEvaluator {
+ public:
+  // seed starts the sequence of RANDOM (the same seed, the same numbers).
+  explicit FormulaEvaluator(Pc& pc, uint64_t seed = 0x2545F4914F6CDD1Dull);
+
+  // The value of a compiled form.
+  Decimal evaluate(std::string_view compiled);
+
+  // Whether the last evaluate met RANDOM (its value changes on every run).
+  bool usedRandom() const { return usedRandom_; }
+
+ private:
+  Decimal nextRandom();
+
+  Pc& pc_;
+  uint64_t randomState_;
+  bool usedRandom_ = false;
+};
+
+}  // namespace plix

@@ -1,0 +1,46 @@
+// formula/recompute.h: recomputing the sheet: every formula cell gets the
+// value of its compiled form (formula/evaluator.h), written back into the
+// store, so that the screen, the printout and the saved file show fresh
+// values.
+//
+// The cells are taken in the order calculationOrder says (0: column by
+// column, top to bottom; any other value: row by row, left to right), each
+// reading the values its references hold at that moment, and the whole
+// sheet is gone through `iterations` times (at least once).  A circular
+// chain therefore never hangs: it stops after the passes, as far as they
+// carried it.  A pass that changes no value ends the recomputation early
+// (the next pass would give the same values), unless a formula uses RANDOM.
+//
+// A result shown with a fixed number of decimals (0 to 13) is held rounded
+// to them, as a typed constant is, so that the screen and the printout never
+// show a cut value; floating and scientific results keep their 14 digits.
+// A formula cell without a compiled form (the memory-saving mode) is
+// translated from its entry text for the recomputation; one whose text does
+// not translate keeps its value.
+//
+// Reads:  calculationOrder, iterations, usedCols, usedRows, cellIndex, the
+//         cells, defDecimals, keepCompiled.
+// Writes: the values of formula cells (through UPDATE), recomputePending
+//         (false), the current-cell registers, fmlText/compiled scratch of
+//         the translator; sheetChanged is left as it was (a recomputation
+//         alone does not make the sheet one to save).
+// On failure: a store error is reported by the store's own trap; the
+//         recomputation goes on with the next cell.
+#pragma once
+
+#include <cstdint>
+
+namespace plix {
+
+struct Pc;
+
+struct RecomputeResult {
+  int formulas = 0;  // formula cells found
+  int passes = 0;    // passes made
+  int written = 0;   // values that changed and were written
+};
+
+// Recomputes the sheet.  seed starts the numbers of RANDOM.
+RecomputeResult recomputeSheet(Pc& pc, uint64_t seed = 1);
+
+}  // namespace plix

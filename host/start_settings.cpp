@@ -1,0 +1,98 @@
+// host/start_settings.cpp: the profile and the screen size at start.
+#include "host/start_settings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "configure/screen_settings.h"
+#include "host/profile_reader.h"
+#include "platform/text.h"
+
+namespace plix {
+namespace {
+
+constexpr const char* kDefaultProfile = "PLIX.PRO";
+
+// PLIX.PRO in the current directory, in whatever case it was written.
+std::string defaultProfilePath() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
+    const std::string name = e.path().filename().string();
+    if (upperAscii(name) == kDefaultProfile && e.is_regular_file(ec)) return name;
+  }
+  return {};
+}
+
+bool readWholeFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *bytes = s.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+bool takeProfileOption(int& argc, char** argv, std::string* file, std::string* error) {
+  file->clear();
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--profile") == 0) {
+      if (i + 1 >= argc) {
+        *error = "--profile needs the name of a profile file";
+        return false;
+      }
+      *file = argv[++i];
+    } else if (std::strncmp(a, "--profile=", 10) == 0) {
+      *file = a + 10;
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  argc = out;
+  return true;
+}
+
+bool findStartProfile(const std::string& profileOption, std::string* path, std::string* error) {
+  *path = profileOption;
+  if (path->empty()) {
+    if (const char* env = std::getenv("PLIX_PROFILE")) *path = env;
+  }
+  if (path->empty()) {
+    *path = defaultProfilePath();
+    return true;
+  }
+  std::ifstream in(*path, std::ios::binary);
+  if (!in || std::filesystem::is_directory(*path)) {
+    *error = "cannot read the profile " + *path;
+    return false;
+  }
+  return true;
+}
+
+void applyStartSettings(Pc& pc, const std::string& path) {
+  Workspace& ws = pc.ws;
+  ProfileResult result;
+  std::string bytes;
+  if (!path.empty() && readWholeFile(path, &bytes)) {
+    result = applyProfile(ws, bytes);
+    const std::string shown = std::filesystem::path(path).filename().string();
+    ws.msgText = profileProblemText(shown, result.problems);
+  }
+  int cols = 0, rows = 0;
+  if (pc.display.size(&cols, &rows)) {
+    if (!result.setWidth)
+      ws.scrWidth = static_cast<int16_t>(std::clamp(cols, kMinScreenWidth, kMaxScreenWidth));
+    if (!result.setLines)
+      ws.screenLines = static_cast<int16_t>(std::clamp(rows, kMinScreenLines, kMaxScreenLines));
+  }
+  setVideoForWidth(pc);
+}
+
+}  // namespace plix

@@ -1,0 +1,135 @@
+// Tests of recomputing the sheet: the order by rows and by columns on a
+// sheet built so that they differ, iterations on a circular pair, fixed
+// formats held rounded, errors written and cleared, the memory-saving mode.
+#include "formula/recompute.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/decimal.h"
+#include "sheet/cell_record.h"
+#include "sheet/cell_store.h"
+#include "tests/support/cell_writers.h"
+#include "tests/support/test_pc.h"
+
+namespace plix {
+namespace {
+
+using testsupport::putFormula;
+using testsupport::putValue;
+
+class RecomputeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ZAP(t.pc); }
+
+  std::string valueAt(int col, int row) {
+    RETRIEVE(t.pc, col, row);
+    return t.ws.cellValue.isErrorMarker() ? "ERROR" : t.ws.cellValue.toPlainText();
+  }
+
+  TestPc t;
+};
+
+// B1 reads A2, which comes after it by rows and before it by columns.
+TEST_F(RecomputeTest, OrderByRowsAndByColumnsDiffer) {
+  putValue(t.pc, 1, 1, "1");
+  putFormula(t.pc, 2, 1, "A2+1");
+  putFormula(t.pc, 1, 2, "A1+1");
+  t.ws.calculationOrder = 1;  // by rows: B1 sees A2 still 0
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(2, 1), "1");
+  EXPECT_EQ(valueAt(1, 2), "2");
+
+  putFormula(t.pc, 2, 1, "A2+1");
+  putFormula(t.pc, 1, 2, "A1+1");
+  t.ws.calculationOrder = 0;  // by columns: A2 first
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(1, 2), "2");
+  EXPECT_EQ(valueAt(2, 1), "3");
+}
+
+TEST_F(RecomputeTest, CircularPairStopsAfterItsPasses) {
+  putFormula(t.pc, 1, 1, "B1+1");
+  putFormula(t.pc, 2, 1, "A1+1");
+  t.ws.iterations = 1;
+  RecomputeResult r = recomputeSheet(t.pc);
+  EXPECT_EQ(r.passes, 1);
+  EXPECT_EQ(valueAt(1, 1), "1");
+  EXPECT_EQ(valueAt(2, 1), "2");
+  t.ws.iterations = 3;  // three more passes from where the first left them
+  r = recomputeSheet(t.pc);
+  EXPECT_EQ(r.passes, 3);
+  EXPECT_EQ(valueAt(1, 1), "7");
+  EXPECT_EQ(valueAt(2, 1), "8");
+}
+
+TEST_F(RecomputeTest, ChainsSettleWithinPassesAndStopEarly) {
+  // A chain written against the order: A3 <- A2 <- A1 read bottom up.
+  putFormula(t.pc, 1, 1, "A2*2");
+  putFormula(t.pc, 1, 2, "A3*2");
+  putValue(t.pc, 1, 3, "5");
+  t.ws.iterations = 10;
+  const RecomputeResult r = recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(1, 1), "20");
+  EXPECT_EQ(r.passes, 3);  // two to settle, one that changed nothing
+  EXPECT_EQ(r.formulas, 2);
+}
+
+TEST_F(RecomputeTest, FixedFormatsAreHeldRoundedFloatingKeepsDigits) {
+  putFormula(t.pc, 1, 1, "2/3");  // the default: 2 decimals
+  putFormula(t.pc, 1, 2, "2/3");
+  RETRIEVE(t.pc, 1, 2);
+  t.ws.cellDecimals = 14;  // floating
+  packAttributes(t.ws);
+  prepareRewrite(t.ws);
+  UPDATE(t.pc, 1, 2);
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(1, 1), ".67");
+  EXPECT_EQ(valueAt(1, 2), ".66666666666667");
+}
+
+TEST_F(RecomputeTest, ErrorsAreWrittenSpreadAndClear) {
+  putValue(t.pc, 1, 1, "0");
+  putFormula(t.pc, 2, 1, "1/A1");
+  putFormula(t.pc, 3, 1, "B1+1");
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(2, 1), "ERROR");
+  EXPECT_EQ(valueAt(3, 1), "ERROR");
+  RETRIEVE(t.pc, 2, 1);
+  EXPECT_FALSE(t.ws.cellCompiled.empty());  // kept beside the error value
+  putValue(t.pc, 1, 1, "4");
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(2, 1), ".25");
+  EXPECT_EQ(valueAt(3, 1), "1.25");
+}
+
+TEST_F(RecomputeTest, LeavesTheChangedMarkAndClearsThePendingFlag) {
+  putFormula(t.pc, 1, 1, "6*7");
+  t.ws.sheetChanged = t.ws.falseValue;
+  t.ws.recomputePending = t.ws.trueValue;
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(1, 1), "42");
+  EXPECT_FALSE(isTrue(t.ws, t.ws.sheetChanged));
+  EXPECT_FALSE(isTrue(t.ws, t.ws.recomputePending));
+}
+
+TEST_F(RecomputeTest, FormulasWithoutCompiledFormAreTranslated) {
+  t.ws.keepCompiled = t.ws.falseValue;  // the memory-saving mode
+  putValue(t.pc, 1, 1, "3");
+  putFormula(t.pc, 2, 1, "A1*A1");
+  RETRIEVE(t.pc, 2, 1);
+  EXPECT_TRUE(t.ws.cellCompiled.empty());
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(2, 1), "9");
+  putFormula(t.pc, 3, 1, "1/0");
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(3, 1), "ERROR");
+  putValue(t.pc, 1, 1, "5");  // an error formula keeps a stand-in form
+  recomputeSheet(t.pc);
+  EXPECT_EQ(valueAt(2, 1), "25");
+  EXPECT_EQ(valueAt(3, 1), "ERROR");
+}
+
+}  // namespace
+}  // namespace plix

@@ -1,0 +1,3 @@
+// A file of the upper layer.
+#pragma once
+#include "low/low.h"

@@ -1,0 +1,2 @@
+// A file of the lower layer.
+#pragma once
