@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,33 +94,74 @@ int newMemoryFile(const std::string& dir) {
   return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
+// The shared memory segment a session made instead of a memory file (the
+// mark's second line, "shm ID"); -1 when none.  dirFd is the directory.
+int markedSegment(int dirFd) {
+  const int fd = ::openat(dirFd, kSessionMarkName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[64] = {};
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  const char* line = got > 0 ? std::strstr(text, "\nshm ") : nullptr;
+  return line ? std::atoi(line + 5) : -1;
+}
+
+// A shared memory segment that may hold a machine of this user's.
+bool ownSegment(int id, struct shmid_ds* ds) {
+  return id >= 0 && ::shmctl(id, IPC_STAT, ds) == 0 && ds->shm_perm.uid == ::geteuid() &&
+         ds->shm_perm.cuid == ::geteuid() && (ds->shm_perm.mode & 077) == 0 &&
+         ds->shm_segsz == sizeof(Machine);
+}
+
 // Removes what a session puts in its directory, then the directory (when
-// nothing else is left in it).  dirFd is the directory, parentFd and name
-// where it is found.
+// nothing else is left in it), and a shared memory segment it made.  dirFd
+// is the directory, parentFd and name where it is found.
 void removeSessionFiles(int dirFd, int parentFd, const char* name) {
+  struct shmid_ds ds;
+  const int segment = markedSegment(dirFd);
+  if (ownSegment(segment, &ds)) ::shmctl(segment, IPC_RMID, nullptr);
   ::unlinkat(dirFd, kRecordBufferFileName, 0);
   ::unlinkat(dirFd, kSessionMarkName, 0);
   ::unlinkat(parentFd, name, AT_REMOVEDIR);
 }
 
+// The machine's memory named in a handle: a descriptor of a memory file, or
+// ("s" and a number) a shared memory segment.
+struct Memory {
+  bool segment = false;
+  int id = -1;
+};
+
+std::string memoryText(const Memory& mem) {
+  return (mem.segment ? "s" : "") + std::to_string(mem.id);
+}
+
 // "M:L:DIR" into its parts; false when it is not of that form.
-bool parseHandle(std::string_view handle, int* memFd, int* lockFd, std::string* dir) {
-  int fds[2];
-  for (int& fd : fds) {
+bool parseHandle(std::string_view handle, Memory* mem, int* lockFd, std::string* dir) {
+  mem->segment = !handle.empty() && handle.front() == 's';
+  if (mem->segment) handle.remove_prefix(1);
+  int numbers[2];
+  for (int& n : numbers) {
     const size_t colon = handle.find(':');
     if (colon == 0 || colon == std::string_view::npos || colon > 9) return false;
-    fd = 0;
+    n = 0;
     for (char c : handle.substr(0, colon)) {
       if (c < '0' || c > '9') return false;
-      fd = fd * 10 + (c - '0');
+      n = n * 10 + (c - '0');
     }
     handle.remove_prefix(colon + 1);
   }
   if (handle.empty() || handle.front() != '/') return false;
-  *memFd = fds[0];
-  *lockFd = fds[1];
+  mem->id = numbers[0];
+  *lockFd = numbers[1];
   *dir = std::string(handle);
   return true;
+}
+
+void setCloseOnExec(const Memory& mem, int lockFd, bool close) {
+  const int flags = close ? FD_CLOEXEC : 0;
+  if (!mem.segment) ::fcntl(mem.id, F_SETFD, flags);
+  ::fcntl(lockFd, F_SETFD, flags);
 }
 
 // Why a directory named as a session's cannot be this process's session.
@@ -140,6 +182,72 @@ std::string whyNotHandedOver(const std::string& dir) {
   return why;
 }
 
+// Maps a memory file; null with *why when it is not a machine of this layout
+// for this user.
+Machine* mapMemoryFile(int fd, std::string* why) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = "the machine itself was not handed over";
+    return nullptr;
+  }
+  if (st.st_uid != ::geteuid()) {
+    *why = "it belongs to another user";
+    return nullptr;
+  }
+  if (!privateTo(st)) {
+    *why = "others can read or write it";
+    return nullptr;
+  }
+  // The header is read before anything is mapped: a machine of another
+  // layout or a damaged header is refused, never mapped.
+  MachineHeader h{};
+  const ssize_t got = ::pread(fd, &h, sizeof h, 0);
+  *why = got == static_cast<ssize_t>(sizeof h)
+             ? checkHeaderFields(h, static_cast<size_t>(st.st_size))
+             : "the file is too short to hold a machine header";
+  if (!why->empty()) return nullptr;
+  void* p = ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p != MAP_FAILED) return static_cast<Machine*>(p);
+  *why = systemError("cannot map it");
+  return nullptr;
+}
+
+// Attaches a shared memory segment; null with *why as for mapMemoryFile.
+// The header is checked through a read-only attachment first.
+Machine* attachSegment(int id, std::string* why) {
+  struct shmid_ds ds;
+  if (::shmctl(id, IPC_STAT, &ds) != 0) {
+    *why = "its session has ended";
+    return nullptr;
+  }
+  if (ds.shm_perm.uid != ::geteuid() || ds.shm_perm.cuid != ::geteuid()) {
+    *why = "it belongs to another user";
+    return nullptr;
+  }
+  if ((ds.shm_perm.mode & 077) != 0) {
+    *why = "others can read or write it";
+    return nullptr;
+  }
+  void* view = ::shmat(id, nullptr, SHM_RDONLY);
+  if (view == reinterpret_cast<void*>(-1)) {
+    *why = systemError("cannot attach it");
+    return nullptr;
+  }
+  *why = checkHeader(view, ds.shm_segsz);
+  ::shmdt(view);
+  if (!why->empty()) return nullptr;
+  void* p = ::shmat(id, nullptr, 0);
+  if (p != reinterpret_cast<void*>(-1)) return static_cast<Machine*>(p);
+  *why = systemError("cannot attach it");
+  return nullptr;
+}
+
+void release(Machine* m, bool segment) {
+  if (!m) return;
+  if (segment) ::shmdt(m);
+  else ::munmap(m, sizeof(Machine));
+}
+
 }  // namespace
 
 void clearMachineMemory(void* p, size_t n) {
@@ -158,9 +266,9 @@ void clearMachineMemory(void* p, size_t n) {
     std::memset(reinterpret_cast<void*>(first), 0, last - first);
 }
 
-MappedMachine::MappedMachine(Machine* m, int memFd, int lockFd, std::string dir)
-    : machine_(m), memFd_(memFd), lockFd_(lockFd), dir_(std::move(dir)) {
-  handle_ = std::to_string(memFd_) + ":" + std::to_string(lockFd_) + ":" + dir_;
+MappedMachine::MappedMachine(Machine* m, bool segment, int memId, int lockFd, std::string dir)
+    : machine_(m), segment_(segment), memId_(memId), lockFd_(lockFd), dir_(std::move(dir)) {
+  handle_ = memoryText({segment_, memId_}) + ":" + std::to_string(lockFd_) + ":" + dir_;
 }
 
 std::unique_ptr<MappedMachine> MappedMachine::create(std::string* error) {
@@ -169,12 +277,11 @@ std::unique_ptr<MappedMachine> MappedMachine::create(std::string* error) {
     *error = systemError("cannot create the machine directory " + dir);
     return nullptr;
   }
-  int lockFd = -1, memFd = -1;
-  void* p = MAP_FAILED;
+  int lockFd = -1, memFd = -1, segment = -1;
   const auto fail = [&](const std::string& what) {
     *error = systemError(what);
-    if (p != MAP_FAILED) ::munmap(p, sizeof(Machine));
     if (memFd >= 0) ::close(memFd);
+    if (segment >= 0) ::shmctl(segment, IPC_RMID, nullptr);
     if (lockFd >= 0) {
       removeSessionFiles(lockFd, AT_FDCWD, dir.c_str());
       ::close(lockFd);
@@ -186,28 +293,45 @@ std::unique_ptr<MappedMachine> MappedMachine::create(std::string* error) {
   lockFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   // A blocking lock: a sweep that is looking at the new directory lets go at
   // once, seeing no mark in it.
-  if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) return fail("cannot lock the machine directory " + dir);
-  const int markFd = ::openat(lockFd, kSessionMarkName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (markFd < 0) return fail("cannot mark the machine directory " + dir);
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  const bool marked = ::write(markFd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
-  if (::close(markFd) != 0 || !marked) return fail("cannot mark the machine directory " + dir);
+  if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0)
+    return fail("cannot lock the machine directory " + dir);
 
+  std::string mark = std::to_string(::getpid()) + "\n";
   memFd = newMemoryFile(dir);
   if (memFd < 0) return fail("cannot create the machine in memory");
-  if (::fchmod(memFd, 0600) != 0 || ::ftruncate(memFd, sizeof(Machine)) != 0)
-    return fail("cannot size the machine");
-  p = ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, memFd, 0);
-  if (p == MAP_FAILED) return fail("cannot map the machine");
+  if (::fchmod(memFd, 0600) != 0) return fail("cannot make the machine private");
+  if (::ftruncate(memFd, sizeof(Machine)) != 0) {
+    // A file-size limit (ulimit -f) below the machine's size holds for every
+    // file, memory files too, but not for a shared memory segment.
+    if (errno != EFBIG) return fail("cannot size the machine");
+    ::close(memFd);
+    memFd = -1;
+    segment = ::shmget(IPC_PRIVATE, sizeof(Machine), IPC_CREAT | IPC_EXCL | 0600);
+    if (segment < 0) return fail("cannot create the machine in memory");
+    mark += "shm " + std::to_string(segment) + "\n";
+  }
+  // The mark comes last: a directory with it is whole, and names all there
+  // is to remove.
+  const int markFd = ::openat(lockFd, kSessionMarkName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (markFd < 0) return fail("cannot mark the machine directory " + dir);
+  const bool marked = ::write(markFd, mark.data(), mark.size()) == static_cast<ssize_t>(mark.size());
+  if (::close(markFd) != 0 || !marked) return fail("cannot mark the machine directory " + dir);
+
+  void* p = segment >= 0 ? ::shmat(segment, nullptr, 0)
+                         : ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, memFd, 0);
+  if (p == MAP_FAILED || p == reinterpret_cast<void*>(-1)) return fail("cannot map the machine");
   auto* m = static_cast<Machine*>(p);  // the memory is zero-filled: a fresh machine
   stampHeader(*m);
-  return std::unique_ptr<MappedMachine>(new MappedMachine(m, memFd, lockFd, dir));
+  const bool isSegment = segment >= 0;
+  return std::unique_ptr<MappedMachine>(
+      new MappedMachine(m, isSegment, isSegment ? segment : memFd, lockFd, dir));
 }
 
 std::unique_ptr<MappedMachine> MappedMachine::attach(const std::string& handle, std::string* error) {
-  int memFd, lockFd;
+  Memory mem;
+  int lockFd;
   std::string dir;
-  if (!parseHandle(handle, &memFd, &lockFd, &dir)) {
+  if (!parseHandle(handle, &mem, &lockFd, &dir)) {
     *error = "refusing the machine \"" + handle + "\": PLIX_MACHINE names no machine of plix2";
     return nullptr;
   }
@@ -226,54 +350,39 @@ std::unique_ptr<MappedMachine> MappedMachine::attach(const std::string& handle, 
   if (!privateTo(held)) return refuse("others can read or write its directory");
   if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0)
     return refuse("it is in use by another session; a second plix2 cannot share it");
-
-  struct stat st;
-  if (::fstat(memFd, &st) != 0 || !S_ISREG(st.st_mode))
+  // A segment must be the one the session made (its mark names it).
+  if (mem.segment && markedSegment(lockFd) != mem.id)
     return refuse("the machine itself was not handed over");
-  if (st.st_uid != ::geteuid()) return refuse("it belongs to another user");
-  if (!privateTo(st)) return refuse("others can read or write it");
-  // Read the header before mapping anything: a machine of another layout or
-  // a damaged header is refused, never mapped.
-  MachineHeader h{};
-  const ssize_t got = ::pread(memFd, &h, sizeof h, 0);
-  const std::string why = got == static_cast<ssize_t>(sizeof h)
-                              ? checkHeaderFields(h, static_cast<size_t>(st.st_size))
-                              : "the file is too short to hold a machine header";
-  if (!why.empty()) return refuse(why);
-  void* p = ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, memFd, 0);
-  if (p == MAP_FAILED) return refuse(systemError("cannot map it"));
-  auto* m = static_cast<Machine*>(p);
+
+  std::string why;
+  Machine* m = mem.segment ? attachSegment(mem.id, &why) : mapMemoryFile(mem.id, &why);
+  if (!m) return refuse(why);
   const std::string damage = checkMachine(*m);
   if (!damage.empty()) {
-    ::munmap(p, sizeof(Machine));
+    release(m, mem.segment);
     return refuse("it is damaged: " + damage);
   }
   // Closed on exec from now on, as if this process had opened them: only a
   // hand-over passes them on.
-  ::fcntl(memFd, F_SETFD, FD_CLOEXEC);
-  ::fcntl(lockFd, F_SETFD, FD_CLOEXEC);
-  return std::unique_ptr<MappedMachine>(new MappedMachine(m, memFd, lockFd, dir));
+  setCloseOnExec(mem, lockFd, true);
+  return std::unique_ptr<MappedMachine>(new MappedMachine(m, mem.segment, mem.id, lockFd, dir));
 }
 
 MappedMachine::~MappedMachine() {
-  if (machine_) ::munmap(machine_, sizeof(Machine));
-  ::close(memFd_);
+  release(machine_, segment_);
+  if (!segment_) ::close(memId_);
   ::close(lockFd_);
 }
 
 void MappedMachine::keepOpenAcrossExec(bool keep) const {
-  const int flags = keep ? 0 : FD_CLOEXEC;
-  ::fcntl(memFd_, F_SETFD, flags);
-  ::fcntl(lockFd_, F_SETFD, flags);
+  setCloseOnExec({segment_, memId_}, lockFd_, !keep);
 }
 
 void keepMachineOpenAcrossExec(std::string_view handle, bool keep) {
-  int memFd, lockFd;
+  Memory mem;
+  int lockFd;
   std::string dir;
-  if (!parseHandle(handle, &memFd, &lockFd, &dir)) return;
-  const int flags = keep ? 0 : FD_CLOEXEC;
-  ::fcntl(memFd, F_SETFD, flags);
-  ::fcntl(lockFd, F_SETFD, flags);
+  if (parseHandle(handle, &mem, &lockFd, &dir)) setCloseOnExec(mem, lockFd, !keep);
 }
 
 void MappedMachine::remove() {

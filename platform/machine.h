@@ -99,10 +99,15 @@ inline constexpr const char* kSessionMarkName = "session";
 // locked (flock) for as long as any program of the session runs.  The
 // machine itself lives in memory: an anonymous memory file (0600) mapped
 // shared, gone when the last program of the session ends, whatever ended it.
+// Under a file-size limit (ulimit -f) too small for it, which holds for
+// memory files as well, the machine is a shared memory segment (0600)
+// instead; the session's mark names it, and the session's removal or the
+// sweep of ended sessions removes it.
 //
 // The memory file and the locked directory are open descriptors that the
 // hand-over keeps across the exec (keepMachineOpenAcrossExec); PLIX_MACHINE
-// names them and the directory ("M:L:DIR", handle()).  A program attaches
+// names them and the directory ("M:L:DIR", handle(); M is "s" and the id
+// for a segment).  A program attaches
 // the machine only through descriptors it was handed: a second host started
 // with a live session's PLIX_MACHINE has none and is refused, and so is a
 // machine (or directory) of another user or open to others, one of another
@@ -137,9 +142,11 @@ class MappedMachine {
   void remove();
 
  private:
-  MappedMachine(Machine* m, int memFd, int lockFd, std::string dir);
+  MappedMachine(Machine* m, bool segment, int memId, int lockFd, std::string dir);
   Machine* machine_;
-  int memFd_, lockFd_;
+  bool segment_;  // the memory is a shared memory segment, memId_ its id
+  int memId_;     // else the memory file's descriptor
+  int lockFd_;
   std::string dir_, handle_;
 };
 

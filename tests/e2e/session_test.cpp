@@ -144,14 +144,25 @@ TEST(Session, AKilledSessionIsSweptByTheNextStart) {
   EXPECT_EQ(box.tmpEntries(), 0);
 }
 
-TEST(Session, AFileSizeLimitTooSmallForTheMachineIsReportedNotFatal) {
+TEST(Session, AFileSizeLimitMakesASaveFailAsDiskFullWithTheOldFileIntact) {
   Sandbox box;
-  // 8 blocks of 512 bytes: far below the machine's size.
+  // 8 blocks of 512 bytes: far below the machine's size, below the sheet's,
+  // above the screen's written out.
   box.write("limited", "ulimit -f 8\nexec \"$PLIX_BIN/plix2\"\n");
-  box.write("keys", "/Q");
-  const RunResult r = box.run("/bin/sh", {{"PLIX_KEYS", box.path("keys")}}, box.path("limited"));
-  EXPECT_EQ(r.status, 2) << "killed by the file-size signal?";
-  EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+  std::string sheet = "PLIX 3.0\r\n";
+  for (int row = 1; row <= 200; ++row)
+    sheet += "1\r\n" + std::to_string(row) + "\r\nT\r\nThe text of row " + std::to_string(row) + "\r\n\r\n";
+  sheet += "END\r\nEND\r\n";
+  ASSERT_GT(sheet.size(), 4096u);
+  box.write("BUDGET.CAL", sheet);
+  box.write("OLD.CAL", "PLIX 3.0\r\nEND\r\nEND\r\n");
+  box.write("keys", "/LBUDGET.CAL{Enter}{Enter}/SOLD.CAL{Enter}O");
+  const RunResult r = box.run("/bin/sh", {{"PLIX_KEYS", box.path("keys")},
+                                          {"PLIX_SCREEN", box.path("screen")}},
+                              box.path("limited"));
+  EXPECT_EQ(r.status, 3) << "killed by the file-size signal? " << r.err;
+  EXPECT_NE(box.read("screen").find("full"), std::string::npos) << box.read("screen");
+  EXPECT_EQ(box.read("OLD.CAL"), "PLIX 3.0\r\nEND\r\nEND\r\n");
   EXPECT_EQ(box.tmpEntries(), 0);
 }
 

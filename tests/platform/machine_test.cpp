@@ -7,9 +7,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -301,6 +304,62 @@ TEST_F(SessionTest, ClearingMemoryZeroesExactlyTheRangeInEveryView) {
   ASSERT_TRUE(other) << error;
   EXPECT_EQ(other->machine().store[4096], 0);
   EXPECT_EQ(other->machine().store[50], 0xEE);
+}
+
+// A file-size limit far below the machine's size, for the life of the object
+// (the soft limit only, so that it can be lifted again).
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit low = old_;
+    low.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &low);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_;
+};
+
+bool segmentExists(const std::string& handle) {
+  shmid_ds ds;
+  return handle.front() == 's' && shmctl(std::stoi(handle.substr(1)), IPC_STAT, &ds) == 0 &&
+         (ds.shm_perm.mode & SHM_DEST) == 0;
+}
+
+TEST_F(SessionTest, UnderAFileSizeLimitTheMachineIsASharedSegment) {
+  std::string handle;
+  {
+    const FileSizeLimit limit;
+    auto s = create();
+    ASSERT_TRUE(s);
+    handle = s->handle();
+    EXPECT_TRUE(segmentExists(handle)) << handle;
+    makeSound(s->machine());
+    s->machine().ws.cmdKey = 'A';
+    std::string error;
+    auto again = MappedMachine::attach(handle, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->machine().ws.cmdKey, 'A');
+    // A segment the session's mark does not name is not the session's.
+    const std::string other = "s" + std::to_string(std::stoi(handle.substr(1)) + 1) +
+                              handle.substr(handle.find(':'));
+    EXPECT_FALSE(MappedMachine::attach(other, &error));
+    s->remove();
+    EXPECT_FALSE(segmentExists(handle));
+  }
+  {
+    const FileSizeLimit limit;
+    auto s = create();  // its programs end without removing it
+    ASSERT_TRUE(s);
+    handle = s->handle();
+  }
+  EXPECT_TRUE(segmentExists(handle));
+  EXPECT_EQ(removeEndedSessions(), 1);
+  EXPECT_FALSE(segmentExists(handle));
+  EXPECT_EQ(sessions(), 0);
 }
 
 TEST_F(SessionTest, RemoveLeavesNothing) {
