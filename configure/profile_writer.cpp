@@ -5,6 +5,7 @@
 #include "configure/config_prompt.h"
 #include "files/file_names.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/text.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
@@ -23,11 +24,14 @@ bool hasOption(const Workspace& ws, char letter) {
   return false;
 }
 
-// A translation text as a line can carry it.
+// A translation text as a line can carry it: a line feed or an end of file
+// anywhere, or a carriage return at its end, would end the line (or the
+// file) early when it is read, and is written as its bracket code.
 std::string lineSafe(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    if (c == '\n' || c == '\r' || c == '\x1a')
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\x1a' || (c == '\r' && i + 1 == text.size()))
       out += "[" + std::to_string(static_cast<unsigned char>(c)) + "]";
     else
       out += c;
@@ -181,25 +185,14 @@ std::string profileFileName(std::string_view typed) {
 
 bool writeProfileFile(Pc& pc, std::string_view name, const std::vector<std::string>& lines) {
   Workspace& ws = pc.ws;
-  const std::string target(name);
-  const std::string temp = temporaryName(target);
-  ws.workText = temp;  // what the error routine deletes after a full disk
+  dosClose(pc, ws.fileNo);
   const bool ok = trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    dosOpenOutput(pc, ws.fileNo, temp);
-    for (const std::string& line : lines) dosWriteLine(pc, ws.fileNo, line);
-    dosClose(pc, ws.fileNo);
-    dosReplace(pc, temp, target);
+    writeReplacing(pc, ws.fileNo, name, "", [&] {
+      for (const std::string& line : lines) dosWriteLine(pc, ws.fileNo, line);
+    });
   });
   dosClose(pc, ws.fileNo);
-  if (!ok) {
-    trap(pc, [&] {
-      if (dosExists(pc, temp)) dosDelete(pc, temp);
-    });
-    return false;
-  }
-  ws.workText.clear();
-  return true;
+  return ok;
 }
 
 void saveProfileEntry(Pc& pc) {

@@ -15,16 +15,17 @@
 // KEYIN, DEBUG, TIMING, GLIMBO.  A number follows its keyword with a blank
 // before a positive value or a minus sign before a negative one ("MAXIMUM
 // COLUMNS 100"); a colour is "<foreground> ON <background>".  Translation
-// texts are written as stored, except that a line end (10, 13) or an end of
-// file (26) in them is written as its bracket code ("[13]"), which plays back
-// as the same key and keeps the line whole.
+// texts are written as stored, except that a line feed (10) or an end of file
+// (26) in them, or a carriage return (13) at their end, is written as its
+// bracket code ("[13]"), which plays back as the same key and keeps the line
+// whole.
 //
-// The file is written to a temporary file beside it, which takes the place
-// of the old profile only once it is complete: a failed save leaves the
-// previous profile as it was.
+// The file is written through platform/dos_replace.h: a temporary file beside
+// it takes the place of the old profile only once it is complete, so a failed
+// save leaves the previous profile as it was.
 //
 // Reads:  every setting the lines name; profileName, defaultDrive.
-// Writes: profileName, workText, fileNo (opened and closed), pathWord,
+// Writes: profileName, workText (the name field), fileNo (opened and closed), pathWord,
 //         pathDepth, msgNo, the entry and message rows, the file on disk.
 // On failure: the error routine reports it (ERROR); the temporary file is
 //         removed and the old profile stays.

@@ -120,6 +120,8 @@ class CsvReader {
     return endField();
   }
 
+  int cutTexts() const { return result_.cutTexts; }
+
   SideLoadResult result() {
     result_.placed = placer_.placed();
     return result_;
@@ -162,22 +164,10 @@ class CsvReader {
 }  // namespace
 
 void writeCsvFile(Pc& pc, int fileNo, const SideRange& range) {
-  const int tuples = tupleCount(range), length = tupleLength(range);
-  std::string out;
-  for (int t = 0; t < tuples; ++t) {
-    int col = 0, row = 0;
-    for (int k = 0; k < length; ++k) {
-      tupleCell(range, t, k, &col, &row);
-      RETRIEVE(pc, col, row);
-      if (k > 0) out += ',';
-      addField(pc, out);
-    }
-    out += "\r\n";
-    dosWrite(pc, fileNo, out);  // one write per record
-    out.clear();
-    tupleCell(range, t, 0, &col, &row);
-    showCoordinate(pc, col, row);
-  }
+  writeTuples(pc, fileNo, range, "", [&](std::string& out, int k) {
+    if (k > 0) out += ',';
+    addField(pc, out);
+  }, "\r\n");
 }
 
 SideLoadResult readCsvFile(Pc& pc, int fileNo, const SideRange& range) {
@@ -193,11 +183,14 @@ SideLoadResult readCsvFile(Pc& pc, int fileNo, const SideRange& range) {
     std::string_view text = line;
     if (first && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     first = false;
-    if (line.size() >= kLongestLine) ++cutLines;
+    const int cutBefore = reader.cutTexts();
     if (!reader.takeLine(text)) {
       ended = true;
       break;
     }
+    // A line the platform cut lost its end: counted once, with the field
+    // cut in it or alone.
+    if (line.size() >= kLongestLine && reader.cutTexts() == cutBefore) ++cutLines;
   }
   if (!stopped && !ended) reader.finish();
   SideLoadResult result = reader.result();

@@ -20,7 +20,7 @@
 // next tuple; cells past the area are dropped, records past it end the
 // load; texts longer than 255 characters are cut and counted.
 //
-// Reads:  the cells (RETRIEVE) for writing; keepCompiled, memFull.
+// Reads:  the cells (RETRIEVE) for writing; memFull.
 // Writes: the file; the cells (UPDATE, sheetChanged kept), the current-cell
 //         members, the progress coordinate.
 // On failure: both raise the platform's errors for the caller's trap; the

@@ -26,7 +26,7 @@
 // An index record naming a data record that the data file does not hold
 // whole is not loaded; the load counts such records.
 //
-// Reads:  the three files, the marks, keepCompiled, memFull.
+// Reads:  the three files, the marks, memFull.
 // Writes: dbFieldName, dbFieldWidth (element 0 the index record length),
 //         dbFieldCount, dbRecLen, dbKeyBytes, openDbName (cleared by
 //         loadDatabase and closeDatabase), dbHeaderFileNo, dbDataFileNo and

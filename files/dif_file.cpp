@@ -96,20 +96,9 @@ void writeDifFile(Pc& pc, int fileNo, const SideRange& range) {
   addLine(out, "DATA");
   addLine(out, "0,0");
   addLine(out, "\"\"");
-  for (int t = 0; t < tuples; ++t) {
-    addLine(out, "-1,0");
-    addLine(out, "BOT");
-    int col = 0, row = 0;
-    for (int k = 0; k < length; ++k) {
-      tupleCell(range, t, k, &col, &row);
-      RETRIEVE(pc, col, row);
-      addCellItem(pc, out);
-    }
-    dosWrite(pc, fileNo, out);  // one write per tuple
-    out.clear();
-    tupleCell(range, t, 0, &col, &row);
-    showCoordinate(pc, col, row);
-  }
+  dosWrite(pc, fileNo, out);
+  out.clear();
+  writeTuples(pc, fileNo, range, "-1,0\r\nBOT\r\n", [&](std::string& item, int) { addCellItem(pc, item); }, "");
   addLine(out, "-1,0");
   addLine(out, "EOD");
   dosWrite(pc, fileNo, out);

@@ -21,7 +21,7 @@
 // an empty string nothing.  Any other item places nothing.  Items past the
 // area are dropped, tuples past it end the load.  Esc or keyAbort2 stops it.
 //
-// Reads:  the cells (RETRIEVE) for writing; keepCompiled, memFull.
+// Reads:  the cells (RETRIEVE) for writing; memFull.
 // Writes: the file; the cells (UPDATE, sheetChanged kept), the current-cell
 //         members, the progress coordinate.
 // On failure: both raise the platform's errors for the caller's trap; the

@@ -99,7 +99,11 @@ int fieldNamed(const Workspace& ws, std::string_view name) {
 // header is refused.
 bool useDatabase(Pc& pc, const std::string& base) {
   Workspace& ws = pc.ws;
-  if (!ws.openDbName.empty() && ws.openDbName == base) return true;
+  // The cache holds while both record files are still open (a restart of
+  // the programs, or a file closed elsewhere, means reading them again).
+  if (!ws.openDbName.empty() && ws.openDbName == base && dosIsOpen(pc, ws.dbIndexFileNo) &&
+      dosIsOpen(pc, ws.dbDataFileNo))
+    return true;
   closeDatabase(pc);
   for (const char* ext : {".HDR", ".DTA", ".INX"})
     if (!dosExists(pc, base + ext)) return false;

@@ -19,13 +19,7 @@ size_t firstDot(std::string_view name) {
   return dot;
 }
 
-constexpr std::string_view kTemporaryNames[] = {"PLIXSAVE.$$$", "PLIXSAV2.$$$"};
-
 }  // namespace
-
-bool sameFileName(std::string_view a, std::string_view b) {
-  return upperAscii(a) == upperAscii(b);
-}
 
 std::string trimmedName(std::string_view typed) { return std::string(trimBlanks(typed)); }
 
@@ -74,14 +68,6 @@ std::string backupName(std::string_view name) {
   const size_t dot = firstDot(name);
   if (dot == std::string_view::npos) return std::string(name) + ".BAK";
   return std::string(name.substr(0, dot + 1)) + "BAK";
-}
-
-std::string temporaryName(std::string_view name) {
-  const std::string_view dir = name.substr(0, ownNameStart(name));
-  const std::string_view own = name.substr(ownNameStart(name));
-  const std::string_view pick = sameFileName(own, kTemporaryNames[0]) ? kTemporaryNames[1]
-                                                                   : kTemporaryNames[0];
-  return std::string(dir) + std::string(pick);
 }
 
 std::string defaultDrivePrefix(std::string_view defaultDrive) {

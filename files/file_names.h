@@ -1,7 +1,7 @@
 // files/file_names.h: the rules Load and Save share for the file name the
 // user types: trimming, the bare drive that asks for the directory list, the
-// default extension, the file kind chosen by the extension, the backup name
-// and the name of the temporary file a save is written to.
+// default extension, the file kind chosen by the extension and the backup
+// name.
 //
 // Names arrive as typed on the entry row (upper case, perhaps a drive letter
 // "A:" and directories separated by "\" or "/").  The extension rules look at
@@ -50,13 +50,6 @@ std::string kindWords(FileKind kind);
 // ".BAK", otherwise the name up to and including that first "." and "BAK"
 // ("BUDGET.CAL" gives "BUDGET.BAK", "BUDGET" gives "BUDGET.BAK").
 std::string backupName(std::string_view name);
-
-// Whether two typed names name the same file (DOS names know no case).
-bool sameFileName(std::string_view a, std::string_view b);
-
-// The name a save writes to before it takes the place of `name`: a file in
-// the same directory (same drive and directories), never equal to `name`.
-std::string temporaryName(std::string_view name);
 
 // The field the name prompts start with: the drive letter of defaultDrive
 // and ":" (empty when no drive letter is set).

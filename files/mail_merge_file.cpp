@@ -82,27 +82,16 @@ void entryCell(Pc& pc, std::string_view field) {
     ws.cellType = ws.typeFormula;
     ws.recomputePending = ws.trueValue;  // its value comes with the next recomputation
   }
-  // The placing rebuilds a value's compiled form while compiled forms are kept.
+  // A value needs no compiled form, and a formula's is made again when the
+  // sheet is recomputed (the Load of a sheet file keeps them alike).
   ws.cellCompiled.clear();
 }
 
 void writeMailMergeFile(Pc& pc, int fileNo, const SideRange& range) {
-  const int tuples = tupleCount(range), length = tupleLength(range);
-  std::string out;
-  for (int t = 0; t < tuples; ++t) {
-    int col = 0, row = 0;
-    for (int k = 0; k < length; ++k) {
-      tupleCell(range, t, k, &col, &row);
-      RETRIEVE(pc, col, row);
-      if (k > 0) out += ',';
-      addField(pc, out);
-    }
-    out += "\r\n";
-    dosWrite(pc, fileNo, out);  // one write per tuple
-    out.clear();
-    tupleCell(range, t, 0, &col, &row);
-    showCoordinate(pc, col, row);
-  }
+  writeTuples(pc, fileNo, range, "", [&](std::string& out, int k) {
+    if (k > 0) out += ',';
+    addField(pc, out);
+  }, "\r\n");
 }
 
 SideLoadResult readMailMergeFile(Pc& pc, int fileNo, const SideRange& range) {

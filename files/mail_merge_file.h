@@ -21,7 +21,7 @@
 // Each line is the next tuple.  Cells past the area are dropped, lines
 // past it end the load; Esc or keyAbort2 stops it.
 //
-// Reads:  the cells (RETRIEVE) for writing; keepCompiled, memFull.
+// Reads:  the cells (RETRIEVE) for writing; memFull.
 // Writes: the file; the cells (UPDATE, sheetChanged kept), the current-cell
 //         members, fmlText, encIsConst, refOutOfRange, formulaError,
 //         recomputePending (a formula placed), the progress coordinate.

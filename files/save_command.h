@@ -10,18 +10,15 @@
 // returns to the name.  A ".DIF" or ".WS" name is refused for now with a
 // message (those formats come later); nothing is written.
 //
-// Safe replacement: the sheet is written to a temporary file in the same
-// directory (files/file_names.h, temporaryName), and only when that file is
-// complete does it take the place of the old file in one step (with Backup,
-// the old file is first renamed to the backup name).  While it is written,
-// workText names the temporary file, so the error routine's disk-full
-// handling deletes that file, never the user's.  A failed save therefore
-// leaves the previous file (and an older backup) exactly as they were.
+// The file is written through the one write path (platform/dos_replace.h):
+// a temporary file beside it takes its place in one step once complete, the
+// old file kept under the backup name with Backup.  A failed save leaves the
+// previous file (and an older backup) exactly as they were.
 //
 // Reads:  sheetName, defaultExt, defaultDrive, the cells, usedCols, usedRows,
 //         colWidth, the settings members.
 // Writes: sheetName, pathWord, pathDepth, sheetChanged (cleared after a
-//         complete save), fileNo (opened and closed), workText, msgNo,
+//         complete save), fileNo (opened and closed), msgNo,
 //         msgText, the entry and message rows; the file, its backup and the
 //         temporary file on disk.
 // On failure: the error is trapped and reported (ERROR); the command ends,

@@ -19,12 +19,11 @@
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
 namespace {
-
-constexpr int kMsgClearRows = 1;  // message 1 clears the message rows
 
 enum class Got { kAnswer, kBack, kRestart };
 
@@ -71,7 +70,7 @@ Got askDirection(Pc& pc, std::string_view question, bool acceptKey2, bool* byCol
     }
     ws.pathWord[4] = *byColumns ? "Column" : "Row";
     showPath(pc, 5);
-    ws.msgNo = kMsgClearRows;
+    ws.msgNo = msg::kClearRows;
     showMessage(pc);
     return Got::kAnswer;
   }
@@ -124,7 +123,7 @@ void tell(Pc& pc, std::string_view text, bool enterOnly) {
   ws.msgText = text;
   getKey(pc);
   while (enterOnly && ws.cmdKey != ws.keyEnter) getKey(pc);
-  ws.msgNo = kMsgClearRows;
+  ws.msgNo = msg::kClearRows;
   showMessage(pc);
 }
 
@@ -174,7 +173,7 @@ bool confirmOverNonSheet(Pc& pc, std::string_view name) {
   showPath(pc, 3);
   ws.msgText = std::string(name) + " is not a PLIX spreadsheet: overwrite it?";
   const int key = askOneKey(pc, "N");
-  ws.msgNo = kMsgClearRows;
+  ws.msgNo = msg::kClearRows;
   showMessage(pc);
   return key == ws.letterY;
 }

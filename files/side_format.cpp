@@ -5,9 +5,9 @@
 #include <string>
 
 #include "files/file_names.h"
-#include "formula/parser.h"
 #include "platform/bios.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "platform/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
@@ -75,14 +75,6 @@ bool SidePlacer::place(bool* failed) {
     *failed = ws.errCode != 0;
     return false;
   }
-  if (ws.cellType == ws.typeValue && isTrue(ws, ws.keepCompiled)) {
-    const int16_t msgNo = ws.msgNo;
-    ws.cellCompiled.clear();
-    PARSER(pc_, ws.cellText, ws.cellCompiled);
-    if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange)) ws.cellCompiled.clear();
-    ws.formulaError = ws.falseValue;
-    ws.msgNo = msgNo;
-  }
   if (!inside()) return true;
   const int16_t changed = ws.sheetChanged;  // loading is no change of the sheet
   UPDATE(pc_, col_, row_);
@@ -90,6 +82,26 @@ bool SidePlacer::place(bool* failed) {
   ++placed_;
   showCoordinate(pc_, col_, row_);
   return true;
+}
+
+void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tupleStart,
+                 const std::function<void(std::string& out, int k)>& cell, std::string_view tupleEnd) {
+  const int tuples = tupleCount(range), length = tupleLength(range);
+  std::string out;
+  for (int t = 0; t < tuples; ++t) {
+    out.append(tupleStart);
+    int col = 0, row = 0;
+    for (int k = 0; k < length; ++k) {
+      tupleCell(range, t, k, &col, &row);
+      RETRIEVE(pc, col, row);
+      cell(out, k);
+    }
+    out.append(tupleEnd);
+    dosWrite(pc, fileNo, out);  // one write per tuple
+    out.clear();
+    tupleCell(range, t, 0, &col, &row);
+    showCoordinate(pc, col, row);
+  }
 }
 
 bool loadStopKey(Pc& pc) {
@@ -145,28 +157,13 @@ std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords) {
 bool writeSideFile(Pc& pc, std::string_view name, bool backup,
                    const std::function<void(int fileNo)>& body) {
   Workspace& ws = pc.ws;
-  const std::string target(name);
-  const std::string temp = temporaryName(target);
-  ws.workText = temp;  // what the error routine deletes after a full disk
+  dosClose(pc, ws.fileNo);
   const bool ok = trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
-    dosOpenOutput(pc, ws.fileNo, temp);
-    body(ws.fileNo);
-    dosClose(pc, ws.fileNo);
-    const std::string bak = backupName(target);
-    if (backup && !sameFileName(bak, target) && dosExists(pc, target)) dosReplace(pc, target, bak);
-    dosReplace(pc, temp, target);
+    writeReplacing(pc, ws.fileNo, name, backup ? backupName(name) : std::string(),
+                   [&] { body(ws.fileNo); });
   });
   dosClose(pc, ws.fileNo);
-  if (!ok) {
-    // Whatever stopped the write, the unfinished file goes; the user's stays.
-    trap(pc, [&] {
-      if (dosExists(pc, temp)) dosDelete(pc, temp);
-    });
-    return false;
-  }
-  ws.workText.clear();
-  return true;
+  return ok;
 }
 
 void finishSideLoad(Pc& pc, std::string_view name) {

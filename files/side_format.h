@@ -11,11 +11,10 @@
 // last row (by columns) are dropped, and a tuple past its last row (or
 // column) ends the load.
 //
-// Reads:  keepCompiled, memFull, errCode, sheetChanged, the key codes.
+// Reads:  memFull, errCode, sheetChanged, the key codes, the cells (writeTuples).
 // Writes: the cells (UPDATE, with sheetChanged kept as it was), the
-//         current-cell members, cellCompiled (PARSER), formulaError, msgNo
-//         (kept), keyQueue (keys typed during a load that are not Esc), the
-//         progress coordinate; fileNo and workText (writeSideFile).
+//         current-cell members, keyQueue (keys typed during a load that are not Esc), the
+//         progress coordinate; fileNo (writeSideFile).
 // On failure: the functions raise the platform's errors for their caller's
 //         trap, except writeSideFile, which traps, reports and cleans up.
 #pragma once
@@ -71,10 +70,11 @@ class SidePlacer {
   // The target lies inside the area's tuple length.
   bool inside() const;
 
-  // Places the current-cell registers (a rebuilt cell) at the target: the
-  // compiled form of a value cell while keepCompiled is true, then UPDATE
+  // Places the current-cell registers (a rebuilt cell) at the target: UPDATE
   // when the target is inside the area, sheetChanged kept, the coordinate
-  // shown.  False when the load must end: the store is full (then
+  // shown.  A value cell gets no compiled form, as a typed constant has
+  // none (nothing evaluates it, and a full sheet of numbers then fits the
+  // store without the memory-saving mode).  False when the load must end: the store is full (then
   // *failed tells whether the error handler has recorded an error).
   bool place(bool* failed);
   // How many cells place wrote.
@@ -89,6 +89,13 @@ class SidePlacer {
   int col_, row_;
   int placed_ = 0;
 };
+
+// Writes the range tuple by tuple to the open output file fileNo: for each
+// tuple tupleStart, then cell(out, k) for its cells k = 0, 1, ... (each read
+// into the current-cell registers first), then tupleEnd; one write per
+// tuple, and the tuple's first cell shown as progress.
+void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tupleStart,
+                 const std::function<void(std::string& out, int k)>& cell, std::string_view tupleEnd);
 
 // Esc or keyAbort2 typed since the last look; any other key typed during a
 // load joins the keys waiting for the next prompt.

@@ -68,13 +68,15 @@ Decimal power(const Decimal& x, const Decimal& y) {
         if (n < 0) fail();
         return Decimal();
       }
-      Decimal result = kOne, base = x;
+      // A negative power multiplies the reciprocal, so that a result too
+      // small for the decimal type becomes 0 rather than an overflow.
+      Decimal result = kOne, base = n < 0 ? kOne / x : x;
       for (unsigned long long e = static_cast<unsigned long long>(std::llabs(n)); e != 0;) {
         if (e & 1) result = result * base;
         e >>= 1;
         if (e != 0) base = base * base;
       }
-      return n < 0 ? kOne / result : result;
+      return result;
     }
   }
   if (x.isZero()) {
@@ -166,13 +168,32 @@ Decimal rate(long double p, long double a, long double n) {
   return fromReal((lo + hi) / 2);
 }
 
+// The cells as the store holds them.
+class StoreReader : public CellReader {
+ public:
+  explicit StoreReader(Pc& pc) : pc_(pc) {}
+  CellKind read(int col, int row, Decimal* value) override {
+    Workspace& ws = pc_.ws;
+    const int16_t* entry = cellIndexEntry(ws, col, row);
+    if (entry == nullptr || *entry == 0) return CellKind::kEmpty;
+    quickRetrieve(pc_, col, row);
+    if (ws.cellType == ws.typeText) return CellKind::kText;
+    if (ws.cellType != ws.typeValue && ws.cellType != ws.typeFormula) return CellKind::kEmpty;
+    *value = ws.cellValue;
+    return CellKind::kNumber;
+  }
+
+ private:
+  Pc& pc_;
+};
+
 // --- The machine -------------------------------------------------------------------
 
 class Run {
  public:
-  Run(Pc& pc, std::string_view program, std::string_view constants, int constantCount,
-      std::function<Decimal()>* random)
-      : pc_(pc), ws_(pc.ws), program_(program), constants_(constants),
+  Run(Pc& pc, CellReader& reader, std::string_view program, std::string_view constants,
+      int constantCount, std::function<Decimal()>* random)
+      : pc_(pc), ws_(pc.ws), reader_(reader), program_(program), constants_(constants),
         constantCount_(constantCount), random_(random) {}
 
   Decimal result() {
@@ -260,9 +281,10 @@ class Run {
   // The number of a cell used as a value: a text cell is 0, a cell in error
   // makes this formula fail too.
   Decimal cellNumber(int col, int row) {
-    quickRetrieve(pc_, col, row);
-    if (ws_.cellValue.isErrorMarker()) fail();
-    return ws_.cellType == ws_.typeText ? Decimal() : ws_.cellValue;
+    Decimal v;
+    if (reader_.read(col, row, &v) != CellKind::kNumber) return Decimal();
+    if (v.isErrorMarker()) fail();
+    return v;
   }
 
   Decimal valueOf(const Operand& o) { return o.isRef ? cellNumber(o.col, o.row) : o.value; }
@@ -273,14 +295,12 @@ class Run {
   void eachNumber(const Operand& first, const Operand& last, F&& each) {
     const int c1 = std::min(first.col, last.col), c2 = std::max(first.col, last.col);
     const int r1 = std::min(first.row, last.row), r2 = std::max(first.row, last.row);
+    Decimal v;
     for (int r = r1; r <= r2; ++r) {
       for (int c = c1; c <= c2; ++c) {
-        const int16_t* entry = cellIndexEntry(ws_, c, r);
-        if (entry == nullptr || *entry == 0) continue;
-        quickRetrieve(pc_, c, r);
-        if (ws_.cellType != ws_.typeValue && ws_.cellType != ws_.typeFormula) continue;
-        if (ws_.cellValue.isErrorMarker()) fail();
-        each(ws_.cellValue);
+        if (reader_.read(c, r, &v) != CellKind::kNumber) continue;
+        if (v.isErrorMarker()) fail();
+        each(v);
       }
     }
   }
@@ -288,26 +308,37 @@ class Run {
   Decimal rangeFunction(uint8_t code) {
     const Operand last = popCorner(), first = popCorner();
     int count = 0;
-    Decimal sum, low, high;
-    std::vector<Decimal> numbers;
-    eachNumber(first, last, [&](const Decimal& v) {
-      if (count == 0 || v < low) low = v;
-      if (count == 0 || v > high) high = v;
-      sum = sum + v;
-      ++count;
-      if (code == fml::kStdev) numbers.push_back(v);
-    });
+    Decimal sum;
     switch (code) {
-      case fml::kMin: return low;
-      case fml::kMax: return high;
-      case fml::kSum: return sum;
-      case fml::kCount: return Decimal::fromInt(count);
+      case fml::kSum:
+        eachNumber(first, last, [&](const Decimal& v) { sum = sum + v; });
+        return sum;
+      case fml::kCount:
+        eachNumber(first, last, [&](const Decimal&) { ++count; });
+        return Decimal::fromInt(count);
+      case fml::kMin:
+      case fml::kMax: {
+        Decimal best;
+        eachNumber(first, last, [&](const Decimal& v) {
+          if (count++ == 0 || (code == fml::kMin ? v < best : v > best)) best = v;
+        });
+        return best;
+      }
       case fml::kAverage:
+        eachNumber(first, last, [&](const Decimal& v) {
+          sum = sum + v;
+          ++count;
+        });
         if (count == 0) fail();
         return sum / Decimal::fromInt(count);
       default: {  // STDEV, the population form
-        if (count == 0) fail();
-        const Decimal n = Decimal::fromInt(count);
+        std::vector<Decimal> numbers;
+        eachNumber(first, last, [&](const Decimal& v) {
+          sum = sum + v;
+          numbers.push_back(v);
+        });
+        if (numbers.empty()) fail();
+        const Decimal n = Decimal::fromInt(static_cast<long long>(numbers.size()));
         const Decimal mean = sum / n;
         Decimal squares;
         for (const Decimal& v : numbers) squares = squares + (v - mean) * (v - mean);
@@ -345,14 +376,12 @@ class Run {
     const int from = down ? std::min(first.row, last.row) : std::min(first.col, last.col);
     const int to = down ? std::max(first.row, last.row) : std::max(first.col, last.col);
     int match = 0;
+    Decimal v;
     for (int k = from; k <= to; ++k) {
       const int col = down ? first.col : k, row = down ? k : first.row;
-      const int16_t* entry = cellIndexEntry(ws_, col, row);
-      if (entry == nullptr || *entry == 0) continue;
-      quickRetrieve(pc_, col, row);
-      if (ws_.cellType != ws_.typeValue && ws_.cellType != ws_.typeFormula) continue;
-      if (ws_.cellValue.isErrorMarker()) fail();
-      if (ws_.cellValue > x) break;
+      if (reader_.read(col, row, &v) != CellKind::kNumber) continue;
+      if (v.isErrorMarker()) fail();
+      if (v > x) break;
       match = k;
     }
     if (match == 0) fail();  // x lies below the table
@@ -448,17 +477,32 @@ class Run {
 
   Pc& pc_;
   Workspace& ws_;
+  CellReader& reader_;
   std::string_view program_, constants_;
   int constantCount_;
   std::function<Decimal()>* random_;
-  Operand stack_[kMaxStack];
+  // The stack's slots are written before they are read: no need to clear
+  // them for every formula.
+  union Stack {
+    Stack() {}
+    Operand items[kMaxStack];
+  } storage_;
+  Operand* stack_ = storage_.items;
   int depth_ = 0;
 };
 
 }  // namespace
 
 FormulaEvaluator::FormulaEvaluator(Pc& pc, uint64_t seed)
-    : pc_(pc), randomState_(seed == 0 ? 1 : seed) {}
+    : pc_(pc), reader_(nullptr), randomState_(seed == 0 ? 1 : seed) {
+  ownReader_ = std::make_unique<StoreReader>(pc);
+  reader_ = ownReader_.get();
+}
+
+FormulaEvaluator::FormulaEvaluator(Pc& pc, CellReader& reader, uint64_t seed)
+    : pc_(pc), reader_(&reader), randomState_(seed == 0 ? 1 : seed) {}
+
+FormulaEvaluator::~FormulaEvaluator() = default;
 
 Decimal FormulaEvaluator::nextRandom() {
   usedRandom_ = true;
@@ -473,7 +517,6 @@ Decimal FormulaEvaluator::nextRandom() {
 
 Decimal FormulaEvaluator::evaluate(std::string_view compiled) {
   usedRandom_ = false;
-  Workspace& ws = pc_.ws;
   const int n = fml::constantCount(compiled);
   const size_t offset = fml::programOffset(compiled);
   if (offset >= compiled.size()) return Decimal::errorMarker();
@@ -484,14 +527,12 @@ Decimal FormulaEvaluator::evaluate(std::string_view compiled) {
     // A lone print keyword, or a lone reference to a text cell: the special
     // value that the formatter shows as the keyword or the text.
     if (col == 0 && row < 0) return Decimal::errorMarker();
-    if (col != 0) {
-      quickRetrieve(pc_, col, row);
-      if (ws.cellType == ws.typeText) return Decimal::errorMarker();
-    }
+    Decimal ignored;
+    if (col != 0 && reader_->read(col, row, &ignored) == CellKind::kText) return Decimal::errorMarker();
   }
   std::function<Decimal()> random = [this] { return nextRandom(); };
   try {
-    Run run(pc_, program, constants, n, &random);
+    Run run(pc_, *reader_, program, constants, n, &random);
     return run.result();
   } catch (const Failed&) {
     return Decimal::errorMarker();

@@ -36,13 +36,15 @@
 // machine's extended binary precision (at least 18 digits) and rounded to
 // 14; everything else is decimal arithmetic.
 //
-// Reads:  the cells (through quickRetrieve and cellIndex), trueValue, the
-//         type codes, maxCols, maxRows.
-// Writes: the current-cell registers and refOutOfRange (quickRetrieve).
+// Reads:  the cells (through the CellReader: by default quickRetrieve and
+//         cellIndex), the type codes, maxCols, maxRows.
+// Writes: with the store reader, the current-cell registers and
+//         refOutOfRange (quickRetrieve).
 // On failure: none; every fault of a formula is its error marker value.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/decimal.h"
@@ -51,10 +53,33 @@ namespace plix {
 
 struct Pc;
 
+// What the evaluator needs to know of a cell.
+enum class CellKind : uint8_t {
+  kEmpty,   // no contents (empty, or attributes alone)
+  kText,    // a text cell: 0 in a calculation
+  kNumber,  // a value or formula cell: its value (the error marker when in error)
+};
+
+// Where the evaluator reads cells: the store (the default), or the
+// recomputation's own copy of the sheet's values.
+class CellReader {
+ public:
+  virtual ~CellReader() = default;
+  // The kind of cell (col, row) and, for kNumber, its value.  A cell outside
+  // the sheet is kEmpty.
+  virtual CellKind read(int col, int row, Decimal* value) = 0;
+};
+
 class FormulaEvaluator {
  public:
-  // seed starts the sequence of RANDOM (the same seed, the same numbers).
+  // Reads the cells from the store (quickRetrieve).  seed starts the
+  // sequence of RANDOM (the same seed, the same numbers).
   explicit FormulaEvaluator(Pc& pc, uint64_t seed = 0x2545F4914F6CDD1Dull);
+  // Reads the cells through reader.
+  FormulaEvaluator(Pc& pc, CellReader& reader, uint64_t seed = 0x2545F4914F6CDD1Dull);
+  ~FormulaEvaluator();
+  FormulaEvaluator(const FormulaEvaluator&) = delete;
+  FormulaEvaluator& operator=(const FormulaEvaluator&) = delete;
 
   // The value of a compiled form.
   Decimal evaluate(std::string_view compiled);
@@ -66,6 +91,8 @@ class FormulaEvaluator {
   Decimal nextRandom();
 
   Pc& pc_;
+  CellReader* reader_;
+  std::unique_ptr<CellReader> ownReader_;  // the store reader when none was given
   uint64_t randomState_;
   bool usedRandom_ = false;
 };

@@ -1,10 +1,12 @@
-// formula/recompute.cpp: the passes over the formula cells.
+// formula/recompute.cpp: the passes over the formula cells, on a copy of the
+// sheet's values that follows the store.
 #include "formula/recompute.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "formula/compiled_form.h"
 #include "formula/evaluator.h"
 #include "formula/parser.h"
 #include "platform/decimal.h"
@@ -12,106 +14,303 @@
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
+#include "sheet/token.h"
 
 namespace plix {
 namespace {
 
 constexpr int kFloating = 14;
 
-struct FormulaCell {
-  int16_t col, row;
-  int16_t decimals;   // shown decimals: 0..13 fixed, 14 floating, 15 scientific
-  Decimal value;      // the value the store holds
-  std::string compiled;
+struct Slot {
+  Decimal value;
+  CellKind kind = CellKind::kEmpty;
+  int32_t formula = -1;  // index into the formulas, or -1
+  uint32_t version = 0;  // when the cell last changed (the model's clock)
 };
 
-// The formula cells of the used area in the order of calculationOrder.
-std::vector<FormulaCell> formulaCells(Pc& pc) {
-  Workspace& ws = pc.ws;
-  std::vector<FormulaCell> cells;
-  const bool byColumns = ws.calculationOrder == 0;
-  const int cols = std::min<int>(ws.usedCols, ws.maxCols), rows = std::min<int>(ws.usedRows, ws.maxRows);
-  const int outer = byColumns ? cols : rows, inner = byColumns ? rows : cols;
-  for (int a = 1; a <= outer; ++a) {
-    for (int b = 1; b <= inner; ++b) {
-      const int col = byColumns ? a : b, row = byColumns ? b : a;
-      const int16_t* entry = cellIndexEntry(ws, col, row);
-      // Value and text cells have negative entries: only formula cells and
-      // cells of attributes alone are positive.
-      if (entry == nullptr || *entry <= 0) continue;
-      RETRIEVE(pc, col, row);
-      if (ws.cellType != ws.typeFormula) continue;
-      FormulaCell cell{static_cast<int16_t>(col), static_cast<int16_t>(row),
-                       static_cast<int16_t>(shownDecimals(ws)), ws.cellValue, ws.cellCompiled.str()};
-      if (cell.compiled.empty()) {
-        const Text text = ws.cellText;
-        Text compiled;
-        PARSER(pc, text, compiled);
-        if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange) || compiled.empty()) {
-          ws.formulaError = ws.falseValue;
-          ws.refOutOfRange = ws.falseValue;
-          ws.msgNo = 0;
-          continue;
-        }
-        cell.compiled = compiled.str();
-      }
-      cells.push_back(std::move(cell));
+// Cells a formula reads: a rectangle of the sheet.
+struct Area {
+  int16_t col1, row1, col2, row2;
+};
+
+struct Formula {
+  int16_t col, row;
+  int16_t decimals;   // shown decimals: 0..13 fixed, 14 floating, 15 scientific
+  std::string compiled;
+  std::vector<Area> reads;  // the cells its value depends on
+  bool always = true;       // evaluated at every pass (RANDOM, LOOKUP, unknown)
+  uint32_t evaluatedAt = 0; // the clock when it was last evaluated (0 never)
+};
+
+// The cells a compiled form reads, found by running its program over
+// operands that are only "a reference" or "a number": a reference taken by
+// a range code is a corner, any other reference taken (or left as the
+// result) is one cell.  False when the reads cannot be known in advance
+// (LOOKUP's result cell, RANDOM) or the form is not well formed: then the
+// formula is evaluated every time.
+bool cellsRead(std::string_view form, std::vector<Area>* reads) {
+  struct Item {
+    bool isRef;
+    int16_t col, row;
+  };
+  std::vector<Item> stack;
+  const auto take = [&](Item* out) {
+    if (stack.empty()) return false;
+    *out = stack.back();
+    stack.pop_back();
+    return true;
+  };
+  const auto value = [&]() {  // an operand used as a number
+    Item it{};
+    if (!take(&it)) return false;
+    if (it.isRef) reads->push_back({it.col, it.row, it.col, it.row});
+    return true;
+  };
+  const auto corners = [&]() {
+    Item last{}, first{};
+    if (!take(&last) || !take(&first) || !last.isRef || !first.isRef) return false;
+    reads->push_back({std::min(first.col, last.col), std::min(first.row, last.row),
+                      std::max(first.col, last.col), std::max(first.row, last.row)});
+    return true;
+  };
+  const std::string_view program = form.substr(std::min(form.size(), fml::programOffset(form)));
+  for (size_t i = 0; i < program.size();) {
+    const uint8_t c = static_cast<uint8_t>(program[i]);
+    if (c == kRefMark) {
+      int col = 0, row = 0;
+      if (!readToken(program.substr(i), &col, &row)) return false;
+      stack.push_back({col != 0, static_cast<int16_t>(col), static_cast<int16_t>(row)});
+      i += kTokenBytes;
+      continue;
     }
+    ++i;
+    bool ok = true;
+    if (fml::operatorPriority(c) != 0 || c == fml::kRound) {
+      ok = value() && value();
+    } else if ((c >= fml::kAbs && c <= fml::kTan) || c == fml::kIfCondition) {
+      ok = value();
+    } else if (c == fml::kIfThen) {
+      continue;  // the THEN part stays on the stack
+    } else if (c == fml::kIfElse) {
+      ok = value() && value();
+    } else if (c >= fml::kMin && c <= fml::kStdev) {
+      ok = corners();
+    } else if (c == fml::kNpv) {
+      ok = value() && corners();
+    } else if (c >= fml::kRate && c <= fml::kPayment) {
+      ok = value() && value() && value();
+    } else {
+      return false;  // RANDOM, LOOKUP, or no code of the form
+    }
+    if (!ok) return false;
+    stack.push_back({false, 0, 0});
   }
-  return cells;
+  if (stack.size() != 1) return false;
+  if (stack[0].isRef) reads->push_back({stack[0].col, stack[0].row, stack[0].col, stack[0].row});
+  return true;
 }
 
 bool sameValue(const Decimal& a, const Decimal& b) {
   return a.isErrorMarker() == b.isErrorMarker() && a == b;
 }
 
-// Writes a new value into the formula cell: only its value bytes, unless
-// the error marker comes or goes (the store then keeps, or drops, the
-// compiled form that stands in for a formula in error).
-void storeValue(Pc& pc, FormulaCell& cell, const Decimal& v) {
-  Workspace& ws = pc.ws;
-  if (!v.isErrorMarker() && !cell.value.isErrorMarker()) {
-    ws.cellValue = v;
-    ws.updateValueOnly = ws.trueValue;
-  } else {
-    RETRIEVE(pc, cell.col, cell.row);
-    prepareRewrite(ws);
-    ws.cellValue = v;
-    ws.cellAux = v.isErrorMarker() ? Text(cell.compiled) : Text();
-  }
-  UPDATE(pc, cell.col, cell.row);
-  cell.value = v;
-}
-
 }  // namespace
 
-RecomputeResult recomputeSheet(Pc& pc, uint64_t seed) {
-  Workspace& ws = pc.ws;
-  const int16_t changedBefore = ws.sheetChanged;
-  RecomputeResult result;
-  std::vector<FormulaCell> cells = formulaCells(pc);
-  result.formulas = static_cast<int>(cells.size());
-  FormulaEvaluator evaluator(pc, seed);
-  const int passes = std::max<int>(1, ws.iterations);
-  for (int pass = 0; pass < passes && !cells.empty(); ++pass) {
-    ++result.passes;
-    int changed = 0;
-    bool random = false;
-    for (FormulaCell& cell : cells) {
-      Decimal v = evaluator.evaluate(cell.compiled);
-      random = random || evaluator.usedRandom();
-      if (!v.isErrorMarker() && cell.decimals >= 0 && cell.decimals < kFloating)
-        ROUND(pc, v, cell.decimals);
-      if (sameValue(v, cell.value)) continue;
-      storeValue(pc, cell, v);
-      ++changed;
+struct SheetRecomputer::Model : CellReader {
+  int cols = 0, rows = 0;
+  std::vector<int16_t> index;  // the cellIndex entries as last read
+  std::vector<Slot> slots;     // per cell, (row - 1) * cols + col - 1
+  std::vector<Formula> formulas;
+  std::vector<int32_t> freeFormulas;  // slots of formulas no longer used
+  std::vector<int32_t> order;  // formula indexes in the order of recomputation
+  std::vector<int32_t> changed;  // cells named by cellChanged
+  int16_t orderOf = -1;        // the calculationOrder the order was made for
+  bool orderStale = true;
+  uint32_t clock = 1;          // counts the changes of cells
+
+  // Whether a formula must be evaluated: a cell it reads changed since it
+  // was last evaluated.  A formula none of whose cells changed gives the
+  // value it gave then, so skipping it changes nothing.
+  bool due(const Formula& f) const {
+    if (f.always || f.evaluatedAt == 0) return true;
+    for (const Area& a : f.reads) {
+      const int c2 = std::min<int>(a.col2, cols), r2 = std::min<int>(a.row2, rows);
+      for (int r = std::max<int>(a.row1, 1); r <= r2; ++r) {
+        const Slot* row = &slots[static_cast<size_t>((r - 1) * cols)];
+        for (int c = std::max<int>(a.col1, 1); c <= c2; ++c)
+          if (row[c - 1].version > f.evaluatedAt) return true;
+      }
     }
-    result.written += changed;
-    if (changed == 0 && !random) break;
+    return false;
+  }
+
+  CellKind read(int col, int row, Decimal* value) override {
+    if (col < 1 || col > cols || row < 1 || row > rows) return CellKind::kEmpty;
+    const Slot& s = slots[static_cast<size_t>((row - 1) * cols + col - 1)];
+    if (s.kind == CellKind::kNumber) *value = s.value;
+    return s.kind;
+  }
+
+  void dropFormula(Slot& s) {
+    if (s.formula < 0) return;
+    formulas[static_cast<size_t>(s.formula)].compiled.clear();
+    freeFormulas.push_back(s.formula);
+    s.formula = -1;
+    orderStale = true;
+  }
+
+  // Reads cell (col, row) from the store into its slot.
+  void readCell(Pc& pc, int col, int row) {
+    Workspace& ws = pc.ws;
+    const size_t pos = static_cast<size_t>((row - 1) * cols + col - 1);
+    Slot& s = slots[pos];
+    dropFormula(s);
+    s = Slot{};
+    s.version = ++clock;
+    index[pos] = ws.cellIndex[pos];
+    if (index[pos] == 0) return;
+    quickRetrieve(pc, col, row);
+    if (ws.cellType == ws.typeText) {
+      s.kind = CellKind::kText;
+      return;
+    }
+    if (ws.cellType != ws.typeValue && ws.cellType != ws.typeFormula) return;
+    s.kind = CellKind::kNumber;
+    s.value = ws.cellValue;
+    if (ws.cellType != ws.typeFormula) return;
+    RETRIEVE(pc, col, row);
+    Formula f{static_cast<int16_t>(col), static_cast<int16_t>(row),
+              static_cast<int16_t>(shownDecimals(ws)), ws.cellCompiled.str()};
+    if (f.compiled.empty()) {
+      // The memory-saving mode keeps no compiled form: translate the text.
+      const Text text = ws.cellText;
+      Text compiled;
+      PARSER(pc, text, compiled);
+      const bool refused = isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange);
+      ws.formulaError = ws.falseValue;
+      ws.refOutOfRange = ws.falseValue;
+      ws.msgNo = 0;
+      if (refused || compiled.empty()) return;  // it keeps its value
+      f.compiled = compiled.str();
+    }
+    f.always = !cellsRead(f.compiled, &f.reads);
+    if (freeFormulas.empty()) {
+      s.formula = static_cast<int32_t>(formulas.size());
+      formulas.push_back(std::move(f));
+    } else {
+      s.formula = freeFormulas.back();
+      freeFormulas.pop_back();
+      formulas[static_cast<size_t>(s.formula)] = std::move(f);
+    }
+    orderStale = true;
+  }
+
+  // Brings the copy up to date with the store.
+  void sync(Pc& pc) {
+    Workspace& ws = pc.ws;
+    const int cellCount = ws.maxCols * ws.maxRows;
+    if (ws.maxCols != cols || ws.maxRows != rows || cellCount > kMaxCells) {
+      cols = ws.maxCols;
+      rows = ws.maxRows;
+      const size_t n = static_cast<size_t>(std::clamp(cellCount, 0, kMaxCells));
+      index.assign(n, 0);
+      slots.assign(n, Slot{});
+      formulas.clear();
+      freeFormulas.clear();
+      changed.clear();
+      orderStale = true;
+      for (int row = 1; row <= rows; ++row)
+        for (int col = 1; col <= cols && (row - 1) * cols + col <= kMaxCells; ++col)
+          if (ws.cellIndex[(row - 1) * cols + col - 1] != 0) readCell(pc, col, row);
+    } else {
+      for (int32_t pos : changed) readCell(pc, pos % cols + 1, pos / cols + 1);
+      changed.clear();
+      for (size_t pos = 0; pos < index.size(); ++pos)
+        if (ws.cellIndex[pos] != index[pos])
+          readCell(pc, static_cast<int>(pos) % cols + 1, static_cast<int>(pos) / cols + 1);
+    }
+    if (orderOf != ws.calculationOrder) orderStale = true;
+    if (!orderStale) return;
+    orderOf = ws.calculationOrder;
+    order.clear();
+    const bool byColumns = ws.calculationOrder == 0;
+    const int outer = byColumns ? cols : rows, inner = byColumns ? rows : cols;
+    for (int a = 1; a <= outer; ++a) {
+      for (int b = 1; b <= inner; ++b) {
+        const int col = byColumns ? a : b, row = byColumns ? b : a;
+        const Slot& s = slots[static_cast<size_t>((row - 1) * cols + col - 1)];
+        if (s.formula >= 0) order.push_back(s.formula);
+      }
+    }
+    orderStale = false;
+  }
+
+  // Writes a new value into the formula cell: only its value bytes, unless
+  // the error marker comes or goes (the store then keeps, or drops, the
+  // compiled form that stands in for a formula in error).
+  void storeValue(Pc& pc, const Formula& f, Slot& s, const Decimal& v) {
+    Workspace& ws = pc.ws;
+    if (!v.isErrorMarker() && !s.value.isErrorMarker()) {
+      ws.cellValue = v;
+      ws.updateValueOnly = ws.trueValue;
+    } else {
+      RETRIEVE(pc, f.col, f.row);
+      prepareRewrite(ws);
+      ws.cellValue = v;
+      ws.cellAux = v.isErrorMarker() ? Text(f.compiled) : Text();
+    }
+    UPDATE(pc, f.col, f.row);
+    s.value = v;
+    s.version = ++clock;
+    const size_t pos = static_cast<size_t>((f.row - 1) * cols + f.col - 1);
+    index[pos] = ws.cellIndex[pos];  // a whole rewrite may have moved the chain
+  }
+};
+
+SheetRecomputer::SheetRecomputer() : model_(std::make_unique<Model>()) {}
+SheetRecomputer::~SheetRecomputer() = default;
+
+void SheetRecomputer::cellChanged(int col, int row) {
+  Model& m = *model_;
+  if (col >= 1 && col <= m.cols && row >= 1 && row <= m.rows)
+    m.changed.push_back((row - 1) * m.cols + col - 1);
+}
+
+void SheetRecomputer::forgetAll() { model_ = std::make_unique<Model>(); }
+
+RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed) {
+  Workspace& ws = pc.ws;
+  Model& m = *model_;
+  const int16_t changedBefore = ws.sheetChanged;
+  m.sync(pc);
+  RecomputeResult result;
+  result.formulas = static_cast<int>(m.order.size());
+  FormulaEvaluator evaluator(pc, m, seed);
+  const int passes = std::max<int>(1, ws.iterations);
+  for (int pass = 0; pass < passes && !m.order.empty(); ++pass) {
+    ++result.passes;
+    int written = 0;
+    bool random = false;
+    for (int32_t k : m.order) {
+      Formula& f = m.formulas[static_cast<size_t>(k)];
+      if (!m.due(f)) continue;
+      Slot& s = m.slots[static_cast<size_t>((f.row - 1) * m.cols + f.col - 1)];
+      Decimal v = evaluator.evaluate(f.compiled);
+      f.evaluatedAt = ++m.clock;
+      random = random || evaluator.usedRandom();
+      if (!v.isErrorMarker() && f.decimals >= 0 && f.decimals < kFloating) ROUND(pc, v, f.decimals);
+      if (sameValue(v, s.value)) continue;
+      m.storeValue(pc, f, s, v);
+      ++written;
+    }
+    result.written += written;
+    if (written == 0 && !random) break;
   }
   ws.sheetChanged = changedBefore;
   ws.recomputePending = ws.falseValue;
   return result;
 }
+
+RecomputeResult recomputeSheet(Pc& pc, uint64_t seed) { return SheetRecomputer().recompute(pc, seed); }
 
 }  // namespace plix

@@ -18,7 +18,7 @@
 // translated from its entry text for the recomputation; one whose text does
 // not translate keeps its value.
 //
-// Reads:  calculationOrder, iterations, usedCols, usedRows, cellIndex, the
+// Reads:  maxCols, maxRows, calculationOrder, iterations, usedCols, usedRows, cellIndex, the
 //         cells, defDecimals, keepCompiled.
 // Writes: the values of formula cells (through UPDATE), recomputePending
 //         (false), the current-cell registers, fmlText/compiled scratch of
@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace plix {
 
@@ -40,7 +41,32 @@ struct RecomputeResult {
   int written = 0;   // values that changed and were written
 };
 
-// Recomputes the sheet.  seed starts the numbers of RANDOM.
+// Recomputes the sheet once, reading every cell afresh.  seed starts the
+// numbers of RANDOM.
 RecomputeResult recomputeSheet(Pc& pc, uint64_t seed = 1);
+
+// The recomputation of a program that recomputes the same sheet again and
+// again (the host after each entry): it keeps what it read of the sheet (each
+// cell's kind and value, each formula's compiled form and decimals) and, on
+// the next recomputation, reads again only the cells that changed: those
+// named by cellChanged and those whose cellIndex entry is no longer what it
+// was.  Its own writes keep its copy up to date.  Any other writer of the
+// store in the same program calls cellChanged, or forgetAll for many cells
+// (a copy of the machine put back, a file loaded).
+class SheetRecomputer {
+ public:
+  SheetRecomputer();
+  ~SheetRecomputer();
+  SheetRecomputer(const SheetRecomputer&) = delete;
+  SheetRecomputer& operator=(const SheetRecomputer&) = delete;
+
+  RecomputeResult recompute(Pc& pc, uint64_t seed = 1);
+  void cellChanged(int col, int row);
+  void forgetAll();
+
+ private:
+  struct Model;
+  std::unique_ptr<Model> model_;
+};
 
 }  // namespace plix

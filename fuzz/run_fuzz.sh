@@ -1,10 +1,14 @@
 #!/bin/sh
-# fuzz/run_fuzz.sh TARGET SECONDS [BUILD_DIR]: builds one libFuzzer target
-# with clang, AddressSanitizer and UndefinedBehaviorSanitizer in a build
-# directory of its own (build-fuzz beside the sources unless BUILD_DIR is
-# given) and runs it for SECONDS seconds.  TARGET is
+# fuzz/run_fuzz.sh [-j WORKERS] [-c CORPUS] [-o FINDINGS] TARGET SECONDS [BUILD_DIR]:
+# builds one libFuzzer target with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build directory of its own (build-fuzz
+# beside the sources unless BUILD_DIR is given) and runs it for SECONDS
+# seconds.  TARGET is
 #   parser        the formula translator (fuzz/parser_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/parser_corpus
+#   evaluator     the formula evaluator and the recomputation
+#                 (fuzz/evaluator_fuzz.cpp); the grown corpus is kept in
+#                 BUILD_DIR/evaluator_corpus
 #   sheet_reader  the sheet file reader, through Load and the cell store
 #                 (fuzz/sheet_reader_fuzz.cpp); the grown corpus is kept in
 #                 BUILD_DIR/sheet_corpus, seeded with the sample sheets of
@@ -18,25 +22,58 @@
 #   profile_reader  the profile reader and its round trip through the
 #                 profile writer (fuzz/profile_reader_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/profile_corpus
-# Findings (crash-*, timeout-*, leak-* files) land in the build directory.
-# CXX may name the compiler; otherwise clang++ is taken, or else the newest
-# clang++-N on the PATH.
+# -j WORKERS runs that many fuzzing processes side by side (default 1); each
+# keeps its files in memory, so they share nothing but the corpus.
+# -c CORPUS takes the corpus from (and grows it in) CORPUS instead.
+# -o FINDINGS is where findings (crash-*, timeout-*, leak-* files) land;
+# default BUILD_DIR/findings-TARGET.  The workers' logs (fuzz-N.log) go to
+# BUILD_DIR/logs-TARGET.  Relative paths are taken from the directory the
+# script is started in.  CXX may name the compiler; otherwise clang++ is
+# taken, or else the newest clang++-N on the PATH.
 set -eu
 
 usage() {
-  echo "usage: $0 TARGET SECONDS [BUILD_DIR]" >&2
-  echo "  TARGET: parser (the formula translator), sheet_reader (the sheet file reader)," >&2
-  echo "          profile_reader (the profile reader), dif_reader, mail_merge_reader," >&2
-  echo "          csv_reader or database_reader (the side-format readers)" >&2
+  echo "usage: $0 [-j WORKERS] [-c CORPUS] [-o FINDINGS] TARGET SECONDS [BUILD_DIR]" >&2
+  echo "  TARGET: parser (the formula translator), evaluator (the formula evaluator)," >&2
+  echo "          sheet_reader (the sheet file reader), profile_reader (the profile" >&2
+  echo "          reader), dif_reader, mail_merge_reader, csv_reader or database_reader" >&2
+  echo "          (the side-format readers)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
+  echo "  -j WORKERS: fuzzing processes side by side (default 1)" >&2
+  echo "  -c CORPUS: the corpus directory (default: in BUILD_DIR)" >&2
+  echo "  -o FINDINGS: where findings land (default: BUILD_DIR/findings-TARGET)" >&2
   exit 2
 }
+
+# A path given on the command line, made absolute from where we started.
+absolute() {
+  case $1 in
+    /*) printf '%s' "$1" ;;
+    *) printf '%s/%s' "$(pwd)" "$1" ;;
+  esac
+}
+
+workers=1 corpus_arg="" findings_arg=""
+while getopts j:c:o: opt; do
+  case $opt in
+    j) workers=$OPTARG ;;
+    c) corpus_arg=$(absolute "$OPTARG") ;;
+    o) findings_arg=$(absolute "$OPTARG") ;;
+    *) usage ;;
+  esac
+done
+shift $((OPTIND - 1))
+if ! [ "$workers" -ge 1 ] 2>/dev/null; then
+  echo "run_fuzz.sh: WORKERS must be a whole number of 1 or more, not \"$workers\"" >&2
+  usage
+fi
 
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then usage; fi
 target=$1
 case $target in
   parser) corpus_name=parser_corpus max_len=100 dict=parser.dict ;;
+  evaluator) corpus_name=evaluator_corpus max_len=100 dict=parser.dict ;;
   sheet_reader) corpus_name=sheet_corpus max_len=4096 dict=sheet.dict ;;
   dif_reader) corpus_name=dif_reader_corpus max_len=70000 dict=dif.dict ;;
   mail_merge_reader) corpus_name=mail_merge_reader_corpus max_len=4096 dict=csv.dict ;;
@@ -115,8 +152,10 @@ cmake -S "$src" -B "$build" $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPLIX_SANITIZE=ON -DPLIX_FUZZ=ON >/dev/null
 cmake --build "$build" -j2 --target "${target}_fuzz"
 
-corpus=$build/$corpus_name
-mkdir -p "$corpus"
+corpus=${corpus_arg:-$build/$corpus_name}
+findings=${findings_arg:-$build/findings-$target}
+logs=$build/logs-$target
+mkdir -p "$corpus" "$findings" "$logs"
 # seed PREFIX: a seed file of PREFIX and then standard input, unless a seed
 # of that number is there already (the corpus grows from run to run).
 n=0
@@ -125,7 +164,7 @@ seed() {
   [ -f "$corpus/seed$n" ] || { printf '%s' "$1"; cat; } >"$corpus/seed$n"
 }
 case $target in
-  parser)
+  parser|evaluator)
     # A few entries, so that the run starts from the language rather than noise.
     for entry in '2+3*4' '-A1' 'SUM(A1:B3)' 'IF A1 THEN 1 ELSE 2' 'IF(A1,IF(B1,1,2),3)' \
         'A1 % B1' 'NPV(0.1,B1:B5)' 'LOOKUP(A1,B1:B5,2)' 'ROUND(A1/3,2)' 'RATE(A1,B1,C1)' \
@@ -180,7 +219,10 @@ case $target in
     ;;
 esac
 
-cd "$build"
+cd "$logs"
+parallel=""
+if [ "$workers" -gt 1 ]; then parallel="-workers=$workers -jobs=$workers"; fi
+# shellcheck disable=SC2086
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  "./${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-  -dict="$src/fuzz/$dict" "$corpus"
+  "$build/${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  -artifact_prefix="$findings/" -dict="$src/fuzz/$dict" $parallel "$corpus"

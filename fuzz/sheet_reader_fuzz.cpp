@@ -13,10 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <functional>
@@ -24,6 +21,8 @@
 #include "files/load_command.h"
 #include "files/sheet_file.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
+#include "platform/fake/memory_file_system.h"
 #include "platform/fake/fake_devices.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -52,20 +51,21 @@ class EnterKeyboard : public Keyboard {
   bool waiting_ = false;
 };
 
-struct Harness {
-  Harness() {
-    dir = std::filesystem::temp_directory_path() / "plix_sheet_fuzz";
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-  }
-  std::filesystem::path dir;
-};
+// The files of a run (the input, the saved generations, any sheet an input
+// refers to) live in memory: no directory is shared by parallel workers, and
+// no input can touch a real file.
+MemoryFileSystem& files() {
+  static MemoryFileSystem fs;
+  return fs;
+}
 
 // A machine filled by the host's start-up code, with the sheet cleared once.
 // The three machines of a run are made once and cleared for every input
 // (allocating them afresh each time costs more than the load).
 struct Run {
-  Run() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {}
+  Run() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
+    pc.fs = &files();
+  }
   void reset() {
     for (int n = 1; n <= kMaxFileNumbers; ++n) dosClose(pc, n);
     std::memset(static_cast<void*>(machine.get()), 0, sizeof(Machine));
@@ -94,16 +94,10 @@ Run& machineNo(int n) {
 }
 
 void writeBytes(const char* name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  files().addFile(std::string("/") + name, bytes);
 }
 
-std::string readBytes(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string readBytes(const char* name) { return files().contents(std::string("/") + name); }
 
 // The whole store check scans every record, which costs more than a load: it
 // runs after the first load of one input in eight (chosen by the input, so a
@@ -132,9 +126,11 @@ void check(Run& r, bool wholeStore) {
 
 // Saves the sheet of r as name and returns the bytes.
 std::string save(Run& r, const char* name) {
-  dosOpenOutput(r.pc, r.pc.ws.fileNo, name);
-  writeSheetFile(r.pc, r.pc.ws.fileNo);
-  dosClose(r.pc, r.pc.ws.fileNo);
+  writeReplacing(r.pc, r.pc.ws.fileNo, name, "",
+                 [&] { writeSheetFile(r.pc, r.pc.ws.fileNo); });
+  for (const std::string& left : files().names("/"))
+    if (left.size() > 4 && left.compare(left.size() - 4, 4, ".$$$") == 0)
+      finding("a temporary file was left behind", left);
   return readBytes(name);
 }
 
@@ -161,7 +157,6 @@ bool reload(Run& r, const char* name, const char* out, std::string* saved,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Harness h;
   if (size < 1 || size > 200000) return 0;
   const uint8_t control = data[0];
   writeBytes("FUZZ.CAL", std::string(reinterpret_cast<const char*>(data + 1), size - 1));

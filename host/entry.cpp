@@ -1,9 +1,11 @@
 // host/entry.cpp: the host's entry line.
 #include "host/entry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "formula/parser.h"
+#include "host/entry_editor.h"
 #include "host/external_entry.h"
 #include "host/sheet_view.h"
 #include "platform/decimal.h"
@@ -11,6 +13,7 @@
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
+#include "sheet/token.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
@@ -47,34 +50,79 @@ void keepAttributes(Pc& pc) {
   ws.attrWord2 = w2;
 }
 
+
+// What an entry would become, before anything is stored; leaves the encoded
+// text in fmlText for a formula.  text has lost its trailing blanks.
+EntryKind classify(Pc& pc, std::string* text) {
+  Workspace& ws = pc.ws;
+  if (!text->empty() && text->front() == '"') {
+    text->erase(0, 1);
+    return EntryKind::kText;
+  }
+  bool forced = false;
+  if (!text->empty() && text->front() == '=') {  // today's habit: =A1*2
+    text->erase(0, 1);
+    forced = true;
+  }
+  if (isPlainNumber(*text)) return EntryKind::kValue;
+  ws.fmlText = *text;
+  ENCODE(pc);
+  if (forced || !isTrue(ws, ws.encIsConst) || startsLikeAnExpression(*text)) return EntryKind::kFormula;
+  return EntryKind::kText;
+}
+
+// The message for a formula the translator refused: why, and how to keep
+// the entry as a text instead.
+int refusalMessage(int parserMessage) {
+  switch (parserMessage) {
+    case msg::kRangeFunctionNeedsRange: return msg::kEntryNotFormulaRange;
+    case msg::kRangeCornersOrder: return msg::kEntryNotFormulaOrder;
+    case msg::kNpvLookupRangeShape: return msg::kEntryNotFormulaShape;
+    case msg::kBracketsDoNotMatch: return msg::kEntryNotFormulaBrackets;
+    default: return msg::kEntryNotFormulaSyntax;
+  }
+}
+
+// A formula that is one print keyword (NOPRINT, PAGE(2), ...): its compiled
+// form is the keyword token, its value the special value that the formatter
+// shows as the keyword.
+bool isLoneKeyword(std::string_view encoded) {
+  int col = 0, row = 0;
+  return encoded.size() == static_cast<size_t>(kTokenBytes) && readToken(encoded, &col, &row) &&
+         col == 0 && row < 0;
+}
+
 }  // namespace
 
 EntryKind storeEntry(Pc& pc, std::string_view entry) {
   Workspace& ws = pc.ws;
-  EntryKind kind = EntryKind::kText;
   std::string text(entry);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   if (isExternalEntry(text)) return storeExternalEntry(pc, text) ? EntryKind::kText : EntryKind::kRefused;
-  if (!text.empty() && text.front() == '"') {
-    text.erase(0, 1);
-  } else if (isPlainNumber(text)) {
-    kind = EntryKind::kValue;
-  } else {
-    ws.fmlText = text;
-    ENCODE(pc);
-    if (!isTrue(ws, ws.encIsConst) || startsLikeAnExpression(text)) kind = EntryKind::kFormula;
-    if (kind == EntryKind::kFormula && isTrue(ws, ws.refOutOfRange)) {
-      // A reference beyond the sheet: the translator would see it capped.
-      ws.msgNo = msg::kInvalidRange;
-      return EntryKind::kRefused;
-    }
+  EntryKind kind = classify(pc, &text);
+  if (kind == EntryKind::kFormula && text.size() > kFormulaLimit) {
+    ws.msgNo = msg::kEntryFormulaTooLong;
+    return EntryKind::kRefused;
   }
+  if (kind == EntryKind::kFormula && isTrue(ws, ws.refOutOfRange)) {
+    // A reference beyond the sheet: the translator would see it capped.
+    ws.msgNo = msg::kInvalidRange;
+    return EntryKind::kRefused;
+  }
+  const Text encoded = ws.fmlText;
   keepAttributes(pc);
-  if (kind == EntryKind::kFormula) {
-    const Text encoded = ws.fmlText;
+  if (kind == EntryKind::kFormula && isLoneKeyword(encoded.view())) {
+    ws.cellType = ws.typeFormula;
+    ws.cellText = encoded;
+    ws.cellCompiled = encoded;
+    ws.cellAux = encoded;
+    ws.cellValue = Decimal::errorMarker();
+  } else if (kind == EntryKind::kFormula) {
+    ws.fmlText = encoded;
+    ws.msgNo = 0;
     PARSER(pc);
     if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange)) {
-      if (ws.msgNo == 0) ws.msgNo = msg::kInvalidFormula;
+      ws.msgNo = static_cast<int16_t>(refusalMessage(ws.msgNo));
       return EntryKind::kRefused;
     }
     ws.cellType = ws.typeFormula;
@@ -89,45 +137,76 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
     ws.cellValue = Decimal::parse(text);
     unpackAttributes(ws);
     ROUND(pc, ws.cellValue, shownDecimals(ws));
+    ws.recomputePending = ws.trueValue;
   } else {
     ws.cellType = text.empty() ? 0 : ws.typeText;
     ws.cellText = text;
+    ws.recomputePending = ws.trueValue;
   }
   UPDATE(pc, ws.curCol, ws.curRow);
+  if (ws.cellType == 0) ws.sheetChanged = ws.trueValue;  // an emptied cell changes the sheet too
   return kind;
 }
 
-void enterCell(Pc& pc, int firstKey) {
+std::string entryTextOf(Pc& pc, int col, int row) {
   Workspace& ws = pc.ws;
-  const int width = ws.scrWidth - kEntryColumn;
-  std::string field(static_cast<size_t>(width), ' ');
-  field[0] = static_cast<char>(firstKey);
-  ws.workText = field;
-  ws.editPos = 2;
-  if (isExternalEntry(field)) ws.msgNo = msg::kExternalReferenceHelp;
+  RETRIEVE(pc, col, row);
+  if (ws.cellType == ws.typeFormula) {
+    std::string text = decodedCellText(pc);
+    // A formula that would not read as one again keeps its = in front.
+    std::string probe = text;
+    if (classify(pc, &probe) != EntryKind::kFormula) text.insert(0, "=");
+    return text;
+  }
+  if (ws.cellType == ws.typeText) {
+    std::string text = ws.cellText.str();
+    std::string probe = text;
+    while (!probe.empty() && probe.back() == ' ') probe.pop_back();
+    // A text that would read as a number or a formula gets its quote back.
+    if (classify(pc, &probe) != EntryKind::kText || probe.size() != text.size() ||
+        (!text.empty() && (text.front() == '"' || text.front() == '=')))
+      text.insert(0, "\"");
+    return text;
+  }
+  if (ws.cellType == ws.typeValue) return ws.cellText.str();
+  return "";
+}
+
+bool enterCell(Pc& pc, std::string_view initial, int cursorPos) {
+  Workspace& ws = pc.ws;
+  std::string text(initial.substr(0, kEntryLimit));
+  size_t cursor = static_cast<size_t>(std::max(0, cursorPos - 1));
+  bool stored = false;
+  if (isExternalEntry(text)) ws.msgNo = msg::kExternalReferenceHelp;
   for (;;) {
-    ws.inputCol = kEntryColumn;
-    echoAnswer(pc, ws.workText.view());
-    ws.scrCol = kEntryColumn;
-    editLine(pc);
+    editEntry(pc, &text, &cursor);
     if (ws.cmdKey == ws.keyEsc) {
       ws.msgNo = msg::kClearRows;  // a refusal's message goes with the entry
       showMessage(pc);
       break;
     }
-    if (ws.cmdKey != ws.keyEnter) {
-      // The back key at the first place (or another ending key) keeps editing.
-      continue;
-    }
-    bool stored = false;
-    const std::string typed = ws.workText.str();
-    trap(pc, [&] { stored = storeEntry(pc, typed) != EntryKind::kRefused; });
-    if (stored) {
-      redrawCells(pc);
-      break;
-    }
-    ws.workText = typed;  // stays on the entry row, the message pending
+    trap(pc, [&] { stored = storeEntry(pc, text) != EntryKind::kRefused; });
+    if (stored) break;
+    // A refused entry stays on the entry row to be mended, its message shown.
   }
+  return stored;
+}
+
+bool clearCell(Pc& pc) {
+  Workspace& ws = pc.ws;
+  bool cleared = false;
+  trap(pc, [&] {
+    const int16_t* entry = cellIndexEntry(ws, ws.curCol, ws.curRow);
+    if (entry == nullptr || *entry == 0) return;
+    RETRIEVE(pc, ws.curCol, ws.curRow);
+    if (ws.cellType == 0) return;  // attributes alone: nothing to clear
+    keepAttributes(pc);
+    UPDATE(pc, ws.curCol, ws.curRow);
+    ws.sheetChanged = ws.trueValue;
+    ws.recomputePending = ws.trueValue;
+    cleared = true;
+  });
+  return cleared;
 }
 
 }  // namespace plix

@@ -7,8 +7,13 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "configure/screen_settings.h"
+#include "files/load_command.h"
 #include "host/entry.h"
+#include "host/help.h"
+#include "host/recalc.h"
 #include "host/recovery.h"
+#include "host/undo.h"
 #include "host/sheet_view.h"
 #include "host/start_settings.h"
 #include "platform/backends.h"
@@ -34,12 +39,15 @@ namespace {
 
 constexpr const char* kHelp =
     "plix2: the spreadsheet (main program).\n"
-    "usage: plix2 [--profile FILE] [--help]\n"
+    "usage: plix2 [--profile FILE] [--help] [FILE]\n"
+    "\n"
+    "  FILE               a sheet file to load at the start, as /L would (All)\n"
     "  --profile FILE     start with the settings of the profile FILE (also\n"
     "                     PLIX_PROFILE=FILE; else PLIX.PRO here when there is one)\n"
+    "  --help             this text\n"
     "\n"
     "The slash key opens the menu: A Arrange, L Load, S Save (plix4), C Configure,\n"
-    "P Print (plix3), Q Quit.\n"
+    "P Print (plix3), U Undo, Q Quit.\n"
     "\n"
     "Environment:\n"
     "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
@@ -51,9 +59,11 @@ constexpr const char* kHelp =
     "  PLIX_DRIVE_A..PLIX_DRIVE_Z=DIR    the directory a drive letter stands for\n"
     "                     (unset: C: is the current directory, others not ready)\n"
     "  PLIX_MSG=FILE      the message file (default: PLIX.MSG beside the programs)\n"
-    "  PLIX_MACHINE       set by plix2 for the command programs; not for users\n";
+    "  PLIX_MACHINE       set by plix2 for the command programs; not for users\n"
+    "\n"
+    "Keys (F1 shows them in the program too):\n";
 
-constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  Q Quit";
+constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
@@ -62,17 +72,53 @@ void startFresh(Pc& pc, const std::string& machineDir, const std::string& profil
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
   applyStartSettings(pc, profile);
-  trap(pc, [&] { dosOpenRandom(pc, ws.msgFile, messageFileName(), kMsgRecordLength); });
+  trap(pc, [&] { openMessageFile(pc, ws.msgFile); });
   trap(pc, [&] {
-    dosOpenRandom(pc, ws.recBufFileNo, machineDir + "/" + kRecordBufferFileName, kRecBufBytes);
+    dosOpenHostRecords(pc, ws.recBufFileNo, machineDir + "/" + kRecordBufferFileName,
+                       kRecBufBytes, /*readOnly=*/false);
   });
   ZAP(pc);
   SCRLINES(pc);
   ws.redrawPending = 1;
 }
 
+// What the host keeps beside the machine: the copy for undo, and its copy of
+// the sheet's values for recomputing.
+struct HostFiles {
+  std::string undo;
+  SheetRecomputer recomputer;
+};
+
+// The message that says what an undo took back.
+int undoneMessage(const std::string& label) {
+  if (label == kUndoArrange) return msg::kUndoneArrange;
+  if (label == kUndoLoad) return msg::kUndoneLoad;
+  if (label == kUndoConfigure) return msg::kUndoneConfigure;
+  if (label == kUndoClear) return msg::kUndoneClear;
+  return msg::kUndoneEntry;
+}
+
+// Alt+Backspace and /U: the state before the last Arrange, Load, Configure or
+// entry comes back, once.
+void undoLast(Pc& pc, HostFiles& files) {
+  Workspace& ws = pc.ws;
+  std::string label;
+  const int16_t widthBefore = ws.scrWidth, monochromeBefore = ws.monochrome;
+  if (!restoreUndo(pc, files.undo, &label)) {
+    ws.msgNo = msg::kNothingToUndo;
+    return;
+  }
+  // A Configure undone may bring back another screen width.
+  if (ws.scrWidth != widthBefore || ws.monochrome != monochromeBefore) setVideoForWidth(pc);
+  files.recomputer.forgetAll();
+  SCRLINES(pc);
+  ws.bordersDrawn = ws.falseValue;
+  ws.redrawPending = 1;
+  ws.msgNo = static_cast<int16_t>(undoneMessage(label));
+}
+
 // The slash menu.  Returns false when the user quits.
-bool slashMenu(Pc& pc) {
+bool slashMenu(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   showPath(pc, 1);
   ws.msgText = kMenu;
@@ -90,9 +136,21 @@ bool slashMenu(Pc& pc) {
       showMessage(pc);
       ws.cmdKey = static_cast<int16_t>(key);
       const bool plix3 = key == ws.letterC || key == ws.letterP;
+      // Arrange, Load and Configure change the sheet or its settings: the
+      // state before them is kept for undo.  Save and Print change neither.
+      if (key == ws.letterA || key == ws.letterL || key == ws.letterC) {
+        const char* label = key == ws.letterA ? kUndoArrange : key == ws.letterL ? kUndoLoad : kUndoConfigure;
+        UndoSnapshot(pc.m).keep(files.undo, label);
+      }
       // A program that cannot be started is reported; the host carries on.
       trap(pc, [&] { handOver(pc, plix3 ? "PLIX3" : "PLIX4"); });
       ws.redrawPending = 1;
+      return true;
+    }
+    if (key == ws.letterU) {
+      ws.msgNo = msg::kClearRows;
+      showMessage(pc);
+      undoLast(pc, files);
       return true;
     }
     if (key == ws.letterQ) {
@@ -112,11 +170,23 @@ bool slashMenu(Pc& pc) {
   }
 }
 
-void hostLoop(Pc& pc) {
+// Stores an entry typed or edited at the sheet, keeping the state before it
+// for undo, and recomputes.
+void entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
+  UndoSnapshot before(pc.m);
+  if (!enterCell(pc, initial, cursorPos)) return;
+  before.keep(files.undo, kUndoEntry);
+  files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
+  recalcAfterChange(pc, files.recomputer);
+  redrawCells(pc);
+}
+
+void hostLoop(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   // A key typed while the sheet was drawn ends up in cmdKey: it is the next
   // key, not one to lose, and is used before the drawing goes on.
   bool typedDuringRedraw = false;
+  bool afterEnd = false;  // End was pressed: an arrow goes to the last used cell
   for (;;) {
     // At the sheet the arrow keys and Home move the cell cursor: they come as
     // read, not turned into the line editor's left and right keys.
@@ -132,24 +202,75 @@ void hostLoop(Pc& pc) {
     typedDuringRedraw = false;
     ws.rawKeyOnce = ws.falseValue;
     const int key = ws.cmdKey;
+    const bool endPending = afterEnd;
+    afterEnd = false;
     if (key == '/') {
-      if (!slashMenu(pc)) return;
+      if (!slashMenu(pc, files)) return;
       ws.pathDepth = 1;
       ws.scrRow = ws.entryRow;
       ws.scrCol = kEntryColumn;
       ERASEOL(pc);
       continue;
     }
-    if (moveCursor(pc, key)) {
+    if (key == keycode::kEnd) {
+      afterEnd = true;
+      continue;
+    }
+    if (moveCursor(pc, key, endPending)) {
       typedDuringRedraw = ws.cmdKey != 0;
       continue;
     }
+    if (key == keycode::kF1) {
+      showHelpScreen(pc);
+      continue;
+    }
+    if (key == hostkey::kF2) {
+      const std::string text = entryTextOf(pc, ws.curCol, ws.curRow);
+      entryAtSheet(pc, files, text, static_cast<int>(text.size()) + 1);
+      continue;
+    }
+    if (key == hostkey::kDel) {
+      UndoSnapshot before(pc.m);
+      if (clearCell(pc)) {
+        before.keep(files.undo, kUndoClear);
+        files.recomputer.cellChanged(ws.curCol, ws.curRow);
+        recalcAfterChange(pc, files.recomputer);
+        redrawCells(pc);
+      }
+      continue;
+    }
+    if (key == hostkey::kF9) {
+      recalcNow(pc, files.recomputer);
+      ws.redrawPending = 1;
+      continue;
+    }
+    if (key == hostkey::kAltBackspace) {
+      undoLast(pc, files);
+      continue;
+    }
     if (key >= ' ' && key < 256 && key != 127) {
-      enterCell(pc, key);
+      entryAtSheet(pc, files, std::string(1, static_cast<char>(key)), 2);
       continue;
     }
     // Keys that mean nothing at the sheet are ignored.
   }
+}
+
+// plix2 FILE: the file is loaded whole, as Load loads it once its questions
+// are answered.  A file that cannot be loaded leaves the empty sheet and a
+// message that says why.
+void loadAtStart(Pc& pc, const std::string& name) {
+  Workspace& ws = pc.ws;
+  bool exists = false;
+  if (!trap(pc, [&] { exists = dosExists(pc, name); })) return;
+  if (!exists) {
+    ws.msgNo = msg::kStartFileMissing;
+    return;
+  }
+  const LoadArea all{1, 1, ws.maxCols, ws.maxRows};
+  const LoadOutcome got = loadSheetFile(pc, name, LoadMode::kAll, all);
+  if (got == LoadOutcome::kNotSheet) ws.msgNo = msg::kStartFileNotSheet;
+  ws.redrawPending = 1;
 }
 
 }  // namespace
@@ -162,13 +283,18 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
     std::fprintf(stderr, "plix2: %s\n", problem.c_str());
     return 2;
   }
-  if (argc > 1) {
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+  std::string startFile;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kHelp, stdout);
+      std::fputs(helpText().c_str(), stdout);
       return 0;
     }
-    std::fprintf(stderr, "plix2: unknown argument %s (try --help)\n", argv[1]);
-    return 2;
+    if (argv[i][0] == '-' || !startFile.empty()) {
+      std::fprintf(stderr, "plix2: unknown argument %s (try --help)\n", argv[i]);
+      return 2;
+    }
+    startFile = argv[i];
   }
   std::string error;
   std::unique_ptr<MappedMachine> mapped;
@@ -185,7 +311,9 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
     return 2;
   }
-  Backends devices = chooseBackends(&error);
+  // A missing or damaged message file is said before the screen is taken.
+  if (fresh) error = messageFileProblem(hostFileSystem(), messageFileName());
+  Backends devices = error.empty() ? chooseBackends(&error) : Backends{};
   if (!devices.keyboard) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
     if (fresh) mapped->remove();
@@ -193,21 +321,29 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   }
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock);
+  HostFiles files;
+  files.undo = undoFileFor(mapped->directory() + "/" + kUndoFileName);
   int status = 0;
   std::string kept;
   try {
     if (fresh) {
       startFresh(pc, mapped->directory(), profile);
       startSession(pc);
+      if (!startFile.empty()) loadAtStart(pc, startFile);
+      recalcAfterChange(pc, files.recomputer, false);
     } else {
       afterCommand(pc);
+      // Load and Arrange ask for it; Configure may change the order or the
+      // passes: after every command the values are made fresh.
+      recalcAfterChange(pc, files.recomputer, false);
     }
-    hostLoop(pc);
+    hostLoop(pc, files);
   } catch (const RunEnded& end) {
     status = end.status;
     if (end.signal != 0) kept = keepUnsavedChanges(pc);  // a hang-up or termination
   }
   finishRun(m, *devices.display);
+  forgetUndo(files.undo);
   mapped->remove();
   if (!kept.empty()) std::fprintf(stderr, "plix2: %s\n", kept.c_str());
   return status;

@@ -4,11 +4,17 @@
 //
 // A fresh start creates the machine (PLIX_MACHINE names it for the programs
 // that follow), fills the workspace with the constants and built-in settings,
-// opens the message file and the record-buffer file, clears the sheet once
-// and shows it.  A start with PLIX_MACHINE set is a command program handing
-// back: the host maps that machine and shows what changed.  The host then lets
-// the user move the cell cursor, type entries, and use the slash menu: / then
-// A, L, S (plix4), C, P (plix3), Q (quit).  Quitting removes the machine.
+// opens the message file and the record-buffer file, clears the sheet once,
+// loads the sheet file named on the command line (plix2 FILE) and shows it.
+// A start with PLIX_MACHINE set is a command program handing back: the host
+// maps that machine and shows what changed.  Either way the formulas are
+// then recomputed (host/recalc.h).  The host lets the user move the cell
+// cursor (host/sheet_view.h), type and edit entries (host/entry.h), clear a
+// cell (Del), recompute (F9), see the help (F1, host/help.h), undo the last
+// command or entry (Alt+Backspace, host/undo.h), and use the slash menu: /
+// then A, L, S (plix4), C, P (plix3), U (undo), Q (quit).  Before Arrange,
+// Load, Configure and each entry the host keeps the copy for undo.
+// Quitting removes the machine.
 #pragma once
 
 #include "platform/backends.h"

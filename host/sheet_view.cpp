@@ -100,6 +100,12 @@ void showCurrentCell(Pc& pc) {
       shown = ws.cellText.str();
     }
     shown.resize(static_cast<size_t>(std::max(0, ws.scrWidth - kEntryColumn + 1)), ' ');
+    if (isTrue(ws, ws.manualCalculation) && isTrue(ws, ws.recomputePending) &&
+        shown.size() > kOutOfDateMark.size()) {
+      // Manual calculation and a change since the last F9: the values shown
+      // are out of date.
+      shown.replace(shown.size() - kOutOfDateMark.size(), kOutOfDateMark.size(), kOutOfDateMark);
+    }
     write(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
     ws.scrRow = ws.entryRow;
     ws.scrCol = kEntryColumn;
@@ -108,17 +114,59 @@ void showCurrentCell(Pc& pc) {
   });
 }
 
-bool moveCursor(Pc& pc, int key) {
+namespace {
+
+bool usedCell(Workspace& ws, int col, int row) {
+  const int16_t* entry = cellIndexEntry(ws, col, row);
+  return entry != nullptr && *entry != 0;
+}
+
+// The target of End then an arrow: the farthest used cell from the cursor in
+// that direction, within the used area; the cursor itself when there is none.
+void endTarget(Workspace& ws, int key, int* col, int* row) {
+  int dc = 0, dr = 0;
+  if (key == keycode::kUp) dr = -1;
+  else if (key == keycode::kDown) dr = 1;
+  else if (key == keycode::kLeftArrow) dc = -1;
+  else dc = 1;
+  int c = dc > 0 ? std::min<int>(ws.usedCols, ws.maxCols) : dc < 0 ? 1 : *col;
+  int r = dr > 0 ? std::min<int>(ws.usedRows, ws.maxRows) : dr < 0 ? 1 : *row;
+  // Walk from the far end back towards the cursor.
+  while ((c != *col || r != *row) && !usedCell(ws, c, r)) {
+    c -= dc;
+    r -= dr;
+    if ((dc > 0 && c < *col) || (dc < 0 && c > *col) || (dr > 0 && r < *row) || (dr < 0 && r > *row)) {
+      c = *col;
+      r = *row;
+      break;
+    }
+  }
+  *col = c;
+  *row = r;
+}
+
+}  // namespace
+
+bool isEndDirection(int key) {
+  return key == keycode::kUp || key == keycode::kDown || key == keycode::kLeftArrow ||
+         key == keycode::kRightArrow;
+}
+
+bool moveCursor(Pc& pc, int key, bool afterEnd) {
   Workspace& ws = pc.ws;
   int col = ws.curCol, row = ws.curRow;
-  if (key == keycode::kUp) --row;
+  int windowShift = 0;  // PgUp and PgDn move the window with the cursor
+  const bool home = key == keycode::kLeft2 || key == hostkey::kCtrlHome;
+  if (afterEnd && isEndDirection(key)) endTarget(ws, key, &col, &row);
+  else if (key == keycode::kUp) --row;
   else if (key == keycode::kDown) ++row;
-  else if (key == keycode::kLeftArrow) --col;
-  else if (key == keycode::kRightArrow) ++col;
-  else if (key == keycode::kLeft2) col = row = 1;  // Home
-  else if (key == keycode::kPgUp) row -= ws.sheetRowsShown;
-  else if (key == keycode::kPgDn) row += ws.sheetRowsShown;
+  else if (key == keycode::kLeftArrow || key == hostkey::kShiftTab) --col;
+  else if (key == keycode::kRightArrow || key == hostkey::kTab) ++col;
+  else if (home) col = row = 1;
+  else if (key == keycode::kPgUp) windowShift = -ws.sheetRowsShown;
+  else if (key == keycode::kPgDn) windowShift = ws.sheetRowsShown;
   else return false;
+  row += windowShift;
   const int oldCol = ws.curCol, oldRow = ws.curRow;
   // The cursor keys keep to the scrolling area: frozen titles stay where they
   // stand, above and left of it.
@@ -128,13 +176,22 @@ bool moveCursor(Pc& pc, int key) {
                                               static_cast<int>(ws.maxCols)));
   ws.curRow = static_cast<int16_t>(std::clamp(row, std::min(topRow, static_cast<int>(ws.maxRows)),
                                               static_cast<int>(ws.maxRows)));
-  if (key == keycode::kLeft2) {
+  bool redrawAll = home;
+  if (home) {
     ws.windowLeftCol = static_cast<int16_t>(firstCol(ws));
     ws.windowTopRow = static_cast<int16_t>(firstRow(ws));
     ws.bordersDrawn = ws.falseValue;
   }
+  if (windowShift != 0) {
+    const int lastTop = std::max(firstRow(ws), ws.maxRows - ws.sheetRowsShown + 1);
+    const int top = std::clamp(ws.windowTopRow + windowShift, firstRow(ws), lastTop);
+    if (top != ws.windowTopRow) {
+      ws.windowTopRow = static_cast<int16_t>(top);
+      redrawAll = true;
+    }
+  }
   ws.cmdKey = 0;  // the key is used: a key typed during the redraw comes here
-  if (scrollToCursor(ws) || key == keycode::kLeft2) {
+  if (scrollToCursor(ws) || redrawAll) {
     ws.rawKeyOnce = ws.trueValue;  // as at the sheet: arrow keys as read
     drawWholeSheet(pc);
     ws.rawKeyOnce = ws.falseValue;

@@ -63,6 +63,11 @@ class Printer {
   // Sends one byte; returns the printer status (kTimeOut when it was not taken).
   virtual uint8_t sendByte(uint8_t b) = 0;
   virtual uint8_t status() = 0;
+  // Ends the print job the bytes since the last endJob formed (a spooler
+  // command sees the end of its input and is given a moment to finish).
+  // False when the job is known to have failed (the command ended with an
+  // error, or went away before it had read everything).
+  virtual bool endJob() { return true; }
 };
 
 class Clock {

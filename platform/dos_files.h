@@ -1,24 +1,23 @@
-// platform/dos_files.h: the DOS file services on the host's file system.
+// platform/dos_files.h: the DOS file services, through the Pc's file system
+// (platform/file_system.h: the host's, or a fake in tests).
 //
 // File numbers 1..15 index the open-file table in the machine
-// (pc.m.pc.files), so open files survive a hand-over.  Names are taken as
-// typed on the entry row (upper case, perhaps a drive letter and
-// backslashes) and resolved case-insensitively against the real directory:
-// BUDGET.CAL opens budget.cal; a new file is created with the name as typed.
-// A name without a drive means the current directory; a drive letter means
-// the directory in PLIX_DRIVE_A .. PLIX_DRIVE_Z, and where that is unset the
-// current directory for C: and a drive that is not ready for any other.
+// (pc.m.pc.files), so open files survive a hand-over.  Names are typed names
+// (platform/dos_names.h: resolved case-insensitively, always inside their
+// drive); only dosOpenHostRecords and dosHostFileExists take host paths, for
+// the programs' own files.
+//
+// Only regular files are opened: a directory, FIFO or device raises
+// err::kNotAFile, and opening one never waits.  A whole file written in place
+// of another goes through platform/dos_replace.h, never dosOpenOutput.
 //
 // Every failure raises PlixError (platform/error.h) with the error routine's
 // numbers: 53 not found, 61 disk full, 62 read past end, 64 bad name,
 // 67 too many files, 68 device unavailable, 70 permission denied, 71 not
-// ready, 57 and 72 I/O errors, 52 a file number not open, 54 wrong mode.
-//
-// A typed name may not hold control characters, wildcards or any of
-// " + , ; < = > [ ] | (64); a leading backslash means the drive's own
-// directory; "." and ".." are taken as typed.  A slot left in the machine by
-// another process (its descriptor was never inherited) counts as closed.
-// Writes are not buffered: a failure is raised by the write that met it.
+// ready, 57 and 72 I/O errors, 52 a file number not open, 54 wrong mode,
+// 200 not a file.  A slot left in the machine by another process (its
+// descriptor was never inherited) counts as closed.  Writes are not
+// buffered: a failure is raised by the write that met it.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +35,16 @@ namespace plix {
 void dosOpenInput(Pc& pc, int fileNo, std::string_view name);
 void dosOpenOutput(Pc& pc, int fileNo, std::string_view name);  // creates or truncates
 void dosOpenAppend(Pc& pc, int fileNo, std::string_view name);
-// Files of fixed-length records, numbered from 1; created when missing.
+// Files of fixed-length records, numbered from 1; created when missing.  A
+// file this user may only read is opened for reading.
 void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength);
-// Closing a number that is not open is no error.
+// The same for a host path (the programs' own files: the message file, the
+// record buffer; never a typed name).  readOnly: opened for reading only,
+// never created (53 when missing).
+void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int recordLength,
+                        bool readOnly);
+// Closing a number that is not open is no error.  Closing a replacement not
+// yet committed (platform/dos_replace.h) removes its temporary file.
 void dosClose(Pc& pc, int fileNo);
 bool dosIsOpen(const Pc& pc, int fileNo);
 // The lowest free file number; raises 67 when none is free.
@@ -76,6 +82,7 @@ int dosRecordCount(Pc& pc, int fileNo);
 // Is there a file (not a directory) of that name?  A bad name (64) or a drive
 // that is not ready (71) still raises.
 bool dosExists(Pc& pc, std::string_view name);
+bool dosHostFileExists(Pc& pc, const std::string& hostPath);
 // Raises 53 when there is no such file.
 void dosDelete(Pc& pc, std::string_view name);
 // Raises 53 when `from` is missing and 58 when `to` is taken: an existing file
@@ -88,18 +95,6 @@ void dosRename(Pc& pc, std::string_view from, std::string_view to);
 // drive ("A:") or nothing means "*.*".  Hidden (dot) files and directories
 // are not listed.
 std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern);
-
-// Renames `from` to `to`, replacing a file of that name in one step: at
-// every moment `to` names either its old file or the whole new one.  Raises
-// 53 when `from` is missing.  (For putting a finished file in place of an
-// older version; dosRename never replaces.)
-void dosReplace(Pc& pc, std::string_view from, std::string_view to);
-
-// Test hook for disk-full faults: from now on the writes of this Pc
-// (dosWrite, dosWriteLine, dosPutRecord) may put at most `bytes` more bytes
-// on disk; the write that would pass the limit puts what fits and raises 61
-// (disk full), as a full disk does.  A negative limit (the default) lifts it.
-void dosSetWriteLimit(Pc& pc, long long bytes);
 
 // The host path a typed name stands for (the existing file when one matches
 // case-insensitively, else the name as typed in the drive's directory).

@@ -32,8 +32,14 @@
 // directory (64, 71, 53, 70), 61 for a full disk or a file-size limit, 57
 // for an I/O error.  On any failure, at any step, the temporary is removed
 // and the old file and the backup are byte for byte as they were; the file
-// number is closed.  Only a failure of the very last rename can come after
-// the backup was made; the backup is then put back as it was.
+// number is closed.  Only the very last step, the old file's second name
+// renamed onto the backup name, comes after the new file is in place; when
+// it fails the old file is put back under its name and the backup is as it
+// was.  A kill at any moment leaves the name holding the old file or the
+// new one, whole (perhaps with a temporary file beside it).
+//
+// Not kept: the owner and group of the replaced file (the new one is this
+// user's), and other hard links to it (they keep the old content).
 #pragma once
 
 #include <functional>

@@ -9,7 +9,8 @@
 // slot whose ownerPid is not the running process is a leftover of another run
 // whose descriptor was never inherited, and is treated as closed.
 //
-// Owned by platform/dos_files; no other module reads or writes it.
+// Owned by the DOS file layer (platform/dos_files, platform/dos_replace through
+// platform/dos_slots.h); no other module reads or writes it.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace plix {
 
 inline constexpr int kMaxFileNumbers = 15;   // file numbers 1..15
 inline constexpr int kFilePathBytes = 256;   // a resolved path: 255 bytes and a NUL
-inline constexpr int kFileReadBuffer = 4096;  // read-ahead of a sequential input file
+inline constexpr int kFileReadBuffer = 32768;  // read-ahead of a sequential input file
 
 enum class FileMode : uint8_t { kClosed = 0, kInput, kOutput, kAppend, kRandom };
 
@@ -31,9 +32,13 @@ struct FileSlot {
   int32_t ownerPid;       // the process that opened it (kept by exec)
   uint8_t readOnly;       // random files: opened without write access
   uint8_t afterCr;        // input: the last line ended at a CR, so a LF next is its line end
+  uint8_t replacing;      // output: a temporary file that is to replace `target`
+                          // (platform/dos_replace.h); closing it removes it
   uint16_t bufPos, bufLen;  // input: bytes of buf consumed / filled
   uint8_t buf[kFileReadBuffer];  // input: bytes read ahead of the lines handed out
   char path[kFilePathBytes];     // the resolved host path, NUL-terminated
+  char target[kFilePathBytes];   // replacing: the host path of the file to replace
+  char backup[kFilePathBytes];   // replacing: the host path of its backup; empty: none
 };
 
 struct FileTable {

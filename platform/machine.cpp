@@ -113,15 +113,22 @@ bool ownSegment(int id, struct shmid_ds* ds) {
          ds->shm_segsz == sizeof(Machine);
 }
 
-// Removes what a session puts in its directory, then the directory (when
-// nothing else is left in it), and a shared memory segment it made.  dirFd
-// is the directory, parentFd and name where it is found.
+// Removes what the session put in its directory (the files in it: the
+// directory is the session's alone), a shared memory segment it made, and
+// the directory.  dirFd is the directory, parentFd and name where it is
+// found.  A directory in it is left, and so the directory stays.
 void removeSessionFiles(int dirFd, int parentFd, const char* name) {
   struct shmid_ds ds;
   const int segment = markedSegment(dirFd);
   if (ownSegment(segment, &ds)) ::shmctl(segment, IPC_RMID, nullptr);
-  ::unlinkat(dirFd, kRecordBufferFileName, 0);
-  ::unlinkat(dirFd, kSessionMarkName, 0);
+  if (DIR* list = ::fdopendir(::dup(dirFd))) {
+    while (const dirent* e = ::readdir(list)) {
+      struct stat st;
+      if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+        ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(list);
+  }
   ::unlinkat(parentFd, name, AT_REMOVEDIR);
 }
 

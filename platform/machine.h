@@ -71,6 +71,8 @@ inline constexpr uint32_t kMachineLayoutVersion = 3;
 
 // The record-buffer file the host keeps open lives beside the machine file.
 inline constexpr const char* kRecordBufferFileName = "RECBUF";
+// The host's copy of the machine for undo lives there too.
+inline constexpr const char* kUndoFileName = "UNDO";
 
 // A zero-filled machine with a valid header, on the heap (for tests and for
 // the command programs run without a main program).

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/devices.h"
+#include "platform/file_system.h"
 #include "platform/machine.h"
 
 namespace plix {
@@ -24,10 +25,9 @@ struct Pc {
   // The source file of the error recorded last (PlixError::file; null when it
   // was raised at a location number), for the program-error notice.
   const char* errFile = nullptr;
-  // Test hook of the DOS file layer (platform/dos_files.h, dosSetWriteLimit):
-  // the bytes that writes may still put on disk before the disk counts as
-  // full; negative means no limit.  Never set outside tests.
-  long long writeLimit = -1;
+  // The file system under the DOS file layer: the host's, or a fake that a
+  // test puts here (platform/fake).  Never null.
+  FileSystem* fs = &hostFileSystem();
 
   Pc(Machine& machine, Keyboard& k, Display& d, Printer& p, Clock& c)
       : m(machine), ws(machine.ws), keyboard(k), display(d), printer(p), clock(c) {}

@@ -96,6 +96,11 @@ class PathPrinter : public Printer {
     return kTimeOut;
   }
   uint8_t status() override { return ensureOpen() && writableNow(fd_) ? kReady : kTimeOut; }
+  // The bytes are on the file or device already; the next job opens it anew.
+  bool endJob() override {
+    closeDevice();
+    return true;
+  }
 
  private:
   bool ensureOpen() {
@@ -129,17 +134,32 @@ class CommandPrinter : public Printer {
   CommandPrinter& operator=(const CommandPrinter&) = delete;
 
   uint8_t sendByte(uint8_t b) override {
+    if (broken_) return kTimeOut;
     if (fd_ < 0 && !start()) return kTimeOut;
     switch (writeByte(fd_, b, options_.timeOutMs)) {
       case Sent::kTaken: return kReady;
       case Sent::kTimedOut: return kTimeOut;
       case Sent::kFailed: break;
     }
-    stop();  // the command has ended; the next byte starts it again
+    // The command has gone: the rest of this job can no longer reach it (a
+    // new command would make a second job of the rest), so every byte times
+    // out until the job ends.
+    stop();
+    broken_ = true;
     return kTimeOut;
   }
   // A command not yet started is started by the first byte: ready.
-  uint8_t status() override { return fd_ < 0 || writableNow(fd_) ? kReady : kTimeOut; }
+  uint8_t status() override {
+    if (broken_) return kTimeOut;
+    return fd_ < 0 || writableNow(fd_) ? kReady : kTimeOut;
+  }
+  bool endJob() override {
+    const bool started = fd_ >= 0 || broken_;
+    const int exit = stop();
+    const bool failed = broken_ || (started && exit > 0);
+    broken_ = false;
+    return !failed;
+  }
 
  private:
   bool start() {
@@ -176,25 +196,34 @@ class CommandPrinter : public Printer {
 
   // Closes the pipe (the command sees the end of its input) and gives the
   // command a little while to finish; one that takes longer is left running.
-  void stop() {
+  // Returns the command's exit status: 0 success, above 0 a failure (a
+  // signal counts as one), -1 still running or never started.
+  int stop() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (pid_ <= 0) return;
+    if (pid_ <= 0) return -1;
     const long long deadline = nowMs() + options_.lingerMs;
+    int exit = -1;
     for (;;) {
-      int st;
+      int st = 0;
       const pid_t r = ::waitpid(pid_, &st, WNOHANG);
-      if (r == pid_ || (r < 0 && errno != EINTR)) break;
+      if (r == pid_) {
+        exit = WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+        break;
+      }
+      if (r < 0 && errno != EINTR) break;
       if (nowMs() >= deadline) break;
       ::usleep(5000);
     }
     pid_ = -1;
+    return exit;
   }
 
   std::string command_;
   PrinterOptions options_;
   int fd_ = -1;
   pid_t pid_ = -1;
+  bool broken_ = false;  // the command went away during this job
 };
 
 }  // namespace
@@ -216,6 +245,15 @@ std::string findOnPath(std::string_view name) {
     rest.remove_prefix(colon + 1);
   }
   return {};
+}
+
+PrintTarget printTargetOf(const std::string& hostPath) {
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0) return PrintTarget::kMissing;
+  if (S_ISDIR(st.st_mode)) return PrintTarget::kDirectory;
+  if (!S_ISREG(st.st_mode)) return PrintTarget::kOther;
+  return ::access(hostPath.c_str(), W_OK) == 0 ? PrintTarget::kWritableFile
+                                                : PrintTarget::kReadOnlyFile;
 }
 
 std::unique_ptr<Printer> openPrinter(std::string_view setting, PrinterOptions options) {

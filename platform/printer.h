@@ -7,7 +7,12 @@
 //                opened (a printer switched on later);
 //   "|command"   the standard input of `sh -c command` (its output is thrown
 //                away so that it never writes over the screen); started on
-//                the first byte, and again on the next byte after it ended;
+//                the first byte of a job and ended by endJob, so that one
+//                job reaches the command (a spooler) as one job.  A command
+//                that goes away during a job is not started again for the
+//                rest of it: those bytes time out, and endJob reports the
+//                job as failed, as it does for a command that ended with an
+//                error status;
 //   empty/unset  "|lp -o raw" where lp is found on PATH, else no printer.
 // A byte the printer cannot take within the time-out, a printer that is
 // missing or a command that has ended answers Printer::kTimeOut: the program
@@ -34,5 +39,11 @@ std::unique_ptr<Printer> openPrinter(std::string_view setting, PrinterOptions op
 
 // The full path of an executable `name` found on PATH; empty when none.
 std::string findOnPath(std::string_view name);
+
+// What a host path names, for a print file about to be written there: no
+// file yet, a plain file the user may write, a plain file the user may not
+// write, a directory, or something else (a device, a pipe, a socket).
+enum class PrintTarget { kMissing, kWritableFile, kReadOnlyFile, kDirectory, kOther };
+PrintTarget printTargetOf(const std::string& hostPath);
 
 }  // namespace plix

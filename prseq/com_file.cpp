@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 
 namespace plix {
 namespace {
@@ -17,25 +18,6 @@ void putU16(std::string& out, uint16_t v) {  // little-endian, as the 8086 reads
   putU8(out, static_cast<uint8_t>(v & 0xFF));
   putU8(out, static_cast<uint8_t>(v >> 8));
 }
-
-// Closes the file number when writing fails half-way, so that no number stays
-// open; the first failure is the one reported, so a second one is dropped.
-class FileGuard {
- public:
-  FileGuard(Pc& pc, int fileNo) : pc_(pc), fileNo_(fileNo) {}
-  ~FileGuard() {
-    try {
-      if (dosIsOpen(pc_, fileNo_)) dosClose(pc_, fileNo_);
-    } catch (...) {
-    }
-  }
-  FileGuard(const FileGuard&) = delete;
-  FileGuard& operator=(const FileGuard&) = delete;
-
- private:
-  Pc& pc_;
-  int fileNo_;
-};
 
 }  // namespace
 
@@ -67,10 +49,8 @@ std::string comImage(std::string_view codes) {
 void writeComFile(Pc& pc, std::string_view name, std::string_view codes) {
   const std::string image = comImage(codes);
   const int fileNo = dosFreeFileNumber(pc);
-  dosOpenOutput(pc, fileNo, name);  // creates, or truncates a longer file of the name
-  FileGuard guard(pc, fileNo);
-  dosWrite(pc, fileNo, image);
-  dosClose(pc, fileNo);  // a failure to flush the last bytes is a failure too
+  // The old program of the name stays whole until the new one is complete.
+  writeReplacing(pc, fileNo, name, "", [&] { dosWrite(pc, fileNo, image); });
 }
 
 }  // namespace plix

@@ -34,8 +34,9 @@ inline constexpr int kMaxProgramCodes = 0xFE00;  // what fits in the .COM segmen
 // REQUIRES: 1 <= codes.size() <= kMaxProgramCodes.
 std::string comImage(std::string_view codes);
 
-// Creates (or truncates) the file `name` and writes comImage(codes) into it,
-// so that the file is exactly 17 + codes.size() bytes long.
+// Writes comImage(codes) as the file `name` (in place of an older one, through
+// platform/dos_replace.h), so that the file is exactly 17 + codes.size() bytes
+// long; on failure the older file is as it was.
 // REQUIRES: as comImage.
 void writeComFile(Pc& pc, std::string_view name, std::string_view codes);
 

@@ -42,13 +42,12 @@ void closeCommandFile(Pc& pc) {
   if (validFileNumber(pc.ws.fileNo)) dosClose(pc, pc.ws.fileNo);
 }
 
-// The message file again, under its own number, if it still exists.
+// The message file again, under its own number, if it can be opened.
 void reopenMessageFile(Pc& pc) {
   const int n = pc.ws.msgFile;
   if (!validFileNumber(n)) return;
   dosClose(pc, n);
-  const std::string name = messageFileName();
-  if (dosExists(pc, name)) dosOpenRandom(pc, n, name, kMsgRecordLength);
+  if (dosHostFileExists(pc, messageFileName())) openMessageFile(pc, n);
 }
 
 // The message number for the disk errors that have one; 0 for the others.
@@ -61,6 +60,7 @@ int messageFor(int code) {
     case err::kDeviceUnavailable: return msg::kDeviceUnavailable;
     case err::kPermissionDenied: return msg::kWriteProtected;
     case err::kFileNotFound: return msg::kFileNotFound;
+    case err::kNotAFile: return msg::kNotAFile;
     default: return 0;
   }
 }
@@ -140,13 +140,11 @@ void runErrorRoutine(Pc& pc) {
         return;
       }
       break;
-    case err::kDiskFull: {
-      // The partly written file goes: close it, then delete it by its name.
+    case err::kDiskFull:
+      // The partly written file goes: a file written in place of another
+      // (platform/dos_replace.h) is removed as its number is closed.
       closeCommandFile(pc);
-      const std::string_view name = trimBlanks(ws.workText.view());
-      if (!name.empty() && dosExists(pc, name)) dosDelete(pc, name);
       break;
-    }
     default:
       break;
   }

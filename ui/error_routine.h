@@ -8,13 +8,14 @@
 //
 // ERROR turns the known disk errors into messages (msgText or msgNo), shows a
 // program-error notice for any other number, and waits for ENTER.
-// Reads:  errCode, errLine, debugMode, fileNo, msgFile, workText, keyEnter,
+// Reads:  errCode, errLine, debugMode, fileNo, msgFile, keyEnter,
 //         messageRow, cursorColor, messageColor and the screen geometry.
 // Writes: msgNo, msgText, scrWidth (error 5 at location 31000 only),
 //         workText ("B" once ENTER is pressed), the output register, the
 //         frozen titles (cleared by CLRTITLE), the message rows; closes fileNo;
 //         closes and re-opens the message file for program errors and
-//         numbered messages; deletes the partial file after a full disk.
+//         numbered messages (closing fileNo removes a file that was being
+//         written in place of another, platform/dos_replace.h).
 // On failure: an error inside ERROR (or inside a routine it calls) is only
 //         recorded in errCode/errLine, and ERROR returns at once.  It never
 //         calls itself more than one level deep.

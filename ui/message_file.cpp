@@ -3,10 +3,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
+#include "platform/dos_files.h"
+#include "platform/file_system.h"
 #include "platform/handover.h"
 
 // Where the install puts the message file, from the programs' directory.
@@ -259,6 +263,49 @@ std::string messageFileName() {
   const std::string beside = dir + "/PLIX.MSG";
   if (::access(beside.c_str(), F_OK) == 0) return beside;
   return dir + "/" PLIX_MSG_FROM_BINARY "/PLIX.MSG";
+}
+
+}  // namespace plix
+
+namespace plix {
+
+std::string messageFileProblem(FileSystem& fs, const std::string& path) {
+  const std::string which = "the message file " + path;
+  FileInfo info;
+  if (const int e = fs.pathInfo(path, true, &info)) {
+    if (e == ENOENT) return which + " is missing (set PLIX_MSG to the PLIX.MSG of this build)";
+    return which + " cannot be read: " + std::strerror(e);
+  }
+  if (info.type != FileType::kRegular) return which + " is not a regular file";
+  int fd = -1;
+  if (const int e = fs.open(path, OpenFor::kRead, &fd))
+    return which + " cannot be read: " + std::strerror(e);
+  std::string bytes;
+  std::string block(65536, '\0');
+  int readError = 0;
+  for (;;) {
+    size_t got = 0;
+    readError = fs.read(fd, block.data(), block.size(), &got);
+    if (readError != 0 || got == 0) break;
+    bytes.append(block.data(), got);
+    if (bytes.size() > static_cast<size_t>(narrowRecord(kMaxMessageNumber)) * kMsgRecordLength)
+      break;  // longer than any message file
+  }
+  fs.close(fd);
+  if (readError != 0) return which + " cannot be read: " + std::strerror(readError);
+  const std::string signature = std::string(kMsgSignature) + "\r\n";
+  const size_t records = bytes.size() / kMsgRecordLength;
+  bool sound = bytes.size() % kMsgRecordLength == 0 && records >= 1 &&
+               records <= static_cast<size_t>(narrowRecord(kMaxMessageNumber)) &&
+               bytes.compare(0, signature.size(), signature) == 0;
+  for (size_t r = 0; sound && r < records; ++r)
+    sound = bytes.compare((r + 1) * kMsgRecordLength - 2, 2, "\r\n") == 0;
+  if (!sound) return which + " is damaged (not a message file of 80-byte records); rebuild it";
+  return {};
+}
+
+void openMessageFile(Pc& pc, int fileNo) {
+  dosOpenHostRecords(pc, fileNo, messageFileName(), kMsgRecordLength, /*readOnly=*/true);
 }
 
 }  // namespace plix

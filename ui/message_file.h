@@ -17,7 +17,9 @@
 // line of message 2, holds the file's signature instead: the line "PLIX.MSG"
 // (so that the sheet-file reader refuses this file); message 2 is reserved.
 //
-// This module owns no workspace member and touches no file.
+// Besides the layout, the module opens the message file (read-only, a host
+// path: never a typed name) and checks it before a program takes the screen.
+// It owns no workspace member; openMessageFile writes the file table only.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,9 @@
 #include <string_view>
 
 namespace plix {
+
+class FileSystem;
+struct Pc;
 
 inline constexpr int kMsgRecordLength = 80;
 inline constexpr int kWideTextWidth = 75;    // bytes 4-78
@@ -70,5 +75,16 @@ std::string messageNumbersHeader(std::string_view source, std::string* error);
 // else PLIX.MSG in the directory of the running binary (the build tree), else
 // PLIX.MSG where the install puts it (share/plix beside the bin directory).
 std::string messageFileName();
+
+// What is wrong with the message file at path, in one line for standard
+// error ("the message file X is missing"); empty when it is sound: a regular
+// file (never a FIFO or device), readable, of whole 80-byte records each
+// ending in CR LF, the first holding the signature.  Opens it read-only and
+// creates nothing.
+std::string messageFileProblem(FileSystem& fs, const std::string& path);
+
+// Opens messageFileName() on fileNo for reading records (never creating or
+// writing it).  Raises as dosOpenHostRecords does (53 when it is missing).
+void openMessageFile(Pc& pc, int fileNo);
 
 }  // namespace plix

@@ -435,6 +435,10 @@ void TerminalBackend::decode(bool isKeyCode, unsigned code) {
         decodeEscapeSequence(static_cast<char>(next));
         return;
       }
+      if ((r == OK && (next == 127 || next == 8)) || (r == KEY_CODE_YES && next == KEY_BACKSPACE)) {
+        pending_.push_back({0, 14});  // Alt+Backspace
+        return;
+      }
       KeyStroke alt;
       if (r == OK && next < 0x80 && pcAltKey(static_cast<char>(next), &alt)) {
         pending_.push_back(alt);

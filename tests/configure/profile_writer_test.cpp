@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/dos_files.h"
+#include "platform/fake/memory_file_system.h"
 #include "tests/configure/configure_fixture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -124,8 +125,11 @@ TEST(ProfileLines, EachLineUnderItsCondition) {
        {"TRANSLATE [59] TO :", "TRANSLATE [376] TO hello[13]",
         "TRANSLATE PRINT [156] TO [27]R[3]#"}},
       {"line ends in a text",
-       [](Workspace& w) { w.keyTransCode[1] = 377, w.keyTransText[1] = "a\rb\nc\x1a"; },
-       {"TRANSLATE [377] TO a[13]b[10]c[26]"}},
+       [](Workspace& w) {
+         w.keyTransCode[1] = 377, w.keyTransText[1] = "a\rb\nc\x1a";
+         w.keyTransCode[2] = 378, w.keyTransText[2] = "d\r";
+       },
+       {"TRANSLATE [377] TO a\rb[10]c[26]", "TRANSLATE [378] TO d[13]"}},
       {"files",
        [](Workspace& w) {
          w.defaultDrive = "B", w.defaultExt = "CAL", w.onExitRun = "MENU", w.keyinText = "ABC";
@@ -220,8 +224,11 @@ TEST(SaveProfile, AFullDiskAtAnyPointLeavesTheOldProfile) {
     ConfigurePc c("{Enter}");  // the error routine waits for ENTER
     c.ws.maxCols = 100;
     c.ws.maxRows = 150;
-    dosSetWriteLimit(c.pc, limit);
+    FailingFileSystem disk(hostFileSystem());
+    disk.limitWrites(limit);
+    c.pc.fs = &disk;
     EXPECT_FALSE(writeProfileFile(c.pc, "WORK.PRO", profileLines(c.ws))) << limit;
+    c.pc.fs = &hostFileSystem();
     EXPECT_EQ(dir.read("WORK.PRO"), old) << limit;
     EXPECT_EQ(dir.names(), std::vector<std::string>{"WORK.PRO"}) << limit;
   }

@@ -27,8 +27,8 @@ TEST(HostSheet, EntriesAsTheSheetShowsThem) {
   // The first key of the run arrives while the sheet is first drawn.
   EXPECT_EQ(rows[1].substr(0, 34), "1  This is a long text that spills");
   EXPECT_EQ(rows[2].substr(0, 14), "2     1,234.57");
-  // A formula's value is 0 until the sheet is recomputed; B3 holds a text.
-  EXPECT_EQ(rows[3].substr(0, 20), "3          .00quoted");
+  // The formula is computed at once; B3 holds a text.
+  EXPECT_EQ(rows[3].substr(0, 20), "3     2,469.14quoted");
   EXPECT_EQ(rows[24].substr(0, 6), "B5    ");
 }
 
@@ -41,7 +41,8 @@ TEST(HostSheet, AFormulaThatDoesNotTranslateStaysOnTheEntryRow) {
   const auto rows = screenRows(box.read("screen"));
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[24].substr(0, 10), "A1    2+*3");
-  EXPECT_NE(rows[22].find("Invalid formula"), std::string::npos) << rows[22];
+  EXPECT_NE(rows[22].find("Not a formula"), std::string::npos) << rows[22];
+  EXPECT_NE(rows[23].find("start it with a double quote"), std::string::npos) << rows[23];
   EXPECT_EQ(rows[1].substr(0, 14), "1             ");
 }
 

@@ -76,7 +76,7 @@ TEST(Session, TerminationKeepsUnsavedChangesAndTheNextStartSaysSo) {
     if (!host.t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
     ASSERT_TRUE(host.start());
     host.t.type("4321\r");
-    ASSERT_TRUE(host.shows("4321"));
+    ASSERT_TRUE(host.shows("321.00"));  // in the sheet: the host has stored it
     kill(host.t.pid(), SIGTERM);
     EXPECT_EQ(host.t.waitForExit(kWait), 128 + SIGTERM) << host.t.plainOutput();
   }
@@ -105,8 +105,9 @@ TEST(Session, AHangUpDuringACommandEndsTheSessionThroughTheHost) {
   ASSERT_TRUE(host.start());
   host.t.type("/SBUDGET.CAL\r");
   ASSERT_TRUE(host.t.waitUntil([&] { return box.exists("BUDGET.CAL"); }, kWait));
+  ASSERT_TRUE(host.t.waitUntil([&] { return programOf(host.t.pid()) == "plix2"; }, kWait));
   host.t.type("77\r");
-  ASSERT_TRUE(host.shows("77"));
+  ASSERT_TRUE(host.shows("77.00"));  // in the sheet: the host has stored it
   host.t.type("/S");  // plix4 is at the name prompt, or on its way, when the terminal goes
   ASSERT_TRUE(host.t.waitUntil([&] { return programOf(host.t.pid()) == "plix4"; }, kWait));
   host.t.hangUp();

@@ -12,11 +12,12 @@
 
 namespace plix::e2e {
 
-TerminalSession::TerminalSession(const Sandbox& box, const std::string& program) {
+TerminalSession::TerminalSession(const Sandbox& box, const std::string& program, int cols,
+                                 int rows) {
   const std::string exe = binaryPath(program);
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (chdir(box.dir().c_str()) != 0) _exit(127);

@@ -1,5 +1,6 @@
 // tests/e2e/terminal_session.h: running a real binary of the build on a
-// pseudo-terminal, as a user at a terminal would: 80 by 25, TERM=xterm, no
+// pseudo-terminal, as a user at a terminal would: 80 by 25 (or another size),
+// TERM=xterm, no
 // key script, in a Sandbox (its directory as the working directory, its tmp()
 // as TMPDIR).  The test types keys and waits for what the program does.
 #pragma once
@@ -16,8 +17,9 @@ namespace plix::e2e {
 
 class TerminalSession {
  public:
-  // Starts PLIX_BIN/program; running() tells whether that worked.
-  TerminalSession(const Sandbox& box, const std::string& program);
+  // Starts PLIX_BIN/program on a terminal of cols by rows; running() tells
+  // whether that worked.
+  TerminalSession(const Sandbox& box, const std::string& program, int cols = 80, int rows = 25);
   // Kills the program if it is still running.
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;

@@ -224,6 +224,9 @@ TEST_F(DatabaseTest, DatabaseReferences) {
   fetch(c, dbRef("CLIENTS", "NAME", "ANNA", "", "CITY"));
   EXPECT_EQ(c.ws.openDbName, "CLIENTS");
   EXPECT_TRUE(dosIsOpen(c.pc, c.ws.dbIndexFileNo));
+  // Files closed behind the cache's back are opened again.
+  dosClose(c.pc, c.ws.dbDataFileNo);
+  EXPECT_EQ(fetch(c, dbRef("CLIENTS", "NAME", "ANNA", "", "CITY")), text("Oslo "));
   closeDatabase(c.pc);
 }
 

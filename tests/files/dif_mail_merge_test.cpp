@@ -179,6 +179,34 @@ TEST_F(SideFilesTest, LongLinesAreCutAndCounted) {
   EXPECT_EQ(c.keyboard.pending(), 0u);
 }
 
+// A line of megabytes neither hangs nor overruns a load: it is cut, and
+// the lines after it are read.
+TEST_F(SideFilesTest, ALineOfMegabytes) {
+  const std::string huge(3 << 20, 'h');
+  struct Case {
+    const char* name;
+    FileKind kind;
+    std::string bytes;
+  } cases[] = {
+      {"H.DIF", FileKind::kDif,
+       testsupport::sheetFile({"DATA", "0,0", "\"\"", "-1,0", "BOT", "1,0", "\"" + huge + "\"", "0,7", "V"})},
+      {"H.WS", FileKind::kMailMerge, testsupport::sheetFile({"\"" + huge, "7"})},
+      {"H.CSV", FileKind::kCsv, testsupport::sheetFile({huge, "7"})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    dir.write(k.name, k.bytes);
+    CommandPc c("{Enter}");
+    prepare(c.pc);
+    ASSERT_TRUE(loadSideFile(c.pc, k.name, k.kind, from(c.ws, 1, 1)));
+    const Cell first = cellAt(c, 1, 1);
+    EXPECT_EQ(first.text, std::string(first.text.size(), 'h'));
+    EXPECT_EQ(cellAt(c, k.kind == FileKind::kDif ? 2 : 1, k.kind == FileKind::kDif ? 1 : 2), value("7"));
+    EXPECT_EQ(filestest::messageOf(c.keyboard.screens.back()),
+              "1 text was cut to 255 characters. Press ENTER.");
+  }
+}
+
 // Values and texts go through DIF and come back the same.
 TEST_F(SideFilesTest, DifRoundTrip) {
   CommandPc c;

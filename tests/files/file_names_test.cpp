@@ -68,16 +68,6 @@ TEST(FileNames, BackupName) {
   EXPECT_EQ(backupName("C:ONE.X"), "C:ONE.BAK");
 }
 
-TEST(FileNames, TemporaryNameLivesBesideTheFile) {
-  EXPECT_EQ(temporaryName("ONE.CAL"), "PLIXSAVE.$$$");
-  EXPECT_EQ(temporaryName("A:ONE.CAL"), "A:PLIXSAVE.$$$");
-  EXPECT_EQ(temporaryName("A:\\SUB\\ONE.CAL"), "A:\\SUB\\PLIXSAVE.$$$");
-  EXPECT_EQ(temporaryName("SUB/ONE"), "SUB/PLIXSAVE.$$$");
-  // Never the file itself.
-  EXPECT_EQ(temporaryName("PLIXSAVE.$$$"), "PLIXSAV2.$$$");
-  EXPECT_EQ(temporaryName("A:plixsave.$$$"), "A:PLIXSAV2.$$$");
-}
-
 TEST(FileNames, DefaultDrivePrefix) {
   EXPECT_EQ(defaultDrivePrefix(""), "");
   EXPECT_EQ(defaultDrivePrefix("B"), "B:");

@@ -11,6 +11,7 @@
 
 #include "files/sheet_file.h"
 #include "platform/dos_files.h"
+#include "platform/fake/memory_file_system.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/support/scratch_dir.h"
@@ -67,7 +68,6 @@ TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
   EXPECT_EQ(messageOf(c.keyboard.screens[0]), "Save as which file?");
   // The progress coordinate: the row after the last one written.
   EXPECT_EQ(trimmedRowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 5), "A4   ");
-  EXPECT_EQ(c.ws.workText, "");
 }
 
 // A drive that is not ready: the error routine's message, ENTER, and the
@@ -223,7 +223,7 @@ TEST_F(SaveTest, ABadNameEndsTheCommandAfterItsMessage) {
   EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG"}));
 }
 
-TEST_F(SaveTest, TheTemporaryNameItself) {
+TEST_F(SaveTest, ANameLikeATemporaryOne) {
   CommandPc c("PLIXSAVE.$$${Enter}");
   fill(c);
   SAVE(c.pc);
@@ -249,9 +249,11 @@ FaultRun saveWithFullDisk(const ScratchDir& dir, long long limit, const char* an
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
   dir.write("ONE.BAK", "older still\r\n");
-  dosSetWriteLimit(c.pc, limit);
+  FailingFileSystem disk(hostFileSystem());
+  disk.limitWrites(limit);
+  c.pc.fs = &disk;
   SAVE(c.pc);
-  dosSetWriteLimit(c.pc, -1);
+  c.pc.fs = &hostFileSystem();
   FaultRun r;
   r.file = dir.read("ONE.CAL");
   r.backup = dir.read("ONE.BAK");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/decimal.h"
@@ -129,6 +130,56 @@ TEST_F(RecomputeTest, FormulasWithoutCompiledFormAreTranslated) {
   recomputeSheet(t.pc);
   EXPECT_EQ(valueAt(2, 1), "25");
   EXPECT_EQ(valueAt(3, 1), "ERROR");
+}
+
+}  // namespace
+}  // namespace plix
+
+namespace plix {
+namespace {
+
+// The host's recomputer keeps its copy of the sheet and skips formulas whose
+// cells did not change: on a random sheet with random edits it must give
+// exactly what a recomputation from the store gives, pass for pass.
+TEST(SheetRecomputerModel, AgreesWithAFreshRecomputationAfterEveryEdit) {
+  TestPc warm, cold;
+  for (TestPc* t : {&warm, &cold}) {
+    ZAP(t->pc);
+    t->ws.iterations = 2;
+  }
+  std::mt19937 random(7);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)) + 1; };
+  const auto coord = [&](int col, int row) { return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row); };
+  const auto formula = [&]() {
+    switch (pick(4)) {
+      case 1: return coord(pick(6), pick(6)) + "+" + coord(pick(6), pick(6));
+      case 2: return "SUM(A" + std::to_string(pick(3)) + ":F" + std::to_string(3 + pick(3)) + ")";
+      case 3: return "IF " + coord(pick(6), pick(6)) + ">5 THEN " + coord(pick(6), pick(6)) + " ELSE 1";
+      default: return "LOOKUP(" + coord(pick(6), pick(6)) + ",A1:A6)";
+    }
+  };
+  SheetRecomputer recomputer;
+  for (int step = 0; step < 300; ++step) {
+    const int col = pick(6), row = pick(6);
+    const bool isFormula = pick(3) == 1;
+    const std::string text = isFormula ? formula() : std::to_string(pick(9));
+    for (TestPc* t : {&warm, &cold}) {
+      if (isFormula) putFormula(t->pc, col, row, text);
+      else putValue(t->pc, col, row, text);
+    }
+    warm.ws.calculationOrder = cold.ws.calculationOrder = static_cast<int16_t>(step / 100 % 2);
+    recomputer.cellChanged(col, row);
+    recomputer.recompute(warm.pc);
+    recomputeSheet(cold.pc);
+    for (int r = 1; r <= 6; ++r) {
+      for (int c = 1; c <= 6; ++c) {
+        RETRIEVE(warm.pc, c, r);
+        const Decimal w = warm.ws.cellValue;
+        RETRIEVE(cold.pc, c, r);
+        ASSERT_EQ(w.toText(), cold.ws.cellValue.toText()) << "step " << step << " at " << coord(c, r);
+      }
+    }
+  }
 }
 
 }  // namespace

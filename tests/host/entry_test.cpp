@@ -84,8 +84,15 @@ TEST_F(EntryTest, RefusedEntriesLeaveTheCellAlone) {
   const Case cases[] = {
       {"IV1+1", msg::kInvalidRange},     // a column beyond the sheet's 64
       {"A9999*2", msg::kInvalidRange},   // a row beyond the sheet's 256
-      {"2+*3", msg::kInvalidFormula},
-      {"SUM(A1)", msg::kRangeFunctionNeedsRange},
+      // The translator's reason, with how to keep the entry as a text.
+      {"2+*3", msg::kEntryNotFormulaSyntax},
+      {"SUM(A1)", msg::kEntryNotFormulaRange},
+      {"SUM(A3:A1)", msg::kEntryNotFormulaOrder},
+      {"LOOKUP(1,A1)", msg::kEntryNotFormulaShape},
+      {"(1+2", msg::kEntryNotFormulaBrackets},
+      {"=Total", msg::kEntryNotFormulaSyntax},  // = always asks for a formula
+      {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25+26+27+28+29+30+31+32+33+34+35+36+37+38+39",
+       msg::kEntryFormulaTooLong},
   };
   for (const Case& c : cases) {
     t.ws.msgNo = 0;

@@ -1,6 +1,7 @@
 // The DOS file layer on real temporary directories: name resolution, drives,
 // text lines, record files, the directory list and the error numbers.
 #include "platform/dos_files.h"
+#include "platform/fake/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -101,15 +102,36 @@ TEST_F(DosFiles, TypedNameOpensTheFileInAnyCase) {
   EXPECT_EQ(dosResolve(t.pc, "  BUDGET.CAL  "), "budget.cal");  // blanks around are dropped
 }
 
-// The host opens its own files (the message file beside the programs) by
-// their host path; a leading backslash still means the drive's directory.
-TEST_F(DosFiles, ASlashStartsAHostPath) {
+// A typed name never leaves its drive: "/" and "\\" begin at the drive's
+// directory and ".." stops there; only the programs' own files are opened by
+// host path, through a call of their own.
+TEST_F(DosFiles, ATypedNameStaysInsideItsDrive) {
   const std::string other = otherDir();
   { std::ofstream(other + "/plix.msg") << "REC\r\n"; }
-  dosOpenInput(t.pc, 1, other + "/PLIX.MSG");
-  EXPECT_EQ(dosReadLine(t.pc, 1), "REC");
-  EXPECT_EQ(dosResolve(t.pc, other + "/PLIX.MSG"), other + "/plix.msg");
+  // The host path, typed, is a path below the current directory (not there).
+  EXPECT_EQ(errorOf([&] { dosResolve(t.pc, other + "/PLIX.MSG"); }), err::kFileNotFound);
   EXPECT_EQ(dosResolve(t.pc, "\\NAME"), "NAME");
+  EXPECT_EQ(dosResolve(t.pc, "/NAME"), "NAME");
+  EXPECT_EQ(dosResolve(t.pc, "C:\\..\\..\\Z"), "Z");
+  fs::create_directory("etc");
+  EXPECT_EQ(dosResolve(t.pc, "..\\..\\ETC\\PASSWD"), "etc/PASSWD");
+  setenv("PLIX_DRIVE_A", other.c_str(), 1);
+  EXPECT_EQ(dosResolve(t.pc, "A:\\..\\PLIX.MSG"), other + "/plix.msg");
+  EXPECT_EQ(dosResolve(t.pc, "A:/SUB/../PLIX.MSG"), other + "/plix.msg");
+  unsetenv("PLIX_DRIVE_A");
+  for (const char* bad : {"..", "\\..", ".", "SUB\\.."})
+    EXPECT_EQ(errorOf([&] { dosResolve(t.pc, bad); }), err::kBadFileName) << bad;
+  // The host's own files by host path.
+  dosOpenHostRecords(t.pc, 1, other + "/plix.msg", 5, /*readOnly=*/true);
+  uint8_t rec[5];
+  dosGetRecord(t.pc, 1, 1, rec);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 5), "REC\r\n");
+  EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 1, 1, rec); }), err::kPermissionDenied);
+  dosClose(t.pc, 1);
+  // Read-only never creates.
+  EXPECT_EQ(errorOf([&] { dosOpenHostRecords(t.pc, 1, other + "/none", 5, true); }),
+            err::kFileNotFound);
+  EXPECT_FALSE(fs::exists(other + "/none"));
 }
 
 TEST_F(DosFiles, AnExactMatchIsPreferred) {
@@ -144,7 +166,7 @@ TEST_F(DosFiles, BackslashPathsResolveEachComponent) {
   writeBytes("plain", "");
   EXPECT_EQ(dosResolve(t.pc, "SUB\\INNER\\F.TXT"), "Sub/inner/f.txt");
   EXPECT_EQ(dosResolve(t.pc, "\\SUB\\INNER\\F.TXT"), "Sub/inner/f.txt");  // the drive's root
-  EXPECT_EQ(dosResolve(t.pc, "SUB\\INNER\\..\\INNER\\F.TXT"), "Sub/inner/../inner/f.txt");
+  EXPECT_EQ(dosResolve(t.pc, "SUB\\INNER\\..\\INNER\\F.TXT"), "Sub/inner/f.txt");
   EXPECT_EQ(dosResolve(t.pc, "SUB\\NEW.TXT"), "Sub/NEW.TXT");
   dosOpenInput(t.pc, 1, "SUB\\INNER\\F.TXT");
   EXPECT_EQ(dosReadLine(t.pc, 1), "deep");
@@ -236,7 +258,7 @@ TEST_F(DosFiles, LinesAreReadWithCrLfOrLf) {
     std::string bytes;
     std::vector<std::string> lines;
   };
-  const std::string longLine(2 * kFileReadBuffer + 100, 'L');  // longer than the read-ahead
+  const std::string longLine(kFileReadBuffer + 100, 'L');  // longer than the read-ahead
   const Case cases[] = {
       {"", {}},
       {"a\r\nb\r\n", {"a", "b"}},
@@ -359,8 +381,8 @@ TEST_F(DosFiles, MissingInputIs53) {
   EXPECT_EQ(errorOf([&] { dosOpenInput(t.pc, 1, "NONE.CAL"); }), err::kFileNotFound);
   EXPECT_FALSE(dosIsOpen(t.pc, 1));
   fs::create_directory("adir");
-  EXPECT_EQ(errorOf([&] { dosOpenInput(t.pc, 1, "ADIR"); }), err::kFileNotFound);
-  EXPECT_EQ(errorOf([&] { dosOpenOutput(t.pc, 1, "ADIR"); }), err::kPermissionDenied);
+  EXPECT_EQ(errorOf([&] { dosOpenInput(t.pc, 1, "ADIR"); }), err::kNotAFile);
+  EXPECT_EQ(errorOf([&] { dosOpenOutput(t.pc, 1, "ADIR"); }), err::kNotAFile);
   EXPECT_FALSE(dosIsOpen(t.pc, 1));
 }
 
@@ -439,17 +461,28 @@ TEST_F(DosFiles, APartialLastRecordCountsAndIsPaddedWithZeros) {
   EXPECT_EQ(0, std::memcmp(buf, want, 8));
 }
 
-TEST_F(DosFiles, AReadOnlyRecordFileCanBeReadButNotWritten) {
+// A file without write permission is read-only for every user, root too: on
+// the host's file system and on the in-memory one.
+TEST_F(DosFiles, AReadOnlyFileCanBeReadButNotWritten) {
+  MemoryFileSystem memory;
+  memory.addFile("/locked.msg", "Linux", 0440);
   writeBytes("locked.msg", "Linux");
   fs::permissions("locked.msg", fs::perms::owner_read | fs::perms::group_read);
-  if (std::ofstream("locked.msg", std::ios::app)) GTEST_SKIP() << "this user may write any file";
-  dosOpenRandom(t.pc, 1, "LOCKED.MSG", 4);
-  uint8_t buf[4];
-  dosGetRecord(t.pc, 1, 1, buf);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), "Linu");
-  EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 1, 1, buf); }), err::kPermissionDenied);
-  EXPECT_EQ(errorOf([&] { dosOpenOutput(t.pc, 2, "LOCKED.MSG"); }), err::kPermissionDenied);
-  EXPECT_EQ(errorOf([&] { dosOpenAppend(t.pc, 2, "LOCKED.MSG"); }), err::kPermissionDenied);
+  for (FileSystem* files : {static_cast<FileSystem*>(&memory), &hostFileSystem()}) {
+    SCOPED_TRACE(files == &memory ? "in memory" : "host");
+    t.pc.fs = files;
+    dosOpenRandom(t.pc, 1, "LOCKED.MSG", 4);
+    uint8_t buf[4];
+    dosGetRecord(t.pc, 1, 1, buf);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), "Linu");
+    EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 1, 1, buf); }), err::kPermissionDenied);
+    dosClose(t.pc, 1);
+    EXPECT_EQ(errorOf([&] { dosOpenOutput(t.pc, 2, "LOCKED.MSG"); }), err::kPermissionDenied);
+    EXPECT_EQ(errorOf([&] { dosOpenAppend(t.pc, 2, "LOCKED.MSG"); }), err::kPermissionDenied);
+    EXPECT_FALSE(dosIsOpen(t.pc, 2));
+  }
+  t.pc.fs = &hostFileSystem();
+  EXPECT_EQ(memory.contents("/locked.msg"), "Linux");
   EXPECT_EQ(readBytes("locked.msg"), "Linux");
 }
 
@@ -593,15 +626,26 @@ TEST_F(DosFiles, TooManyFilesIs67) {
 }
 
 TEST_F(DosFiles, DiskFullIs61) {
-  setenv("PLIX_DRIVE_F", "/dev", 1);
-  EXPECT_EQ(dosResolve(t.pc, "F:FULL"), "/dev/full");
-  dosOpenOutput(t.pc, 1, "F:FULL");
+  FailingFileSystem disk(hostFileSystem());
+  t.pc.fs = &disk;
+  dosOpenOutput(t.pc, 1, "FULL.TXT");
+  dosOpenRandom(t.pc, 2, "FULL.REC", 16);
+  disk.limitWrites(4);
   EXPECT_EQ(errorOf([&] { dosWriteLine(t.pc, 1, "no room"); }), err::kDiskFull);
   EXPECT_EQ(errorOf([&] { dosWrite(t.pc, 1, "x"); }), err::kDiskFull);
   EXPECT_EQ(errorOf([&] { dosWrite(t.pc, 1, ""); }), 0);  // nothing to write, nothing fails
-  dosOpenRandom(t.pc, 2, "F:FULL", 16);
   const uint8_t rec[16] = {};
   EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 2, 1, rec); }), err::kDiskFull);
+  // A file-size limit (EFBIG, with SIGXFSZ ignored) and a quota are a full disk too.
+  disk.limitWrites(-1);
+  for (int e : {EFBIG, EDQUOT, ENOSPC}) {
+    disk.failOn(FsCall::kWrite, 1, e);
+    EXPECT_EQ(errorOf([&] { dosWrite(t.pc, 1, "x"); }), err::kDiskFull) << e;
+  }
+  dosClose(t.pc, 1);
+  dosClose(t.pc, 2);
+  t.pc.fs = &hostFileSystem();
+  EXPECT_EQ(readBytes("FULL.TXT"), "no r");
 }
 
 }  // namespace

@@ -379,6 +379,7 @@ TEST_F(SessionTest, TheSweepRemovesEndedSessionsOnly) {
     ASSERT_TRUE(s);
     ended = s->directory();
     std::ofstream(ended + "/" + kRecordBufferFileName) << "records";
+    std::ofstream(ended + "/" + kUndoFileName) << "undo";
   }
   // Not a session's: no mark, or open to others, or another name.
   fs::create_directory(tmp_.str() + "/plix-machine-nomark");

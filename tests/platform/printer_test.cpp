@@ -147,17 +147,37 @@ TEST_F(PrinterTest, ACommandThatNeverReadsTimesOut) {
   EXPECT_EQ(p->sendByte('y'), Printer::kTimeOut);  // still stuck: no hang either
 }
 
-TEST_F(PrinterTest, ACommandThatEndedTimesOutAndIsStartedAgain) {
+TEST_F(PrinterTest, ACommandThatEndedFailsItsJobAndTheNextJobStartsItAgain) {
   // The command ends at once; writing to it must not kill the program.
   const fs::path runs = dir_ / "runs";
   auto p = openPrinter("|echo run >> '" + runs.string() + "'", kQuick);
   EXPECT_GE(sendUntilRefused(*p, 16L << 20), 0);
-  // The next byte starts the command again.
+  // The rest of this job has nowhere to go: no second command is started.
+  EXPECT_EQ(p->sendByte('x'), Printer::kTimeOut);
+  EXPECT_EQ(p->status(), Printer::kTimeOut);
+  EXPECT_FALSE(p->endJob());
+  // The next job starts the command again.
   EXPECT_GE(sendUntilRefused(*p, 16L << 20), 0);
   p.reset();
-  // Each start ran the command once (the second may still be finishing).
   const std::string text = readBytes(runs);
   EXPECT_TRUE(text == "run\nrun\n" || text == "run\n") << text;
+}
+
+TEST_F(PrinterTest, OneJobIsOneRunOfTheCommandAndItsStatusCounts) {
+  const fs::path jobs = dir_ / "jobs";
+  // Each run of the command appends its whole input and one line end.
+  auto p = openPrinter("|cat >> '" + jobs.string() + "'; echo >> '" + jobs.string() + "'",
+                       kPatient);
+  for (char c : std::string("ONE")) EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
+  EXPECT_TRUE(p->endJob());
+  for (char c : std::string("TWO")) EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
+  EXPECT_TRUE(p->endJob());
+  EXPECT_EQ(readBytes(jobs), "ONE\nTWO\n");
+  EXPECT_TRUE(p->endJob());  // no byte, no job: nothing ran, nothing failed
+
+  auto failing = openPrinter("|cat > /dev/null; exit 3", kPatient);
+  EXPECT_EQ(failing->sendByte('A'), Printer::kReady);
+  EXPECT_FALSE(failing->endJob());
 }
 
 TEST_F(PrinterTest, AnEmptyCommandIsNoPrinter) {

@@ -10,6 +10,7 @@
 #include "platform/bios.h"
 #include "platform/decimal.h"
 #include "platform/dos_files.h"
+#include "platform/dos_replace.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/screen_text.h"
@@ -184,20 +185,21 @@ TEST_F(Errors, ErrorFiveElsewhereIsAProgramError) {
 }
 
 TEST_F(Errors, DiskFullDeletesThePartlyWrittenFile) {
-  dosOpenOutput(t.pc, ws.fileNo, "PARTIAL.CAL");
+  const std::vector<std::string> before = dir.names();
+  dosOpenReplacement(t.pc, ws.fileNo, "PARTIAL.CAL");
   dosWriteLine(t.pc, ws.fileNo, "PLIX 3.0");
-  ws.workText = "PARTIAL.CAL   ";  // as typed into a 14-character field
   t.keyboard.pushChar(13);
   fail(err::kDiskFull, 77);
-  EXPECT_FALSE(dir.exists("partial.cal"));
-  EXPECT_FALSE(dir.exists("PARTIAL.CAL"));
+  EXPECT_EQ(dir.names(), before);  // no temporary file, no PARTIAL.CAL
   EXPECT_FALSE(dosIsOpen(t.pc, ws.fileNo));
   EXPECT_EQ(shown(23), line("Disk full message"));
 }
 
-TEST_F(Errors, DiskFullWithoutAFileNameDeletesNothing) {
+// The name last typed (still in workText) is the user's file, never the
+// partial one: a full disk leaves it alone.
+TEST_F(Errors, DiskFullNeverDeletesTheFileLastTyped) {
   dir.write("KEEP.CAL", "x");
-  ws.workText = "";
+  ws.workText = "KEEP.CAL      ";
   t.keyboard.pushChar(13);
   fail(err::kDiskFull, 77);
   EXPECT_TRUE(dir.exists("KEEP.CAL"));

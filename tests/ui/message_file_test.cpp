@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/fake/memory_file_system.h"
+
 namespace plix {
 namespace {
 
@@ -217,6 +219,44 @@ TEST(MessageNumbersHeaderTest, NamesEveryMessageAndRefusesAnUnnamedOne) {
     EXPECT_EQ(messageNumbersHeader(c.source, &error), "") << c.source;
     EXPECT_EQ(error, c.error) << c.source;
   }
+}
+
+// The check before the screen is taken: each fault in one line, nothing
+// created, a sound file passes.
+TEST(MessageFile, ProblemsOfTheFileAreNamedInOneLine) {
+  const std::string good = build("@3 Hello\nwide: Hello\nnarrow: Hello\n");
+  std::string badEnd = good;
+  badEnd[2 * kMsgRecordLength - 1] = 'x';
+  MemoryFileSystem memory;
+  memory.addFile("/GOOD.MSG", good);
+  memory.addFile("/EMPTY.MSG", "");
+  memory.addFile("/CUT.MSG", good.substr(0, good.size() - 1));
+  memory.addFile("/UNSIGNED.MSG", std::string(kMsgRecordLength - 2, ' ') + "\r\n");
+  memory.addFile("/BADEND.MSG", badEnd);
+  memory.addFile("/LOCKED.MSG", good, 0);
+  memory.addDirectory("/DIR.MSG");
+  memory.addNode("/PIPE.MSG", FileType::kFifo);
+  struct Case {
+    const char* path;
+    const char* problem;  // the end of the line; "" for a sound file
+  } const cases[] = {
+      {"/GOOD.MSG", ""},
+      {"/MISSING.MSG", " is missing (set PLIX_MSG to the PLIX.MSG of this build)"},
+      {"/EMPTY.MSG", " is damaged (not a message file of 80-byte records); rebuild it"},
+      {"/CUT.MSG", " is damaged (not a message file of 80-byte records); rebuild it"},
+      {"/UNSIGNED.MSG", " is damaged (not a message file of 80-byte records); rebuild it"},
+      {"/BADEND.MSG", " is damaged (not a message file of 80-byte records); rebuild it"},
+      {"/LOCKED.MSG", " cannot be read: Permission denied"},
+      {"/DIR.MSG", " is not a regular file"},
+      {"/PIPE.MSG", " is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const std::string want =
+        *c.problem ? "the message file " + std::string(c.path) + c.problem : std::string();
+    EXPECT_EQ(messageFileProblem(memory, c.path), want);
+  }
+  EXPECT_FALSE(memory.exists("/MISSING.MSG"));
+  EXPECT_EQ(memory.openCount(), 0);
 }
 
 }  // namespace

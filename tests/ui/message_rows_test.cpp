@@ -14,6 +14,7 @@
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/message_file.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
@@ -138,7 +139,7 @@ TEST_F(Messages, AOneLineMessageAfterATwoLineOneLeavesNothingBehind) {
 }
 
 TEST_F(Messages, MessageOneClearsBothRowsFromColumnSix) {
-  ws.msgNo = 1;
+  ws.msgNo = msg::kClearRows;
   showMessage(t.pc);
   EXPECT_EQ(shown(23), line(""));
   EXPECT_EQ(shown(24), line(""));

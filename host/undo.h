@@ -1,0 +1,57 @@
+// host/undo.h: undo of the last command or entry.  The whole state of the
+// spreadsheet is one machine, so before an Arrange, a Load, a Configure, an
+// entry or a cleared cell the host keeps a copy of the workspace record and
+// the cell store; Alt+Backspace (or /U) puts them back, once, and says what
+// was undone.  The copy lives in a file beside the machine (in the
+// session's private directory), so that it survives the hand-over to a
+// command program and back.  Files already written are not touched.
+//
+// What is put back: every member of the workspace record (the sheet's
+// settings, the window and the cursor with it) and the store, except the
+// keyboard's state (keys queued, the last keys read) and the pending
+// message.  The PC's own state (video memory, open files) stays.
+//
+// Reads/writes: the whole workspace and pc.m.store (restoreUndo), the copy's
+// file.  On failure: a copy that cannot be written is simply not there (undo
+// then says there is nothing to undo); a damaged or foreign copy is refused
+// and removed, the machine untouched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/pc.h"
+
+namespace plix {
+
+// The labels of what a copy was taken before.
+inline constexpr const char* kUndoArrange = "Arrange";
+inline constexpr const char* kUndoLoad = "Load";
+inline constexpr const char* kUndoConfigure = "Configure";
+inline constexpr const char* kUndoEntry = "entry";
+inline constexpr const char* kUndoClear = "clear";
+
+// The copy's file for the machine at machinePath ("" when none can be had).
+std::string undoFileFor(std::string_view machinePath);
+
+// A copy of the state, taken before a change that may or may not happen.
+class UndoSnapshot {
+ public:
+  // Copies the workspace and the store now.
+  explicit UndoSnapshot(const Machine& m);
+  // Writes the copy, labelled with what the change is ("Arrange", "the
+  // entry in B4"), as the one to undo.  False when it cannot be written.
+  bool keep(const std::string& file, std::string_view label) const;
+
+ private:
+  std::string bytes_;
+};
+
+// Puts the kept copy back and removes it.  Returns false (the machine
+// untouched) when there is none; *label says what was undone.
+bool restoreUndo(Pc& pc, const std::string& file, std::string* label);
+
+// Forgets the kept copy (quitting).
+void forgetUndo(const std::string& file);
+
+}  // namespace plix

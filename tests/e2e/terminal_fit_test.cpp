@@ -1,0 +1,35 @@
+// The host fits its screen to the terminal: the entry row of an 80 by 24
+// terminal is shown, and a screen larger than the terminal is said to be so.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_program.h"
+#include "tests/e2e/terminal_session.h"
+
+namespace plix::e2e {
+namespace {
+
+TEST(TerminalFit, AnEightyByTwentyFourTerminalShowsTheEntryRow) {
+  Sandbox box;
+  TerminalSession t(box, "plix2", 80, 24);
+  if (!t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+  // The current cell's address is on the entry row, the last of 24.
+  ASSERT_TRUE(t.waitForOutput("A1", 20000)) << "the entry row never showed:\n" << t.plainOutput();
+  EXPECT_EQ(t.plainOutput().find("enlarge it"), std::string::npos);
+  t.type("/Q");
+  EXPECT_EQ(t.waitForExit(20000), 0);
+}
+
+TEST(TerminalFit, AScreenLargerThanTheTerminalIsReported) {
+  Sandbox box;
+  box.write("PLIX.PRO", "SCREEN LINES 25\r\n");
+  TerminalSession t(box, "plix2", 80, 24);
+  if (!t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+  ASSERT_TRUE(t.waitForOutput("screen: enlarge it", 20000)) << t.plainOutput();
+  EXPECT_NE(t.plainOutput().find("the terminal is smaller than the 80"), std::string::npos)
+      << t.plainOutput();
+  t.type("/Q");
+  EXPECT_EQ(t.waitForExit(20000), 0);
+}
+
+}  // namespace
+}  // namespace plix::e2e

@@ -1,0 +1,133 @@
+// The host's keys at the sheet and its undo copy: End then an arrow, PgDn
+// with the window, Tab; F2's entry text for each kind of cell; the copy kept
+// and put back once; a copy that is not one is refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "host/entry.h"
+#include "host/sheet_view.h"
+#include "host/undo.h"
+#include "sheet/cell_store.h"
+#include "tests/support/cell_writers.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_pc.h"
+#include "workspace/start_values.h"
+
+namespace plix {
+namespace {
+
+using testsupport::putFormula;
+using testsupport::putText;
+using testsupport::putValue;
+
+class HostKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZAP(t.pc);
+    afterCommand(t.pc);
+    redrawScreen(t.pc);
+  }
+  void go(int col, int row) {
+    t.ws.curCol = static_cast<int16_t>(col);
+    t.ws.curRow = static_cast<int16_t>(row);
+  }
+  std::string at() const { return std::to_string(t.ws.curCol) + "," + std::to_string(t.ws.curRow); }
+  TestPc t;
+};
+
+TEST_F(HostKeysTest, EndThenAnArrowGoesToTheLastUsedCellThatWay) {
+  // Row 3: B3, E3 and H3 used; column B: B3 and B9.
+  putValue(t.pc, 2, 3, "1");
+  putValue(t.pc, 5, 3, "1");
+  putValue(t.pc, 8, 3, "1");
+  putValue(t.pc, 2, 9, "1");
+  struct Case {
+    int col, row, key;
+    const char* want;
+  };
+  const Case cases[] = {
+      {3, 3, keycode::kRightArrow, "8,3"},  // the farthest used cell to the right
+      {3, 3, keycode::kLeftArrow, "2,3"},
+      {2, 1, keycode::kDown, "2,9"},
+      {2, 9, keycode::kUp, "2,3"},
+      {8, 3, keycode::kRightArrow, "8,3"},  // nothing beyond: the cursor stays
+      {4, 5, keycode::kRightArrow, "4,5"},  // an empty row
+  };
+  for (const Case& c : cases) {
+    go(c.col, c.row);
+    ASSERT_TRUE(moveCursor(t.pc, c.key, /*afterEnd=*/true));
+    EXPECT_EQ(at(), c.want) << c.col << "," << c.row << " key " << c.key;
+  }
+}
+
+TEST_F(HostKeysTest, PageKeysMoveTheWindowWithTheCursorTabMovesAColumn) {
+  const int shown = t.ws.sheetRowsShown;
+  go(1, 3);
+  moveCursor(t.pc, keycode::kPgDn);
+  EXPECT_EQ(t.ws.curRow, 3 + shown);
+  EXPECT_EQ(t.ws.windowTopRow, 1 + shown);  // the cursor keeps its place on the screen
+  moveCursor(t.pc, keycode::kPgUp);
+  EXPECT_EQ(t.ws.curRow, 3);
+  EXPECT_EQ(t.ws.windowTopRow, 1);
+  moveCursor(t.pc, hostkey::kTab);
+  EXPECT_EQ(t.ws.curCol, 2);
+  moveCursor(t.pc, hostkey::kShiftTab);
+  moveCursor(t.pc, hostkey::kShiftTab);  // not left of A
+  EXPECT_EQ(t.ws.curCol, 1);
+  go(5, 40);
+  moveCursor(t.pc, hostkey::kCtrlHome);
+  EXPECT_EQ(at(), "1,1");
+}
+
+TEST_F(HostKeysTest, F2ShowsEachCellAsItWouldBeTypedAgain) {
+  putFormula(t.pc, 1, 1, "2/3");
+  putValue(t.pc, 1, 2, "12.50");
+  putText(t.pc, 1, 3, "plain words");
+  putText(t.pc, 1, 4, "12");        // a text that reads as a number
+  putText(t.pc, 1, 5, "A1*2");      // a text that reads as a formula
+  putText(t.pc, 1, 6, "\"quoted");  // a text that begins with a quote
+  const char* want[] = {"2/3", "12.50", "plain words", "\"12", "\"A1*2", "\"\"quoted", ""};
+  for (int row = 1; row <= 7; ++row) EXPECT_EQ(entryTextOf(t.pc, 1, row), want[row - 1]) << row;
+  // Each comes back the same when stored again.
+  for (int row = 1; row <= 6; ++row) {
+    go(1, row);
+    const std::string text = entryTextOf(t.pc, 1, row);
+    ASSERT_NE(storeEntry(t.pc, text), EntryKind::kRefused) << text;
+    EXPECT_EQ(entryTextOf(t.pc, 1, row), text);
+  }
+}
+
+TEST_F(HostKeysTest, UndoPutsTheSheetAndCursorBackOnce) {
+  testsupport::TempDir dir;
+  const std::string file = undoFileFor(dir.path().string() + "/machine");
+  putValue(t.pc, 1, 1, "5");
+  go(3, 4);
+  t.ws.calculationOrder = 1;
+  UndoSnapshot(*t.machine).keep(file, kUndoArrange);
+  putValue(t.pc, 1, 1, "6");
+  putText(t.pc, 2, 2, "new");
+  go(7, 7);
+  t.ws.calculationOrder = 0;
+  std::string label;
+  ASSERT_TRUE(restoreUndo(t.pc, file, &label));
+  EXPECT_EQ(label, kUndoArrange);
+  RETRIEVE(t.pc, 1, 1);
+  EXPECT_EQ(t.ws.cellText, "5");
+  RETRIEVE(t.pc, 2, 2);
+  EXPECT_EQ(t.ws.cellType, 0);
+  EXPECT_EQ(at(), "3,4");
+  EXPECT_EQ(t.ws.calculationOrder, 1);
+  EXPECT_FALSE(restoreUndo(t.pc, file, &label));  // once
+
+  // A file that is no copy of this machine is refused and the sheet kept.
+  std::ofstream(file, std::ios::binary) << "PLIXUNDO but far too short";
+  EXPECT_FALSE(restoreUndo(t.pc, file, &label));
+  RETRIEVE(t.pc, 1, 1);
+  EXPECT_EQ(t.ws.cellText, "5");
+  EXPECT_FALSE(UndoSnapshot(*t.machine).keep(dir.path().string() + "/no/such/dir/UNDO", kUndoEntry));
+}
+
+}  // namespace
+}  // namespace plix
