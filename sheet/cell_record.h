@@ -51,7 +51,7 @@ inline constexpr uint8_t kTypeMask = 7;
 //   the last record: the remaining 3 to 16 bytes of the logical record
 //     (a single-record chain: bytes 1..L, the rest don't-care).
 struct CellRecord {
-  uint8_t bytes[kRecordBytes];  // byte k of the documents is bytes[k - 1]
+  uint8_t bytes[kRecordBytes];  // byte k of the record (counted from 1) is bytes[k - 1]
 };
 static_assert(sizeof(CellRecord) == 16);
 static_assert(std::is_trivially_copyable_v<CellRecord>);

@@ -117,7 +117,7 @@ void encodeText(Workspace& ws) {
   ws.refOutOfRange = ws.falseValue;
   ws.encIsConst = ws.trueValue;
   EncodeBuffer s(ws.fmlText.view());
-  size_t i = 0;  // 0-based: the documents' position i + 1
+  size_t i = 0;  // 0-based: the text's position i + 1 when counted from 1
   while (i + 1 < s.size()) {
     const char c = s[i];
     const char n = s.at(i + 1);

@@ -5,7 +5,7 @@
 // finds the word in code, tests and notes.  The record is a plain, trivially
 // copyable struct of fixed-size fields (integers are 16-bit signed, flags hold
 // exactly 1 or 0, texts are plix::Text, arrays have their maximum size and are
-// indexed from 1 where the documents say so: element 0 is then unused).  It
+// indexed from 1 where the field comment says so: element 0 is then unused).  It
 // lives inside the mapped Machine (platform/machine.h) and so survives the
 // hand-over between programs; it never holds a pointer.
 //

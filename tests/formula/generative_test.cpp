@@ -93,7 +93,7 @@ class Generator {
 
 // --- The recursive evaluator of the text ---------------------------------------
 
-// The priorities as the documents list them (1 binds tightest), kept apart
+// The operator priorities of the formula language (1 binds tightest), kept apart
 // from the translator's own table so that a fault there shows.
 int documentedPriority(uint8_t op) {
   switch (op) {
