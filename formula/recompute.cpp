@@ -250,15 +250,14 @@ struct SheetRecomputer::Model : CellReader {
   // compiled form that stands in for a formula in error).
   void storeValue(Pc& pc, const Formula& f, Slot& s, const Decimal& v) {
     Workspace& ws = pc.ws;
-    if (!v.isErrorMarker() && !s.value.isErrorMarker()) {
-      ws.cellValue = v;
-      ws.updateValueOnly = ws.trueValue;
-    } else {
-      RETRIEVE(pc, f.col, f.row);
-      prepareRewrite(ws);
-      ws.cellValue = v;
-      ws.cellAux = v.isErrorMarker() ? Text(f.compiled) : Text();
-    }
+    // The cell is read first, so that the registers are its own whichever
+    // way the store writes it.
+    RETRIEVE(pc, f.col, f.row);
+    const bool errorComesOrGoes = v.isErrorMarker() || ws.cellValue.isErrorMarker();
+    prepareRewrite(ws);
+    ws.cellValue = v;
+    if (errorComesOrGoes) ws.cellAux = v.isErrorMarker() ? Text(f.compiled) : Text();
+    else ws.updateValueOnly = ws.trueValue;
     UPDATE(pc, f.col, f.row);
     s.value = v;
     s.version = ++clock;

@@ -125,9 +125,13 @@ class HostFileSystem final : public FileSystem {
     if (replace) return status(::rename(from.c_str(), to.c_str()));
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    // No RENAME_NOREPLACE on this file system: a second name, then the first goes.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    return status(::unlink(from.c_str()));
+    // No RENAME_NOREPLACE on this file system: a second name, then the first
+    // goes; without hard links either, a look and then the rename.
+    if (::link(from.c_str(), to.c_str()) == 0) return status(::unlink(from.c_str()));
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) return errno;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return status(::rename(from.c_str(), to.c_str()));
   }
 
   int link(const std::string& from, const std::string& to) override {

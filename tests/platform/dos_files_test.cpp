@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "tests/support/error_of.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
 
@@ -25,15 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The error number a call raises; 0 when it raises none.
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const PlixError& e) {
-    return e.code;
-  }
-  return 0;
-}
+using testsupport::errorOf;
 
 void writeBytes(const fs::path& p, std::string_view bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);

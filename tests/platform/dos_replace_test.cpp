@@ -19,6 +19,7 @@
 #include "platform/dos_files.h"
 #include "platform/error.h"
 #include "platform/fake/memory_file_system.h"
+#include "tests/support/error_of.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
 
@@ -27,14 +28,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const PlixError& e) {
-    return e.code;
-  }
-  return 0;
-}
+using testsupport::errorOf;
 
 const std::string kOld = "the old sheet\r\n";
 const std::string kOlder = "the older backup\r\n";
