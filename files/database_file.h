@@ -51,7 +51,7 @@ struct Workspace;
 inline constexpr std::string_view kDatabaseMissingText =
     "The .DTA file or .INX file can not be found on disk for this database.";
 inline constexpr std::string_view kDatabaseHeaderTooLongText =
-    "This database has more fields than PLIX can hold (64). Nothing was loaded.";
+    "This database is too big for PLIX: over 64 fields or 32767-byte records.";
 
 // The base name of a database file name: the name up to the first "." of
 // the file's own name ("B:\\DB\\CLIENTS.HDR" gives "B:\\DB\\CLIENTS").

@@ -157,15 +157,17 @@ TEST_F(DatabaseTest, WhatCannotBeLoaded) {
     const char* remove;  // a file taken away
     int fields;          // in the header
     const char* message;
+    int width = 1;       // of each field
   } cases[] = {
       {"no data file", "DB.DTA", 2, "The .DTA file or .INX file can not be found on disk for this database."},
       {"no index file", "DB.INX", 2, "The .DTA file or .INX file can not be found on disk for this database."},
-      {"a header too long", "", 65, "This database has more fields than PLIX can hold (64). Nothing was loaded."},
+      {"a header too long", "", 65, "This database is too big for PLIX: over 64 fields or 32767-byte records."},
+      {"records too long", "", 2, "This database is too big for PLIX: over 64 fields or 32767-byte records.", 20000},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     std::vector<Field> fields;
-    for (int i = 0; i < k.fields; ++i) fields.push_back({"F" + std::to_string(i), 1});
+    for (int i = 0; i < k.fields; ++i) fields.push_back({"F" + std::to_string(i), k.width});
     writeDatabase("DB", fields, {{std::string(2 * fields.size(), 'X'), 1}}, {std::string(fields.size(), 'x')}, false);
     if (*k.remove) std::filesystem::remove(dir.path() / k.remove);
     CommandPc c("x");
