@@ -18,33 +18,7 @@ namespace plix::e2e {
 namespace {
 
 using testsupport::fileLines;
-using testsupport::sheetFile;
 using testsupport::trimRight;
-
-using Cells = std::map<std::pair<int, int>, std::string>;
-
-// The lines after the cell groups of a sheet the host saves (the widths and
-// the settings), taken from a one-cell sheet saved in the sandbox.
-std::vector<std::string> settingsTail(const Sandbox& box) {
-  const HostRun run = runHostKeys(box, "5{Enter}/STAIL.CAL{Enter}/Q");
-  EXPECT_EQ(run.result.status, 0) << run.result.err;
-  std::vector<std::string> lines = fileLines(box.read("TAIL.CAL"));
-  EXPECT_GE(lines.size(), 7u);
-  lines.erase(lines.begin(), lines.begin() + 6);  // the header and the cell group of A1
-  return lines;
-}
-
-// A sheet file of value cells (column, row) -> number, with the given tail.
-std::string valueSheet(const Cells& cells, const std::vector<std::string>& tail) {
-  std::vector<std::string> lines{"PLIX 3.0"};
-  for (const auto& [at, v] : cells) {
-    for (const std::string& l : {std::to_string(at.first), std::to_string(at.second),
-                                 std::string("V"), v, v})
-      lines.push_back(l);
-  }
-  lines.insert(lines.end(), tail.begin(), tail.end());
-  return sheetFile(lines);
-}
 
 // The value lines of a saved sheet's value cells.
 Cells savedValues(const std::string& bytes) {
