@@ -33,7 +33,6 @@ using namespace plix;
 
 struct Harness : OfflinePc {
   Harness() {
-    keyboard.pushChar(13);  // an error routine would wait for ENTER
     ZAP(pc);
     ws.iterations = 2;
     testsupport::putValue(pc, 1, 1, "10");
@@ -63,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Harness h;
   if (size > 100) return 0;
   *h.machine = *h.keep;
+  // ENCODE's own refusal (PAGE(n) too large) makes the error routine wait for
+  // ENTER: one is always there.
+  if (h.keyboard.pending() == 0) h.keyboard.pushChar(13);
   const std::string input(reinterpret_cast<const char*>(data), size);
   Workspace& ws = h.ws;
 
