@@ -6,9 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "platform/session_signals.h"
 #include "ui/message_file.h"
 
 int main(int argc, char** argv) {
+  plix::ignoreFileSizeSignal();
   if (argc != 3 && argc != 4) {
     std::cerr << "usage: msgbuild SOURCE OUTPUT [HEADER]\n";
     return 2;

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "display/keyword.h"
+#include "platform/session_signals.h"
 #include "display/number_format.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
@@ -273,6 +274,7 @@ int usage(std::ostream& out, int status) {
 
 int main(int argc, char** argv) {
   using namespace plix;
+  ignoreFileSizeSignal();
   if (argc < 2) return usage(std::cerr, 2);
   const std::string name = argv[1];
   if (name == "--help" || name == "-h") return usage(std::cout, 0);

@@ -5,10 +5,12 @@
 #include "platform/backends.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/session_signals.h"
 #include "prseq/prseq.h"
 #include "run/choose_backends.h"
 
 int main() {
+  plix::watchSessionSignals();
   std::string why;
   plix::Backends dev = plix::chooseBackends(&why);
   if (!dev.keyboard) {

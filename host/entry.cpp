@@ -14,13 +14,9 @@
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "sheet/token.h"
-#include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
-#include "ui/keyboard.h"
 #include "ui/message_numbers.h"
 #include "ui/message_rows.h"
-#include "ui/prtscrn.h"
-#include "ui/screen_areas.h"
 
 namespace plix {
 namespace {

@@ -12,6 +12,7 @@
 #include "host/entry.h"
 #include "host/help.h"
 #include "host/recalc.h"
+#include "host/recovery.h"
 #include "host/undo.h"
 #include "host/sheet_view.h"
 #include "host/start_settings.h"
@@ -21,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/handover.h"
 #include "platform/machine.h"
+#include "platform/session_signals.h"
 #include "sheet/cell_store.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
@@ -63,21 +65,16 @@ constexpr const char* kHelp =
 
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
 
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
-void startFresh(Pc& pc, const std::string& machinePath, const std::string& profile) {
+void startFresh(Pc& pc, const std::string& machineDir, const std::string& profile) {
   Workspace& ws = pc.ws;
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
   applyStartSettings(pc, profile);
   trap(pc, [&] { openMessageFile(pc, ws.msgFile); });
   trap(pc, [&] {
-    dosOpenHostRecords(pc, ws.recBufFileNo, directoryOf(machinePath) + "/" + kRecordBufferFileName,
+    dosOpenHostRecords(pc, ws.recBufFileNo, machineDir + "/" + kRecordBufferFileName,
                        kRecBufBytes, /*readOnly=*/false);
   });
   ZAP(pc);
@@ -279,6 +276,7 @@ void loadAtStart(Pc& pc, const std::string& name) {
 }  // namespace
 
 int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
+  watchSessionSignals();
   std::string profileOption, profile, problem;
   if (!takeProfileOption(argc, argv, &profileOption, &problem) ||
       (!std::getenv("PLIX_MACHINE") && !findStartProfile(profileOption, &profile, &problem))) {
@@ -303,11 +301,11 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   bool fresh = false;
   const char* path = std::getenv("PLIX_MACHINE");
   if (path && *path) {
-    mapped = MappedMachine::open(path, &error);  // a command program hands back
+    mapped = MappedMachine::attach(path, &error);  // a command program hands back
   } else {
     mapped = MappedMachine::create(&error);
     fresh = true;
-    if (mapped) setenv("PLIX_MACHINE", mapped->path().c_str(), 1);
+    if (mapped) setenv("PLIX_MACHINE", mapped->handle().c_str(), 1);
   }
   if (!mapped) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
@@ -324,11 +322,13 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock);
   HostFiles files;
-  files.undo = undoFileFor(mapped->path());
+  files.undo = undoFileFor(mapped->directory() + "/" + kUndoFileName);
   int status = 0;
+  std::string kept;
   try {
     if (fresh) {
-      startFresh(pc, mapped->path(), profile);
+      startFresh(pc, mapped->directory(), profile);
+      startSession(pc);
       if (!startFile.empty()) loadAtStart(pc, startFile);
       recalcAfterChange(pc, files.recomputer, false);
     } else {
@@ -340,10 +340,12 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
     hostLoop(pc, files);
   } catch (const RunEnded& end) {
     status = end.status;
+    if (end.signal != 0) kept = keepUnsavedChanges(pc);  // a hang-up or termination
   }
   finishRun(m, *devices.display);
   forgetUndo(files.undo);
   mapped->remove();
+  if (!kept.empty()) std::fprintf(stderr, "plix2: %s\n", kept.c_str());
   return status;
 }
 

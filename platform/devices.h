@@ -19,10 +19,12 @@ struct KeyStroke {
 };
 
 // Thrown (never caught by a routine's trap) when the run must end: a used-up
-// key script (status 3), or a program that ends itself.  The program's main
+// key script (status 3), a hang-up or termination noted at a wait for a key
+// (status 128 + the signal), or a program that ends itself.  The program's main
 // catches it, writes the screen out, removes what it must and exits.
 struct RunEnded {
   int status;
+  int signal = 0;  // the SIGHUP or SIGTERM that ended it (platform/session_signals.h)
 };
 
 class Keyboard {
@@ -31,7 +33,8 @@ class Keyboard {
   // Is a key waiting?  If so it is removed and returned.  Never blocks.
   virtual bool poll(Machine& m, KeyStroke* key) = 0;
   // Blocks until a key is waiting (it is not removed).  The display is brought
-  // up to date first.  A key script that is used up throws RunEnded{3}.
+  // up to date first.  A key script that is used up throws RunEnded{3}; a
+  // SIGHUP or SIGTERM noted throws RunEnded too (endRunIfSignalled).
   virtual void waitForKey(Machine& m) = 0;
   // Control passes to another program: keys the device has taken from the
   // user but not yet delivered go into the machine's type-ahead, where the

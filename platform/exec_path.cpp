@@ -1,6 +1,7 @@
 // platform/exec_path.cpp: PATH search and exec.
 #include "platform/exec_path.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,8 +45,19 @@ std::string findOnSearchPath(std::string_view name) {
 std::string execProgram(const std::string& path, const std::string& name) {
   std::string arg0 = name;
   char* argv[] = {arg0.data(), nullptr};
+  // The signals this system ignores or holds are the other program's again.
+  struct sigaction byDefault = {}, oldAction;
+  byDefault.sa_handler = SIG_DFL;
+  ::sigaction(SIGXFSZ, &byDefault, &oldAction);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t old;
+  ::sigprocmask(SIG_SETMASK, &none, &old);
   ::execv(path.c_str(), argv);
-  return std::strerror(errno);
+  const int failed = errno;
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  ::sigaction(SIGXFSZ, &oldAction, nullptr);
+  return std::strerror(failed);
 }
 
 }  // namespace plix

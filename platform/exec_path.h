@@ -22,7 +22,8 @@ std::string findOnPath(std::string_view name, std::string_view searchPath);
 std::string findOnSearchPath(std::string_view name);
 
 // Replaces the running program with the program at `path`, started as `name`
-// with no arguments and the environment kept.  Returns only when it could not
+// with no arguments and the environment kept, and with the default handling
+// of SIGXFSZ (which this system's programs ignore) and no signal blocked.  Returns only when it could not
 // be started, with the reason as text.
 std::string execProgram(const std::string& path, const std::string& name);
 

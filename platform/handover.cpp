@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/error.h"
+#include "platform/machine.h"
+#include "platform/session_signals.h"
 
 namespace plix {
 
@@ -32,8 +35,16 @@ void handOver(Pc& pc, std::string_view program) {
   pc.display.present(pc.m);
   pc.keyboard.keepTypeAhead(pc.m);
   pc.display.suspend();
-  char* argv[] = {name.data(), nullptr};
-  ::execv(path.c_str(), argv);
+  const char* machine = std::getenv("PLIX_MACHINE");
+  const std::string_view handle = machine ? machine : "";
+  {
+    // A hang-up or termination arriving now waits for the next program.
+    const SignalsHeldForExec held;
+    keepMachineOpenAcrossExec(handle, true);
+    char* argv[] = {name.data(), nullptr};
+    ::execv(path.c_str(), argv);
+    keepMachineOpenAcrossExec(handle, false);
+  }
   // Still here: the program could not be started (the keys kept are read
   // again from the machine, first).
   pc.display.present(pc.m);

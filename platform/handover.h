@@ -2,7 +2,10 @@
 // the machine and the open files survive: the display is left, and the named
 // program's binary, in the directory of the running binary (the name in lower
 // case), replaces this process with the environment kept.  Open file numbers
-// survive because their descriptors are inherited.
+// survive because their descriptors are inherited, and so does the machine
+// named by PLIX_MACHINE (platform/machine.h).  A hang-up or termination
+// signal received before the exec, or arriving during it, is pending for the
+// next program (platform/session_signals.h).
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "platform/bios.h"
 #include "platform/machine.h"
+#include "platform/session_signals.h"
 
 namespace plix {
 namespace {
@@ -272,6 +273,7 @@ bool ScriptKeyboard::poll(Machine& m, KeyStroke* key) {
 }
 
 void ScriptKeyboard::waitForKey(Machine& m) {
+  endRunIfSignalled();
   if (!next(m)) throw RunEnded{3};
 }
 

@@ -4,16 +4,18 @@
 // video mode, equipment word, the open-file table, the key-script position,
 // the keys typed ahead).
 //
-// Machine is one plain struct with no pointers.  The host creates it in a file
-// in a new private directory (0700, the file 0600), named by PLIX_MACHINE; the
-// command programs map that file (MAP_SHARED).  A header with a magic, a layout
-// version and the size guards against mapping a machine of another layout.
-// Unit tests build a Machine in memory with newMachine().
+// Machine is one plain struct with no pointers.  The host creates it in
+// memory for a session (MappedMachine below); the programs that follow map
+// it (MAP_SHARED) through the descriptors the hand-over passes on.  A header
+// with a magic, a layout version and the size guards against mapping a
+// machine of another layout.  Unit tests build a Machine in memory with
+// newMachine().
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/devices.h"
@@ -82,30 +84,82 @@ void stampHeader(Machine& m);
 // Why a mapped image is not a machine of this layout; empty when it is.
 std::string checkHeader(const void* image, size_t size);
 
-// A machine mapped from its file.  Unmaps on destruction.
+// Sets n bytes of a machine's memory, from p, to zero.  The whole pages of a
+// machine mapped from its memory file are given back instead of written
+// (they read as zero again), so that clearing memory a run has not used, as
+// the host's first clearing of the sheet does, touches none of it.
+void clearMachineMemory(void* p, size_t n);
+
+// The name of the file that marks a session directory as made whole (it
+// holds the creating process's id); written once the directory is locked.
+inline constexpr const char* kSessionMarkName = "session";
+
+// The machine of one session.  The session is a private directory (0700)
+// under the temporary directory (TMPDIR; unset, a memory file system:
+// XDG_RUNTIME_DIR or /dev/shm where there is one, else /tmp), named
+// plix-machine-XXXXXX, that holds the record-buffer file; the directory is
+// locked (flock) for as long as any program of the session runs.  The
+// machine itself lives in memory: an anonymous memory file (0600) mapped
+// shared, gone when the last program of the session ends, whatever ended it.
+// Under a file-size limit (ulimit -f) too small for it, which holds for
+// memory files as well, the machine is a shared memory segment (0600)
+// instead; the session's mark names it, and the session's removal or the
+// sweep of ended sessions removes it.
+//
+// The memory file and the locked directory are open descriptors that the
+// hand-over keeps across the exec (keepMachineOpenAcrossExec); PLIX_MACHINE
+// names them and the directory ("M:L:DIR", handle(); M is "s" and the id
+// for a segment).  A program attaches
+// the machine only through descriptors it was handed: a second host started
+// with a live session's PLIX_MACHINE has none and is refused, and so is a
+// machine (or directory) of another user or open to others, one of another
+// layout, and one whose values the programs cannot work with
+// (platform/machine_check.h).  Refused machines are never mapped or changed.
 class MappedMachine {
  public:
-  // Creates a new private directory under the system's temporary directory,
-  // the machine file in it (zero-filled, header stamped) and maps it.
-  // On failure returns null and sets *error.
+  // Makes a new session: the directory, locked and marked, and the machine,
+  // zero-filled with its header stamped.  On failure returns null, sets
+  // *error and leaves nothing behind.
   static std::unique_ptr<MappedMachine> create(std::string* error);
-  // Maps the machine file at path.  A file of another size or with a damaged
-  // header is refused (null, *error says why) and never mapped.
-  static std::unique_ptr<MappedMachine> open(const std::string& path, std::string* error);
+  // Attaches the machine of the session that handed control to this
+  // program; handle is PLIX_MACHINE's value.  On refusal returns null and
+  // *error says why, beginning "refusing the machine".
+  static std::unique_ptr<MappedMachine> attach(const std::string& handle, std::string* error);
+  // Unmaps the machine and closes this process's descriptors of it (the
+  // lock and the memory stay while another program of the session has them).
   ~MappedMachine();
   MappedMachine(const MappedMachine&) = delete;
   MappedMachine& operator=(const MappedMachine&) = delete;
 
   Machine& machine() { return *machine_; }
-  const std::string& path() const { return path_; }
-  // Removes the machine file, the record-buffer and undo files beside it, and their
-  // directory when nothing else is left in it (the host does this on quit).
+  // The session directory.
+  const std::string& directory() const { return dir_; }
+  // The value of PLIX_MACHINE for the programs that follow.
+  const std::string& handle() const { return handle_; }
+  // Lets the machine's descriptors survive an exec (keep) or not; they are
+  // opened closed-on-exec, so that no other program inherits them.
+  void keepOpenAcrossExec(bool keep) const;
+  // Removes the session directory and what the session put in it (the host
+  // does this on quit); the directory stays when something else is in it.
   void remove();
 
  private:
-  MappedMachine(Machine* m, std::string path) : machine_(m), path_(std::move(path)) {}
+  MappedMachine(Machine* m, bool segment, int memId, int lockFd, std::string dir);
   Machine* machine_;
-  std::string path_;
+  bool segment_;  // the memory is a shared memory segment, memId_ its id
+  int memId_;     // else the memory file's descriptor
+  int lockFd_;
+  std::string dir_, handle_;
 };
+
+// keepOpenAcrossExec for the session named by a PLIX_MACHINE value; a
+// value that names no descriptors is left alone.
+void keepMachineOpenAcrossExec(std::string_view handle, bool keep);
+
+// Removes the session directories of this user under the system's temporary
+// directory whose session has ended: marked, owned by the user, private,
+// and not locked by any program.  A session of another user, a live one and
+// one still being made are left alone.  Returns how many were removed.
+int removeEndedSessions();
 
 }  // namespace plix

@@ -183,6 +183,7 @@ class CommandPrinter : public Printer {
       }
       ::close_range(3, ~0U, 0);
       ::signal(SIGPIPE, SIG_DFL);
+      ::signal(SIGXFSZ, SIG_DFL);  // ignored by this program, not by the command
       ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }

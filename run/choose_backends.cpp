@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/key_script.h"
+#include "platform/session_signals.h"
 #include "platform/terminal/terminal.h"
 
 namespace plix {
@@ -48,7 +49,12 @@ class TerminalDisplay : public Display {
 Backends chooseBackends(std::string* error) {
   Backends b;
   const char* keys = std::getenv("PLIX_KEYS");
-  if (keys && *keys) {
+  if (sessionSignal() != 0) {
+    // The session is ending (the terminal may be gone already): no terminal,
+    // and the first wait for a key ends the run.
+    b.keyboard = ScriptKeyboard::fromText("", "", error);
+    b.display = std::make_unique<HeadlessDisplay>();
+  } else if (keys && *keys) {
     b.keyboard = ScriptKeyboard::fromFile(keys, error);
     if (!b.keyboard) return b;
     b.display = std::make_unique<HeadlessDisplay>();

@@ -19,8 +19,10 @@
 namespace plix {
 
 // Picks the keyboard and display (script + headless, or the terminal), the
-// printer and the clock.  On failure (a key script that cannot be read, no
-// terminal) returns backends with a null keyboard and sets *error.
+// printer and the clock.  A run that starts with a hang-up or termination
+// noted (platform/session_signals.h) is headless and ends at its first wait
+// for a key.  On failure (a key script that cannot be read, no terminal)
+// returns backends with a null keyboard and sets *error.
 Backends chooseBackends(std::string* error);
 
 }  // namespace plix

@@ -10,6 +10,7 @@
 #include "platform/dos_files.h"
 #include "platform/error.h"
 #include "platform/handover.h"
+#include "platform/session_signals.h"
 #include "ui/error_routine.h"
 #include "ui/message_numbers.h"
 #include "ui/message_rows.h"
@@ -46,12 +47,13 @@ void returnPath(Pc& pc, const CommandProgram& program) {
 }
 
 int runCommandProgram(const CommandProgram& program, ChooseBackends chooseBackends) {
+  watchSessionSignals();
   const char* path = std::getenv("PLIX_MACHINE");
   // Started without the main program: its workspace would be all zero, so
   // workspaceActive equals falseValue and the program ends at once.
   if (!path || !*path) return 0;
   std::string error;
-  auto mapped = MappedMachine::open(path, &error);
+  auto mapped = MappedMachine::attach(path, &error);
   if (!mapped) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
@@ -67,13 +69,22 @@ int runCommandProgram(const CommandProgram& program, ChooseBackends chooseBacken
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock);
   try {
     if (program.atStart) program.atStart(pc);
-    dispatchCommand(pc, program);
+    if (sessionSignal() == 0) dispatchCommand(pc, program);
     for (;;) {
       returnPath(pc, program);
       // A failing hand-back is reported and the return path is taken again.
       trap(pc, [&] { handOver(pc, "PLIX2"); });
     }
   } catch (const RunEnded& end) {
+    // A hang-up or termination: the host keeps the unsaved changes and ends
+    // the session (the signal is pending again when it starts).
+    if (end.signal != 0) {
+      try {
+        trap(pc, [&] { handOver(pc, "PLIX2"); });
+      } catch (const RunEnded&) {
+        // The host cannot be started: this program ends the session.
+      }
+    }
     finishRun(m, *devices.display);
     mapped->remove();
     return end.status;

@@ -4,7 +4,10 @@
 //
 // Start-up: without the main program's machine (no PLIX_MACHINE, or a
 // workspace whose workspaceActive is false) the program ends at once, silently,
-// with status 0.  Otherwise it dispatches on cmdKey: the first command whose
+// with status 0.  A hang-up or termination (platform/session_signals.h)
+// runs no command, or ends the one running at its next wait for a key, and
+// hands back to the main program at once, which ends the session.
+// Otherwise it dispatches on cmdKey: the first command whose
 // letter equals cmdKey runs; any other key runs no command.  Every way out of a
 // command (done, abandoned, failed) continues with the return path.
 //

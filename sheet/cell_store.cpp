@@ -306,7 +306,7 @@ void zeroRecord(Pc& pc, int recNo) {
 
 void zeroRecords(Pc& pc, int count) {
   if (count < 0 || count >= kStoreRecords) raise(err::kSubscript);
-  std::memset(pc.m.store, 0, static_cast<size_t>(count + 1) * kRecordBytes);
+  clearMachineMemory(pc.m.store, static_cast<size_t>(count + 1) * kRecordBytes);
 }
 
 void ZAP(Pc& pc) {

@@ -19,6 +19,7 @@
 #include "platform/bios.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/session_signals.h"
 #include "platform/type_ahead.h"
 
 namespace plix {
@@ -61,7 +62,8 @@ void onFatalSignal(int sig) {
 }
 
 void installRestorers() {
-  static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+  // SIGHUP and SIGTERM end a session cleanly (platform/session_signals.h).
+  static const int kSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
   for (int sig : kSignals) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
@@ -332,6 +334,7 @@ void TerminalBackend::waitForKey(Machine& m) {
   takeTypeAhead(m);
   present(m);
   while (pending_.empty()) {
+    endRunIfSignalled();
     readInput(100);
     if (resized_) {
       resized_ = false;

@@ -22,7 +22,8 @@
 //
 // Reads: m.pc (video, cursor, border, mode, bellCount), m.ws.screenLines.
 // Writes m.pc.typeAhead, and nothing else in the machine.  The terminal is restored on suspend(), on
-// destruction, at exit and on a fatal signal.
+// destruction, at exit and on a fatal signal; a SIGHUP or SIGTERM noted ends
+// the run at the wait for a key (platform/session_signals.h).
 #pragma once
 
 #include <chrono>

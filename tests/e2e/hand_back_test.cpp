@@ -30,9 +30,10 @@ TEST(HandBack, AFailingHandBackIsReportedAndRetried) {
   ws.workspaceActive = 1;
   ws.cmdKey = 'P';  // no command of plix4: straight to the return path
   machine->machine().pc.videoMode = 3;
+  machine->keepOpenAcrossExec(true);  // as the host's hand-over does
 
   box.write("keys", "{Enter}{Enter}");
-  const RunResult r = box.run(box.path("alone/plix4"), {{"PLIX_MACHINE", machine->path()},
+  const RunResult r = box.run(box.path("alone/plix4"), {{"PLIX_MACHINE", machine->handle()},
                                               {"PLIX_KEYS", box.path("keys")},
                                               {"PLIX_MSG", binaryPath("PLIX.MSG")},
                                               {"PLIX_SCREEN", box.path("screen")}});

@@ -38,6 +38,11 @@ TerminalSession::~TerminalSession() {
   if (master_ >= 0) close(master_);
 }
 
+void TerminalSession::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 void TerminalSession::type(std::string_view keys) {
   if (master_ < 0) return;
   [[maybe_unused]] const ssize_t n = write(master_, keys.data(), keys.size());

@@ -29,6 +29,10 @@ class TerminalSession {
   // run these tests at all).
   bool started() const { return pid_ > 0; }
   bool running() const { return pid_ > 0 && !exited_; }
+  pid_t pid() const { return pid_; }
+  // Closes the terminal, as when its window is closed: the program gets a
+  // hang-up (SIGHUP).  Nothing can be typed or read after it.
+  void hangUp();
   // Writes keys to the terminal in one write, as a fast typist or a paste
   // delivers them.
   void type(std::string_view keys);

@@ -1,0 +1,90 @@
+// host/recovery.cpp: the recovery file and the sweep at start.
+#include "host/recovery.h"
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "files/save_command.h"
+#include "platform/dos_files.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "ui/error_routine.h"
+#include "ui/message_numbers.h"
+
+namespace plix {
+namespace {
+
+constexpr std::string_view kExtension = ".RCV";
+constexpr std::string_view kUnnamed = "UNTITLED";
+constexpr int kLastAttempt = 9;
+
+bool isRecoveryFile(const std::filesystem::directory_entry& e) {
+  std::error_code ec;
+  if (!e.is_regular_file(ec)) return false;
+  const std::string name = e.path().filename().string();
+  if (name.size() <= kExtension.size()) return false;
+  std::string tail = name.substr(name.size() - kExtension.size());
+  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return tail == kExtension;
+}
+
+bool recoveryFileHere() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(".", ec))
+    if (isRecoveryFile(e)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string recoveryFileName(std::string_view sheetName, int attempt) {
+  // The directories and the drive stay; the file's own name loses its
+  // extension.
+  size_t cut = 0;
+  for (size_t i = 0; i < sheetName.size(); ++i)
+    if (sheetName[i] == '\\' || sheetName[i] == '/' || sheetName[i] == ':') cut = i + 1;
+  const std::string_view where = sheetName.substr(0, cut);
+  std::string_view base = sheetName.substr(cut);
+  base = base.substr(0, base.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string name(base.empty() ? kUnnamed : base);
+  if (name.size() > 8) name.resize(8);
+  if (attempt > 0) {
+    if (name.size() > 7) name.resize(7);
+    name += static_cast<char>('0' + attempt);
+  }
+  return std::string(where) + name + std::string(kExtension);
+}
+
+void startSession(Pc& pc) {
+  removeEndedSessions();
+  if (recoveryFileHere()) pc.ws.msgNo = msg::kRecoveryFileHere;
+}
+
+std::string keepUnsavedChanges(Pc& pc) {
+  Workspace& ws = pc.ws;
+  if (ws.sheetChanged == ws.falseValue) return {};
+  const std::string sheet(ws.sheetName.view());
+  std::string name;
+  bool kept = false;
+  try {
+    // Every wait for a key ends the run now, so an error report (which
+    // waits for ENTER) ends the attempt too.
+    for (int attempt = 0; attempt <= kLastAttempt && name.empty(); ++attempt) {
+      const std::string candidate = recoveryFileName(sheet, attempt);
+      bool taken = true;
+      if (!trap(pc, [&] { taken = dosExists(pc, candidate); })) break;
+      if (!taken) name = candidate;
+    }
+    if (!name.empty()) kept = saveSheetFile(pc, name, /*backup=*/false);
+  } catch (const RunEnded&) {
+    kept = false;
+  }
+  if (kept) return "the unsaved changes were kept in " + name + "; /L " + name + " loads them";
+  if (name.empty()) return "the unsaved changes could not be kept: no free name for a recovery file";
+  return "the unsaved changes could not be kept in " + name;
+}
+
+}  // namespace plix
