@@ -17,8 +17,8 @@
 #                 the side-format readers, through Load's reading
 #                 (fuzz/side_reader_fuzz.h); the corpus is kept in
 #                 BUILD_DIR/TARGET_corpus, the DIF and CSV ones seeded with
-#                 the files of other programs in ../shared/interop when
-#                 that is there (PLIX_INTEROP names another place)
+#                 the files of other programs in tests/files/interop
+#                 (PLIX_INTEROP names another place)
 #   profile_reader  the profile reader and its round trip through the
 #                 profile writer (fuzz/profile_reader_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/profile_corpus
@@ -184,7 +184,7 @@ case $target in
     printf 'PLIX\n1\n2\nT       Y\nEND\nX.CAL A1\n3\n1\nV\n1E62\n\n' | seed C
     ;;
   dif_reader | csv_reader)
-    interop=${PLIX_INTEROP:-$src/../../shared/interop}
+    interop=${PLIX_INTEROP:-$src/tests/files/interop}
     ext=dif
     [ "$target" = csv_reader ] && ext=csv
     for file in "$interop/$ext"/*."$ext"; do
