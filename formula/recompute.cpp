@@ -228,14 +228,11 @@ struct SheetRecomputer::Model : CellReader {
     const int cellCount = ws.maxCols * ws.maxRows;
     const size_t n = static_cast<size_t>(std::clamp(cellCount, 0, kMaxCells));
     // Only a cell whose index entry is positive can be a formula.
-    size_t last = 0;
-    bool anyFormula = false;
-    for (size_t pos = 0; pos < n; ++pos) {
-      if (ws.cellIndex[pos] == 0) continue;
-      last = pos + 1;
-      anyFormula = anyFormula || ws.cellIndex[pos] > 0;
-    }
-    if (!anyFormula) {
+    size_t last = n;
+    while (last > 0 && ws.cellIndex[last - 1] == 0) --last;
+    int16_t highest = 0;
+    for (size_t pos = 0; pos < last; ++pos) highest = std::max(highest, ws.cellIndex[pos]);
+    if (highest <= 0) {
       clear();
       return false;
     }
