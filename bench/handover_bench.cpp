@@ -3,7 +3,9 @@
 // command's round trip (host to plix4 and back, "/A" then Esc twice), each run
 // of the real binaries beside this one on a key script.  The round trip is
 // reported per round: a run of 50 rounds less a run of none, divided by 50,
-// so the start of the host is not counted in it.  For comparison, the start
+// so the start of the host is not counted in it; a second round trip does the
+// same on a sheet of 200 values and 200 formulas typed first (so that the
+// undo copy and the recomputation after each hand-back have work).  For comparison, the start
 // and quit of the "sc" spreadsheet ("sc -q"), where one is on the PATH.
 //
 //   build/handover_bench [--benchmark_filter=RoundTrip]
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -116,6 +119,30 @@ void BM_CommandRoundTrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CommandRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CommandRoundTripWithFormulas(benchmark::State& state) {
+  constexpr int kRounds = 50, kRows = 200;
+  const Runs runs;
+  std::string sheet;
+  for (int r = 1; r <= kRows; ++r) {
+    const std::string n = std::to_string(r);
+    sheet += n + "{Enter}{Right}A" + n + "*2+1{Enter}{Left}{Down}";
+  }
+  std::string many;
+  for (int i = 0; i < kRounds; ++i) many += "/A{Esc}{Esc}";
+  const std::string none = runs.script("sheet_none", sheet + "/QY");
+  const std::string rounds = runs.script("sheet_rounds", sheet + many + "/QY");
+  for (auto _ : state) {
+    const double base = runs.run(host(), {}, none);
+    const double all = runs.run(host(), {}, rounds);
+    if (base < 0 || all < 0) {
+      state.SkipWithError("plix2 failed");
+      return;
+    }
+    state.SetIterationTime(std::max(0.0, all - base) / kRounds);
+  }
+}
+BENCHMARK(BM_CommandRoundTripWithFormulas)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ScStartQuit(benchmark::State& state) {
   const std::string sc = plix::findOnSearchPath("sc");
