@@ -142,7 +142,8 @@ void BM_CommandRoundTripWithFormulas(benchmark::State& state) {
     state.SetIterationTime(std::max(0.0, all - base) / kRounds);
   }
 }
-BENCHMARK(BM_CommandRoundTripWithFormulas)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each run types the sheet first (about 60 ms): a fixed count keeps the bench short.
+BENCHMARK(BM_CommandRoundTripWithFormulas)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 void BM_ScStartQuit(benchmark::State& state) {
   const std::string sc = plix::findOnSearchPath("sc");
