@@ -117,9 +117,10 @@ bool sameValue(const Decimal& a, const Decimal& b) {
 }  // namespace
 
 struct SheetRecomputer::Model : CellReader {
-  int cols = 0, rows = 0;
-  std::vector<int16_t> index;  // the cellIndex entries as last read
-  std::vector<Slot> slots;     // per cell, (row - 1) * cols + col - 1
+  int cols = 0, rows = 0;       // the sheet's columns; the rows the copy covers
+  int sheetRows = 0;           // the sheet's rows when the copy was made
+  std::vector<int16_t> index;  // the cellIndex entries as last read, rows 1..rows
+  std::vector<Slot> slots;     // per cell of rows 1..rows, (row - 1) * cols + col - 1
   std::vector<Formula> formulas;
   std::vector<int32_t> freeFormulas;  // slots of formulas no longer used
   std::vector<int32_t> order;  // formula indexes in the order of recomputation
@@ -205,32 +206,56 @@ struct SheetRecomputer::Model : CellReader {
     orderStale = true;
   }
 
-  // Brings the copy up to date with the store.
-  void sync(Pc& pc) {
+  // Forgets everything read: the next sync reads the sheet afresh.
+  void clear() {
+    cols = rows = sheetRows = 0;
+    index.clear();
+    slots.clear();
+    formulas.clear();
+    freeFormulas.clear();
+    changed.clear();
+    orderStale = true;
+  }
+
+  // Brings the copy up to date with the store.  The copy covers the rows
+  // from 1 to the last one holding a cell (all columns of each, so that a
+  // cell keeps its place as the copy grows); the cells beyond have been
+  // empty at every sync, so reading them as empty is what the store says.
+  // Returns false, with the copy cleared, when the sheet holds no formula:
+  // then there is nothing to recompute.
+  bool sync(Pc& pc) {
     Workspace& ws = pc.ws;
     const int cellCount = ws.maxCols * ws.maxRows;
-    if (ws.maxCols != cols || ws.maxRows != rows || cellCount > kMaxCells) {
+    const size_t n = static_cast<size_t>(std::clamp(cellCount, 0, kMaxCells));
+    // Only a cell whose index entry is positive can be a formula.
+    size_t last = n;
+    while (last > 0 && ws.cellIndex[last - 1] == 0) --last;
+    int16_t highest = 0;
+    for (size_t pos = 0; pos < last; ++pos) highest = std::max(highest, ws.cellIndex[pos]);
+    if (highest <= 0) {
+      clear();
+      return false;
+    }
+    if (ws.maxCols != cols || ws.maxRows != sheetRows || cellCount > kMaxCells) {
+      clear();
       cols = ws.maxCols;
-      rows = ws.maxRows;
-      const size_t n = static_cast<size_t>(std::clamp(cellCount, 0, kMaxCells));
-      index.assign(n, 0);
-      slots.assign(n, Slot{});
-      formulas.clear();
-      freeFormulas.clear();
-      changed.clear();
-      orderStale = true;
-      for (int row = 1; row <= rows; ++row)
-        for (int col = 1; col <= cols && (row - 1) * cols + col <= kMaxCells; ++col)
-          if (ws.cellIndex[(row - 1) * cols + col - 1] != 0) readCell(pc, col, row);
+      sheetRows = ws.maxRows;
     } else {
       for (int32_t pos : changed) readCell(pc, pos % cols + 1, pos / cols + 1);
       changed.clear();
-      for (size_t pos = 0; pos < index.size(); ++pos)
-        if (ws.cellIndex[pos] != index[pos])
-          readCell(pc, static_cast<int>(pos) % cols + 1, static_cast<int>(pos) / cols + 1);
     }
+    if (last > index.size()) {
+      rows = static_cast<int>((last + static_cast<size_t>(cols) - 1) / static_cast<size_t>(cols));
+      const size_t covered = static_cast<size_t>(rows) * static_cast<size_t>(cols);
+      index.resize(covered, 0);
+      slots.resize(covered, Slot{});
+      orderStale = true;
+    }
+    for (size_t pos = 0; pos < std::min(index.size(), n); ++pos)
+      if (ws.cellIndex[pos] != index[pos])
+        readCell(pc, static_cast<int>(pos) % cols + 1, static_cast<int>(pos) / cols + 1);
     if (orderOf != ws.calculationOrder) orderStale = true;
-    if (!orderStale) return;
+    if (!orderStale) return true;
     orderOf = ws.calculationOrder;
     order.clear();
     const bool byColumns = ws.calculationOrder == 0;
@@ -243,6 +268,7 @@ struct SheetRecomputer::Model : CellReader {
       }
     }
     orderStale = false;
+    return true;
   }
 
   // Writes a new value into the formula cell: only its value bytes, unless
@@ -281,8 +307,12 @@ RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed) {
   Workspace& ws = pc.ws;
   Model& m = *model_;
   const int16_t changedBefore = ws.sheetChanged;
-  m.sync(pc);
   RecomputeResult result;
+  if (!m.sync(pc) || m.order.empty()) {
+    ws.sheetChanged = changedBefore;
+    ws.recomputePending = ws.falseValue;
+    return result;
+  }
   result.formulas = static_cast<int>(m.order.size());
   FormulaEvaluator evaluator(pc, m, seed);
   const int passes = std::max<int>(1, ws.iterations);

@@ -1,6 +1,8 @@
 // host/undo.cpp: the copy of the machine kept for undo.
 #include "host/undo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,7 +14,22 @@ namespace {
 constexpr char kMagic[8] = {'P', 'L', 'I', 'X', 'U', 'N', 'D', 'O'};
 constexpr size_t kLabelBytes = 64;
 constexpr size_t kHeaderBytes = sizeof kMagic + sizeof(uint32_t) + kLabelBytes;
-constexpr size_t kBodyBytes = sizeof(Workspace) + kStoreBytes;
+constexpr size_t kBodyBytes = sizeof(Workspace) + kStoreBytes;  // at most
+constexpr size_t kRecord = 16;
+
+// The bytes of the store up to its last record in use: a free record is all
+// zeros, so everything past them is zeros too and need not be copied.
+size_t usedStoreBytes(const uint8_t* store) {
+  size_t end = kStoreBytes;
+  while (end >= sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, store + end - sizeof word, sizeof word);
+    if (word != 0) break;
+    end -= sizeof word;
+  }
+  while (end > 0 && store[end - 1] == 0) --end;
+  return (end + kRecord - 1) / kRecord * kRecord;
+}
 
 }  // namespace
 
@@ -23,9 +40,10 @@ std::string undoFileFor(std::string_view machinePath) {
 }
 
 UndoSnapshot::UndoSnapshot(const Machine& m) {
-  bytes_.resize(kBodyBytes);
+  const size_t storeBytes = usedStoreBytes(m.store);
+  bytes_.resize(sizeof(Workspace) + storeBytes);
   std::memcpy(bytes_.data(), &m.ws, sizeof(Workspace));
-  std::memcpy(bytes_.data() + sizeof(Workspace), m.store, kStoreBytes);
+  std::memcpy(bytes_.data() + sizeof(Workspace), m.store, storeBytes);
 }
 
 bool UndoSnapshot::keep(const std::string& file, std::string_view label) const {
@@ -34,7 +52,7 @@ bool UndoSnapshot::keep(const std::string& file, std::string_view label) const {
   if (!out) return false;
   char header[kHeaderBytes] = {};
   std::memcpy(header, kMagic, sizeof kMagic);
-  const uint32_t size = static_cast<uint32_t>(kBodyBytes);
+  const uint32_t size = static_cast<uint32_t>(bytes_.size());
   std::memcpy(header + sizeof kMagic, &size, sizeof size);
   std::memcpy(header + sizeof kMagic + sizeof size, label.data(), std::min(label.size(), kLabelBytes - 1));
   out.write(header, kHeaderBytes);
@@ -55,10 +73,12 @@ bool restoreUndo(Pc& pc, const std::string& file, std::string* label) {
   in.close();
   std::remove(file.c_str());  // once
   uint32_t size = 0;
-  if (all.size() != kHeaderBytes + kBodyBytes || std::memcmp(all.data(), kMagic, sizeof kMagic) != 0)
+  if (all.size() < kHeaderBytes + sizeof(Workspace) || all.size() > kHeaderBytes + kBodyBytes ||
+      std::memcmp(all.data(), kMagic, sizeof kMagic) != 0)
     return false;
   std::memcpy(&size, all.data() + sizeof kMagic, sizeof size);
-  if (size != kBodyBytes) return false;
+  if (size != all.size() - kHeaderBytes || (size - sizeof(Workspace)) % kRecord != 0) return false;
+  const size_t storeBytes = size - sizeof(Workspace);
   const char* l = all.data() + sizeof kMagic + sizeof size;
   *label = std::string(l, strnlen(l, kLabelBytes));
   Workspace& ws = pc.ws;
@@ -67,7 +87,8 @@ bool restoreUndo(Pc& pc, const std::string& file, std::string* label) {
   const int16_t countdown = ws.playbackCountdown, lastKey = ws.lastKey, previousKey = ws.previousKey,
                 cmdKey = ws.cmdKey;
   std::memcpy(&ws, all.data() + kHeaderBytes, sizeof(Workspace));
-  std::memcpy(pc.m.store, all.data() + kHeaderBytes + sizeof(Workspace), kStoreBytes);
+  std::memcpy(pc.m.store, all.data() + kHeaderBytes + sizeof(Workspace), storeBytes);
+  std::memset(pc.m.store + storeBytes, 0, kStoreBytes - storeBytes);
   ws.keyQueue = keyQueue;
   ws.playbackCountdown = countdown;
   ws.lastKey = lastKey;

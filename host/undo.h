@@ -9,7 +9,10 @@
 // What is put back: every member of the workspace record (the sheet's
 // settings, the window and the cursor with it) and the store, except the
 // keyboard's state (keys queued, the last keys read) and the pending
-// message.  The PC's own state (video memory, open files) stays.
+// message.  The PC's own state (video memory, open files) stays.  The copy
+// holds the store only up to its last record in use (a free record is all
+// zeros, and so is everything after the last one in use); putting it back
+// zeroes the rest, so the store comes back byte for byte.
 //
 // Reads/writes: the whole workspace and pc.m.store (restoreUndo), the copy's
 // file.  On failure: a copy that cannot be written is simply not there (undo
@@ -37,7 +40,7 @@ std::string undoFileFor(std::string_view machinePath);
 // A copy of the state, taken before a change that may or may not happen.
 class UndoSnapshot {
  public:
-  // Copies the workspace and the store now.
+  // Copies the workspace and the used part of the store now.
   explicit UndoSnapshot(const Machine& m);
   // Writes the copy, labelled with what the change is ("Arrange", "the
   // entry in B4"), as the one to undo.  False when it cannot be written.

@@ -140,8 +140,12 @@ namespace {
 
 // The host's recomputer keeps its copy of the sheet and skips formulas whose
 // cells did not change: on a random sheet with random edits it must give
-// exactly what a recomputation from the store gives, pass for pass.
-TEST(SheetRecomputerModel, AgreesWithAFreshRecomputationAfterEveryEdit) {
+// exactly what a recomputation from the store gives, pass for pass.  Its copy
+// covers only the rows up to the last cell and none while there is no
+// formula, so cells written in later rows make it grow: on a tall grid the
+// sheet starts with no formula and the cells a formula reads often lie below
+// every cell written so far.
+void agreeAfterRandomEdits(int rows) {
   TestPc warm, cold;
   for (TestPc* t : {&warm, &cold}) {
     ZAP(t->pc);
@@ -152,15 +156,15 @@ TEST(SheetRecomputerModel, AgreesWithAFreshRecomputationAfterEveryEdit) {
   const auto coord = [&](int col, int row) { return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row); };
   const auto formula = [&]() {
     switch (pick(4)) {
-      case 1: return coord(pick(6), pick(6)) + "+" + coord(pick(6), pick(6));
-      case 2: return "SUM(A" + std::to_string(pick(3)) + ":F" + std::to_string(3 + pick(3)) + ")";
-      case 3: return "IF " + coord(pick(6), pick(6)) + ">5 THEN " + coord(pick(6), pick(6)) + " ELSE 1";
-      default: return "LOOKUP(" + coord(pick(6), pick(6)) + ",A1:A6)";
+      case 1: return coord(pick(6), pick(rows)) + "+" + coord(pick(6), pick(rows));
+      case 2: return "SUM(A" + std::to_string(pick(3)) + ":F" + std::to_string(rows / 2 + pick(rows / 2)) + ")";
+      case 3: return "IF " + coord(pick(6), pick(rows)) + ">5 THEN " + coord(pick(6), pick(rows)) + " ELSE 1";
+      default: return "LOOKUP(" + coord(pick(6), pick(rows)) + ",A1:A" + std::to_string(rows) + ")";
     }
   };
   SheetRecomputer recomputer;
   for (int step = 0; step < 300; ++step) {
-    const int col = pick(6), row = pick(6);
+    const int col = pick(6), row = pick(rows);
     const bool isFormula = pick(3) == 1;
     const std::string text = isFormula ? formula() : std::to_string(pick(9));
     for (TestPc* t : {&warm, &cold}) {
@@ -171,7 +175,7 @@ TEST(SheetRecomputerModel, AgreesWithAFreshRecomputationAfterEveryEdit) {
     recomputer.cellChanged(col, row);
     recomputer.recompute(warm.pc);
     recomputeSheet(cold.pc);
-    for (int r = 1; r <= 6; ++r) {
+    for (int r = 1; r <= rows; ++r) {
       for (int c = 1; c <= 6; ++c) {
         RETRIEVE(warm.pc, c, r);
         const Decimal w = warm.ws.cellValue;
@@ -180,6 +184,11 @@ TEST(SheetRecomputerModel, AgreesWithAFreshRecomputationAfterEveryEdit) {
       }
     }
   }
+}
+
+TEST(SheetRecomputerModel, AgreesWithAFreshRecomputationAfterEveryEdit) {
+  agreeAfterRandomEdits(6);
+  agreeAfterRandomEdits(40);
 }
 
 }  // namespace

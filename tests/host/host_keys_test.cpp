@@ -3,12 +3,16 @@
 // and put back once; a copy that is not one is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/entry.h"
 #include "host/sheet_view.h"
 #include "host/undo.h"
+#include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "tests/support/cell_writers.h"
 #include "tests/support/scratch_dir.h"
@@ -127,6 +131,52 @@ TEST_F(HostKeysTest, UndoPutsTheSheetAndCursorBackOnce) {
   RETRIEVE(t.pc, 1, 1);
   EXPECT_EQ(t.ws.cellText, "5");
   EXPECT_FALSE(UndoSnapshot(*t.machine).keep(dir.path().string() + "/no/such/dir/UNDO", kUndoEntry));
+}
+
+// The copy holds the store only up to its last record in use: whatever the
+// change did to the store, above or below that record, putting the copy back
+// gives the store and the index byte for byte as they were.
+TEST_F(HostKeysTest, UndoPutsALargeOrSmallStoreBackByteForByte) {
+  const auto fill = [&](int cells) {
+    for (int i = 0; i < cells; ++i)
+      putText(t.pc, i % 60 + 1, i / 60 + 1, "a text long enough to take several records " + std::to_string(i));
+  };
+  struct Case {
+    const char* name;
+    int before, after;  // cells written before the copy, and by the change
+    bool topRecord;     // the last record of the store in use before the copy
+  };
+  const Case cases[] = {
+      {"large sheet, the change rewrites it", 1500, 2500, false},
+      {"small sheet, the change fills the store", 3, 2500, false},
+      {"empty sheet", 0, 10, false},
+      {"large sheet, the change clears it", 2000, 0, true},  // last: ZAP leaves the top record
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string file = undoFileFor(dir.path().string() + "/machine");
+    ZAP(t.pc);
+    fill(c.before);
+    if (c.topRecord) {
+      CellRecord rec{};
+      rec.bytes[0] = 1;
+      writeRecord(t.pc, kStoreRecords - 1, rec);
+    }
+    const std::vector<uint8_t> store(t.machine->store, t.machine->store + kStoreBytes);
+    const std::vector<int16_t> index(std::begin(t.ws.cellIndex), std::end(t.ws.cellIndex));
+    ASSERT_TRUE(UndoSnapshot(*t.machine).keep(file, kUndoArrange));
+    ZAP(t.pc);
+    fill(c.after);
+    std::string label;
+    ASSERT_TRUE(restoreUndo(t.pc, file, &label));
+    EXPECT_EQ(std::memcmp(store.data(), t.machine->store, kStoreBytes), 0);
+    EXPECT_TRUE(std::equal(index.begin(), index.end(), std::begin(t.ws.cellIndex)));
+    if (c.before > 0) {
+      RETRIEVE(t.pc, 1, 1);
+      EXPECT_EQ(t.ws.cellText, "a text long enough to take several records 0");
+    }
+  }
 }
 
 }  // namespace
