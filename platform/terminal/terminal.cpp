@@ -289,7 +289,10 @@ void TerminalBackend::present(const Machine& m) {
 
   // A terminal smaller than the screen in use crops it: say so on its last
   // row rather than lose the entry and message rows without a word.
-  const int usedCols = std::clamp<int>(m.ws.scrWidth, 1, cols);
+  // A program that keeps no sheet screen (prseq leaves scrWidth at 0) uses
+  // the video mode's whole width.
+  const int usedCols =
+      (m.ws.scrWidth >= 40 && m.ws.scrWidth <= cols) ? static_cast<int>(m.ws.scrWidth) : cols;
   if (height < rows || width < usedCols) {
     const std::string note = "the terminal is smaller than the " + std::to_string(usedCols) +
                              (utf8_ ? " \u00d7 " : " x ") + std::to_string(rows) +
