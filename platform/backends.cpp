@@ -11,11 +11,13 @@
 namespace plix {
 namespace {
 
-void writeDump(const char* variable, const std::string& text) {
+// The dump is made only when its variable names a file: most runs want none.
+template <typename MakeText>
+void writeDump(const char* variable, MakeText makeText) {
   const char* path = std::getenv(variable);
   if (!path || !*path) return;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
+  out << makeText();
   out.close();
   if (!out) std::fprintf(stderr, "cannot write the screen to %s\n", path);
 }
@@ -26,8 +28,8 @@ void finishRun(const Machine& m, Display& display) {
   display.suspend();
   const int lines = m.ws.screenLines;
   const int rows = (lines >= 7 && lines <= 32) ? lines : 25;
-  writeDump("PLIX_SCREEN", screenText(m, rows));
-  writeDump("PLIX_SCREEN_ATTRS", screenAttributes(m, rows));
+  writeDump("PLIX_SCREEN", [&] { return screenText(m, rows); });
+  writeDump("PLIX_SCREEN_ATTRS", [&] { return screenAttributes(m, rows); });
 }
 
 }  // namespace plix
