@@ -105,7 +105,8 @@ TEST(Session, AHangUpDuringACommandEndsTheSessionThroughTheHost) {
   ASSERT_TRUE(host.start());
   host.t.type("/SBUDGET.CAL\r");
   ASSERT_TRUE(host.t.waitUntil([&] { return box.exists("BUDGET.CAL"); }, kWait));
-  ASSERT_TRUE(host.t.waitUntil([&] { return programOf(host.t.pid()) == "plix2"; }, kWait));
+  ASSERT_TRUE(host.t.waitUntil(
+      [&] { return programOf(host.t.pid()) == "plix2" && host.t.keyByKey(); }, kWait));
   host.t.type("77\r");
   ASSERT_TRUE(host.shows("77.00"));  // in the sheet: the host has stored it
   host.t.type("/S");  // plix4 is at the name prompt, or on its way, when the terminal goes

@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -41,6 +42,12 @@ TerminalSession::~TerminalSession() {
 void TerminalSession::hangUp() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+bool TerminalSession::keyByKey() const {
+  // The master side reports the terminal modes that the program set.
+  termios modes;
+  return master_ >= 0 && tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
 }
 
 void TerminalSession::type(std::string_view keys) {

@@ -36,6 +36,11 @@ class TerminalSession {
   // Writes keys to the terminal in one write, as a fast typist or a paste
   // delivers them.
   void type(std::string_view keys);
+  // Whether the program has the terminal in its own key-by-key mode (line
+  // editing off).  Between two programs of a hand-over the terminal is back
+  // in line mode for a moment, where the Enter key arrives as a line feed, so
+  // a test that types during a hand-over waits for this first.
+  bool keyByKey() const;
   // Reads the program's output until done() holds or ms milliseconds pass;
   // whether done() held.
   bool waitUntil(const std::function<bool()>& done, int ms);
