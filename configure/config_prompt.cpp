@@ -32,18 +32,12 @@ int fieldNumber(std::string_view field) {
 bool askNumber(Pc& pc, int msgNo, int current, int width, int lo, int hi, int* value) {
   Workspace& ws = pc.ws;
   std::string field = std::to_string(current);
-  field.resize(static_cast<size_t>(width), ' ');
   const int16_t col = ws.inputCol;
   for (;;) {
     ws.msgNo = static_cast<int16_t>(msgNo);
     ws.inputCol = col;
-    echoAnswer(pc, field);
-    ws.scrRow = ws.entryRow;
-    ws.workText = field;
-    ws.editPos = 1;
     ws.digitsOnly = ws.trueValue;
-    editLine(pc);
-    const int key = ws.cmdKey;
+    const int key = editAnswerLine(pc, field, width);
     if (key == ws.keyEsc || key == ws.keyLeft) return false;
     if (key != ws.keyEnter) continue;
     const int n = fieldNumber(ws.workText.view());

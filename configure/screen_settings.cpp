@@ -70,18 +70,12 @@ void layoutEntry(Pc& pc) {
   Workspace& ws = pc.ws;
   showConfigurePath(pc, "Layout");
   std::string field = ws.layoutOrder.str();
-  field.resize(3, ' ');
   const int16_t col = ws.inputCol;
   for (;;) {
     ws.msgNo = msg::kConfigureLayout;
     ws.inputCol = col;
-    echoAnswer(pc, field);
-    ws.scrRow = ws.entryRow;
-    ws.workText = field;
-    ws.editPos = 1;
     ws.upperCaseKeys = ws.trueValue;
-    editLine(pc);
-    const int key = ws.cmdKey;
+    const int key = editAnswerLine(pc, field, 3);
     if (key == ws.keyEsc || key == ws.keyLeft) return;
     field = ws.workText.str();
     if (key != ws.keyEnter) continue;

@@ -201,14 +201,8 @@ class Dialogue {
     for (;;) {
       path(kOptionsWord);
       ws_.msgNo = msg::kPrintOptions;
-      std::string field = shown.substr(0, kOptionsField);
-      field.resize(kOptionsField, ' ');
-      echoAnswer(pc_, field);
-      ws_.scrRow = ws_.entryRow;
-      ws_.workText = field;
-      ws_.editPos = 1;
       ws_.upperCaseKeys = ws_.trueValue;
-      editLine(pc_);
+      editAnswerLine(pc_, shown, kOptionsField);
       if (ws_.cmdKey == ws_.keyEsc) return Next::kRestart;
       if (ws_.cmdKey == ws_.keyLeft) return Next::kBack;
       const std::string answer(trimBlanks(ws_.workText.view()));

@@ -38,7 +38,12 @@ int askOneKey(Pc& pc, std::string_view shown) {
   return ws.cmdKey;
 }
 
-int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos) {
+namespace {
+
+// Writes text, padded with blanks or cut to width, behind the path and
+// leaves it in workText with the edit position at cursorPos (1 where it lies
+// outside the field), ready for the line editor.
+void prepareAnswerField(Pc& pc, std::string_view text, int width, int cursorPos) {
   Workspace& ws = pc.ws;
   std::string field(text.substr(0, static_cast<size_t>(width)));
   field.resize(static_cast<size_t>(width), ' ');
@@ -46,8 +51,20 @@ int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos) {
   ws.scrRow = ws.entryRow;
   ws.workText = field;
   ws.editPos = static_cast<int16_t>(cursorPos < 1 || cursorPos > width ? 1 : cursorPos);
+}
+
+}  // namespace
+
+int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos) {
+  prepareAnswerField(pc, text, width, cursorPos);
   editCommandWord(pc);
-  return ws.cmdKey;
+  return pc.ws.cmdKey;
+}
+
+int editAnswerLine(Pc& pc, std::string_view text, int width) {
+  prepareAnswerField(pc, text, width, 1);
+  editLine(pc);
+  return pc.ws.cmdKey;
 }
 
 }  // namespace plix

@@ -36,5 +36,10 @@ int askOneKey(Pc& pc, std::string_view shown);
 // (editCommandWord) from position cursorPos (1 where it lies outside the
 // field).  Returns the key that ended the edit; workText holds the field.
 int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos);
+// The same field edited as a line (editLine) from its first character, so
+// that blanks may stand between the letters; the edit-mode flags set before
+// the call (digitsOnly, upperCaseKeys) apply.  Returns the key that ended
+// the edit; workText holds the field.
+int editAnswerLine(Pc& pc, std::string_view text, int width);
 
 }  // namespace plix
