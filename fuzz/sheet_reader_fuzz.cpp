@@ -23,6 +23,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_replace.h"
 #include "platform/fake/memory_file_system.h"
+#include "fuzz/fuzz_run.h"
 #include "platform/fake/fake_devices.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -34,23 +35,6 @@ namespace {
 
 using namespace plix;
 
-// A user who presses ENTER whenever the program waits (the messages after a
-// file that ends early, the error routine), and types nothing while the file
-// is read.
-class EnterKeyboard : public Keyboard {
- public:
-  bool poll(Machine&, KeyStroke* key) override {
-    if (!waiting_) return false;
-    waiting_ = false;
-    *key = {13, 28};
-    return true;
-  }
-  void waitForKey(Machine&) override { waiting_ = true; }
-
- private:
-  bool waiting_ = false;
-};
-
 // The files of a run (the input, the saved generations, any sheet an input
 // refers to) live in memory: no directory is shared by parallel workers, and
 // no input can touch a real file.
@@ -59,27 +43,9 @@ MemoryFileSystem& files() {
   return fs;
 }
 
-// A machine filled by the host's start-up code, with the sheet cleared once.
-// The three machines of a run are made once and cleared for every input
-// (allocating them afresh each time costs more than the load).
-struct Run {
-  Run() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
-    pc.fs = &files();
-  }
-  void reset() {
-    for (int n = 1; n <= kMaxFileNumbers; ++n) dosClose(pc, n);
-    std::memset(static_cast<void*>(machine.get()), 0, sizeof(Machine));
-    stampHeader(*machine);
-    fillStartValues(pc.ws);
-    pc.ws.workspaceActive = pc.ws.trueValue;
-    ZAP(pc);
-  }
-  std::unique_ptr<Machine> machine;
-  EnterKeyboard keyboard;
-  NullDisplay display;
-  FakePrinter printer;
-  FixedClock clock;
-  Pc pc;
+// The three machines of a run, their files in memory.
+struct Run : FuzzRun {
+  Run() : FuzzRun(&files()) {}
 };
 
 Run& machineNo(int n) {

@@ -33,6 +33,7 @@
 #include "files/file_names.h"
 #include "files/side_dialog.h"
 #include "platform/dos_files.h"
+#include "fuzz/fuzz_run.h"
 #include "platform/fake/fake_devices.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -43,22 +44,6 @@
 namespace sidefuzz {
 
 using namespace plix;
-
-// A user who presses ENTER whenever the program waits for a key, and types
-// nothing while a file is read.
-class EnterKeyboard : public Keyboard {
- public:
-  bool poll(Machine&, KeyStroke* key) override {
-    if (!waiting_) return false;
-    waiting_ = false;
-    *key = {13, 28};
-    return true;
-  }
-  void waitForKey(Machine&) override { waiting_ = true; }
-
- private:
-  bool waiting_ = false;
-};
 
 // The directory of this process, drive Z: of the programs (the working
 // directory stays, so that relative corpus paths keep working).
@@ -76,24 +61,8 @@ inline const std::string& ownDirectory() {
 inline std::string dosName(const std::string& name) { return "Z:" + name; }
 inline std::string hostPath(const std::string& name) { return ownDirectory() + "/" + name; }
 
-// A machine filled by the host's start-up code, cleared for every input.
-struct Run {
-  Run() : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {}
-  void reset() {
-    for (int n = 1; n <= kMaxFileNumbers; ++n) dosClose(pc, n);
-    std::memset(static_cast<void*>(machine.get()), 0, sizeof(Machine));
-    stampHeader(*machine);
-    fillStartValues(pc.ws);
-    pc.ws.workspaceActive = pc.ws.trueValue;
-    ZAP(pc);
-  }
-  std::unique_ptr<Machine> machine;
-  EnterKeyboard keyboard;
-  NullDisplay display;
-  FakePrinter printer;
-  FixedClock clock;
-  Pc pc;
-};
+// The machines of a run, their files in drive Z:'s directory.
+using Run = FuzzRun;
 
 inline Run& machineNo(int n) {
   static Run runs[3];

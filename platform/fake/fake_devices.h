@@ -36,6 +36,23 @@ class FakeKeyboard : public Keyboard {
   std::deque<KeyStroke> keys_;
 };
 
+// A user who presses ENTER whenever the program waits for a key (a message
+// that asks for it, the error routine) and types nothing while it works: the
+// keyboard of the fuzz targets, which must never run out of keys.
+class EnterKeyboard : public Keyboard {
+ public:
+  bool poll(Machine&, KeyStroke* key) override {
+    if (!waiting_) return false;
+    waiting_ = false;
+    *key = {13, 28};
+    return true;
+  }
+  void waitForKey(Machine&) override { waiting_ = true; }
+
+ private:
+  bool waiting_ = false;
+};
+
 class NullDisplay : public Display {
  public:
   void present(const Machine&) override { ++presents; }
