@@ -9,6 +9,7 @@
 #include "sheet/cell_store.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/host/entry_fixture.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/message_numbers.h"
@@ -16,17 +17,7 @@
 namespace plix {
 namespace {
 
-class EntryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testsupport::openMessageFile(t.pc, uitest::kTestMessages);
-    ZAP(t.pc);
-    t.ws.curCol = 2;
-    t.ws.curRow = 3;
-  }
-  testsupport::ScratchDir dir;
-  TestPc t;
-};
+using EntryTest = EntryFixture;
 
 TEST_F(EntryTest, EachKindOfEntry) {
   struct Case {
