@@ -163,21 +163,6 @@ Look lookOf(Pc& pc, int c, int r, int w, bool read) {
   return lk;
 }
 
-// Whether cell (c, r) has no contents; *prot tells whether it is protected.
-// Reads the cell when its index entry points at a record that may hold only
-// attributes.
-bool emptyCell(Pc& pc, int c, int r, bool* prot) {
-  Workspace& ws = pc.ws;
-  *prot = false;
-  const int16_t* entry = cellIndexEntry(ws, c, r);
-  if (entry == nullptr) return false;
-  if (*entry == 0) return true;
-  if (*entry < 0) return false;  // a value or a text
-  RETRIEVE(pc, c, r);
-  *prot = ws.cellProtected == 1;
-  return ws.cellType == 0;
-}
-
 // The last column into which the text of column c may spill.
 int spillLimit(const Workspace& ws, int c) {
   if (isTitleCol(ws, c)) return lastTitleCol(ws);
@@ -203,7 +188,7 @@ void paintLeftText(Pc& pc, int c, int r, bool asCursor, int x, int y, int w, con
   const int limit = spillLimit(ws, c);
   for (int c2 = c + 1; static_cast<int>(lk.text.size()) > room && c2 <= limit; ++c2) {
     bool prot = false;
-    if (!emptyCell(pc, c2, r, &prot)) break;
+    if (!cellHoldsNothing(pc, c2, r, &prot)) break;
     const int w2 = shownWidth(ws, c2);
     if (prot) guarded.emplace_back(room, w2);
     room += w2;

@@ -272,16 +272,6 @@ void PageRun::buildRow(int row) {
   }
 }
 
-bool PageRun::emptyCell(int col, int row) {
-  Workspace& ws = pc_.ws;
-  const int16_t* entry = cellIndexEntry(ws, col, row);
-  if (entry == nullptr) return false;
-  if (*entry == 0) return true;
-  if (*entry < 0) return false;  // a value or a text
-  RETRIEVE(pc_, col, row);
-  return ws.cellType == 0;
-}
-
 // A dot command: true when the text acted (or asked for nothing) instead of
 // being printed.
 bool PageRun::dotCommand(std::string_view text) {
@@ -390,7 +380,7 @@ void PageRun::placeText(std::string text, int just, int col, int row, int w, int
   }
   int room = w;
   for (int c2 = col + 1; len > room && c2 <= ws.maxCols && c2 <= kMaxColsLimit; ++c2) {
-    if (!emptyCell(c2, row)) break;
+    if (!cellHoldsNothing(pc_, c2, row)) break;
     room += std::max<int>(0, ws.colWidth[c2]);
   }
   text.resize(static_cast<size_t>(room), ' ');

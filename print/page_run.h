@@ -101,7 +101,6 @@ class PageRun {
   void placeText(std::string text, int just, int col, int row, int width, int pos);
   void placeNumber(std::string text, int just, int graph, int width, int pos);
   void write(int pos, std::string_view piece);
-  bool emptyCell(int col, int row);
 
   Pc& pc_;
   PrintArea area_;

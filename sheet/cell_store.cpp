@@ -442,4 +442,16 @@ void UPDATE(Pc& pc, int col, int row) {
   });
 }
 
+bool cellHoldsNothing(Pc& pc, int col, int row, bool* protectedCell) {
+  Workspace& ws = pc.ws;
+  if (protectedCell) *protectedCell = false;
+  const int16_t* entry = cellIndexEntry(ws, col, row);
+  if (entry == nullptr) return false;
+  if (*entry == 0) return true;
+  if (*entry < 0) return false;  // a value or a text
+  RETRIEVE(pc, col, row);
+  if (protectedCell) *protectedCell = ws.cellProtected == 1;
+  return ws.cellType == 0;
+}
+
 }  // namespace plix

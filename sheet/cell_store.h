@@ -116,6 +116,13 @@ void zeroRecords(Pc& pc, int count);  // records 0 .. count
 // and columns.
 int16_t* cellIndexEntry(Workspace& ws, int col, int row);
 
+// Whether cell (col, row) of the sheet has no contents, as text spilling into
+// its neighbours sees it: no record, or a record of attributes only (read
+// into the current-cell members, so *protectedCell, when given, tells whether
+// it is protected).  A cell outside the sheet is not empty: nothing spills
+// past the sheet's edge.
+bool cellHoldsNothing(Pc& pc, int col, int row, bool* protectedCell = nullptr);
+
 // The free-memory text: memAvail / 64 rounded, "K ", blanks up to 5
 // characters ("511K ", "50K  ", "5K   ").
 std::string freeMemoryText(int memAvail);
