@@ -228,6 +228,33 @@ class CommandPrinter : public Printer {
 
 }  // namespace
 
+namespace {
+
+// The system's spooler, looked for on the PATH only when something is first
+// printed: every program of a session starts with a printer, and few print.
+class SpoolerPrinter : public Printer {
+ public:
+  explicit SpoolerPrinter(PrinterOptions options) : options_(options) {}
+  uint8_t sendByte(uint8_t b) override { return chosen().sendByte(b); }
+  uint8_t status() override { return chosen().status(); }
+  bool endJob() override { return !chosen_ || chosen_->endJob(); }
+
+ private:
+  Printer& chosen() {
+    if (!chosen_) {
+      if (!findOnPath("lp").empty())
+        chosen_ = std::make_unique<CommandPrinter>("lp -o raw", options_);
+      else
+        chosen_ = std::make_unique<NoPrinter>();
+    }
+    return *chosen_;
+  }
+  PrinterOptions options_;
+  std::unique_ptr<Printer> chosen_;
+};
+
+}  // namespace
+
 std::string findOnPath(std::string_view name) {
   const char* path = std::getenv("PATH");
   if (!path || name.empty()) return {};
@@ -263,8 +290,7 @@ std::unique_ptr<Printer> openPrinter(std::string_view setting, PrinterOptions op
     return std::make_unique<CommandPrinter>(std::move(command), options);
   }
   if (!setting.empty()) return std::make_unique<PathPrinter>(std::string(setting), options);
-  if (!findOnPath("lp").empty()) return std::make_unique<CommandPrinter>("lp -o raw", options);
-  return std::make_unique<NoPrinter>();
+  return std::make_unique<SpoolerPrinter>(options);
 }
 
 std::unique_ptr<Printer> printerFromEnvironment() {
