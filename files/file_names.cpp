@@ -49,6 +49,7 @@ FileKind fileKindOf(std::string_view name, bool forLoad) {
   if (ext == "DIF") return FileKind::kDif;
   if (ext == "WS") return FileKind::kMailMerge;
   if (ext == "CSV") return FileKind::kCsv;
+  if (ext == "XLSX") return FileKind::kWorkbook;
   if (forLoad && ext == "HDR") return FileKind::kDatabase;
   return FileKind::kSheet;
 }
@@ -59,6 +60,7 @@ std::string kindWords(FileKind kind) {
     case FileKind::kMailMerge: return "Mail-merge file";
     case FileKind::kDatabase: return "database file";
     case FileKind::kCsv: return "CSV file";
+    case FileKind::kWorkbook: return "workbook";
     case FileKind::kSheet: break;
   }
   return {};
