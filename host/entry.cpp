@@ -79,15 +79,6 @@ int refusalMessage(int parserMessage) {
   }
 }
 
-// A formula that is one print keyword (NOPRINT, PAGE(2), ...): its compiled
-// form is the keyword token, its value the special value that the formatter
-// shows as the keyword.
-bool isLoneKeyword(std::string_view encoded) {
-  int col = 0, row = 0;
-  return encoded.size() == static_cast<size_t>(kTokenBytes) && readToken(encoded, &col, &row) &&
-         col == 0 && row < 0;
-}
-
 }  // namespace
 
 EntryKind storeEntry(Pc& pc, std::string_view entry) {
@@ -108,6 +99,8 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
   const Text encoded = ws.fmlText;
   keepAttributes(pc);
   if (kind == EntryKind::kFormula && isLoneKeyword(encoded.view())) {
+    // Its compiled form is the keyword token, its value the special value
+    // that the formatter shows as the keyword.
     ws.cellType = ws.typeFormula;
     ws.cellText = encoded;
     ws.cellCompiled = encoded;

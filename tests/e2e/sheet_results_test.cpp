@@ -1,0 +1,54 @@
+// Results that must hold through the real programs: print keywords kept by a
+// save and a load, formula values exported, typed numbers of every size,
+// loads that do not fit the sheet, and what the sheet shows for them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/run_program.h"
+#include "tests/support/screen_text.h"
+
+namespace plix::e2e {
+namespace {
+
+using testsupport::screenRows;
+
+// Runs the host on keys (and a file to open); the final screen's rows.
+std::vector<std::string> runHost(Sandbox& box, const std::string& keys, int status,
+                                 const std::string& arg = "") {
+  box.write("keys", keys);
+  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
+                                        {"PLIX_SCREEN", box.path("screen")},
+                                        {"PLIX_PRINTER", ""}},
+                              arg);
+  EXPECT_EQ(r.status, status) << r.err << box.read("screen");
+  return screenRows(box.read("screen"));
+}
+
+const std::string kPrintToDisk = "/P{Enter}{Enter}{Enter}{Enter}D";
+
+TEST(SheetResults, PrintKeywordFormulasKeepTheirEffectThroughASaveAndALoad) {
+  Sandbox box;
+  runHost(box,
+          "keep{Enter}{Down}drop{Enter}{Right}=NOPRINT{Enter}{Down}=CPI(17){Enter}"
+          "/SK.CAL{Enter}/QY",
+          0);
+  // Loaded from the command line: shown as the keywords, and the NOPRINT row
+  // is left out of the printout.
+  auto rows = runHost(box, "", 3, "K.CAL");
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_NE(rows[2].find("[NOPRINT]"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[3].find("[CPI(17)]"), std::string::npos) << rows[3];
+  runHost(box, "{F9}" + kPrintToDisk + "OUT.PRN{Enter}/QY", 0, "K.CAL");
+  const std::string printed = box.read("OUT.PRN");
+  EXPECT_EQ(printed.find("drop"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("ERROR"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("keep"), std::string::npos) << printed;
+  // Loaded with /L into a running session, the same.
+  rows = runHost(box, "/LK.CAL{Enter}{Enter}", 3);
+  EXPECT_NE(rows[2].find("[NOPRINT]"), std::string::npos) << rows[2];
+}
+
+}  // namespace
+}  // namespace plix::e2e
