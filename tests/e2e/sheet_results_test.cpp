@@ -50,5 +50,25 @@ TEST(SheetResults, PrintKeywordFormulasKeepTheirEffectThroughASaveAndALoad) {
   EXPECT_NE(rows[2].find("[NOPRINT]"), std::string::npos) << rows[2];
 }
 
+TEST(SheetResults, AFormulaShowingATextIsExportedAsThatText) {
+  struct Case {
+    const char* file;
+    const char* written;  // the formula's part of the file
+  } cases[] = {
+      {"X.CSV", "abc\r\nabc\r\n1.5\r\n"},
+      {"X.WS", "\"abc\"\r\n\"abc\"\r\n1.5\r\n"},
+      {"X.DIF", "1,0\r\n\"abc\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"abc\"\r\n-1,0\r\nBOT\r\n0,1.5\r\nV\r\n"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    runHost(box, "abc{Enter}{Down}=A1{Enter}{Down}1.5{Enter}/S" + std::string(c.file) +
+                     "{Enter}{Enter}R/QY",
+            0);
+    const std::string file = box.read(c.file);
+    EXPECT_NE(file.find(c.written), std::string::npos) << c.file << "\n" << file;
+    EXPECT_EQ(file.find("ERROR"), std::string::npos) << c.file << "\n" << file;
+  }
+}
+
 }  // namespace
 }  // namespace plix::e2e
