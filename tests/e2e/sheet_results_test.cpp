@@ -70,5 +70,27 @@ TEST(SheetResults, AFormulaShowingATextIsExportedAsThatText) {
   }
 }
 
+TEST(SheetResults, ANumberTooLargeIsRefusedAndTheEntryStaysEditable) {
+  Sandbox box;
+  auto rows = runHost(box, "1E300{Enter}", 3);
+  ASSERT_GE(rows.size(), 25u);
+  EXPECT_NE(rows[22].find("Number too large"), std::string::npos) << rows[22];
+  EXPECT_EQ(rows[24].substr(0, 12), "A1    1E300 ");
+  // Mended there, stored; a formula with such a number refused the same way;
+  // the session goes on and quits.
+  rows = runHost(box, "1E300{Enter}{BS}{BS}{Enter}{Down}=1E63+0{Enter}{Esc}{Down}/QY", 0);
+  EXPECT_EQ(rows[1].substr(0, 14), "1     1,000.00") << rows[1];
+  EXPECT_EQ(rows[2].substr(0, 14), "2             ") << rows[2];
+}
+
+TEST(SheetResults, ASmallNumberTypedInTheFloatingFormatKeepsItsDigits) {
+  Sandbox box;
+  box.write("PLIX.PRO", "DEFAULT FLOATING\r\n");
+  runHost(box, "1.5E-20{Enter}/SG.CAL{Enter}/QY", 0);
+  // Saved with its value, not 0.
+  const std::string saved = box.read("G.CAL");
+  EXPECT_NE(saved.find("\r\n1.5E-20\r\n1.5E-20\r\n"), std::string::npos) << saved;
+}
+
 }  // namespace
 }  // namespace plix::e2e
