@@ -150,6 +150,9 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
 std::string entryTextOf(Pc& pc, int col, int row) {
   Workspace& ws = pc.ws;
   RETRIEVE(pc, col, row);
+  // A cell that takes its content from elsewhere: its reference, so that
+  // storing the entry again keeps it.
+  if (isTrue(ws, ws.cellHasExtRef) && !ws.cellExtRef.empty()) return externalEntryText(ws.cellExtRef.view());
   if (ws.cellType == ws.typeFormula) {
     std::string text = decodedCellText(pc);
     // A formula that would not read as one again keeps its = in front.
