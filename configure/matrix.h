@@ -14,7 +14,7 @@
 //         traps its own.  The size is changed whole or not at all.
 #pragma once
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

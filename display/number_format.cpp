@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/decimal.h"
-#include "platform/error.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "base/error.h"
+#include "machine/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/token.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "files/file_names.h"
-#include "platform/bios.h"
-#include "platform/dos_files.h"
-#include "platform/dos_replace.h"
-#include "platform/pc.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
+#include "dos/dos_replace.h"
+#include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
 #include "sheet/token.h"

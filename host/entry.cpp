@@ -8,7 +8,7 @@
 #include "host/entry_editor.h"
 #include "host/external_entry.h"
 #include "host/sheet_view.h"
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"

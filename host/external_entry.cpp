@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/external_reference.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/coord_text.h"
 #include "sheet/token.h"
 #include "tests/display/display_support.h"
