@@ -12,11 +12,12 @@
 #include "files/side_dialog.h"
 #include "files/side_format.h"
 #include "formula/recompute.h"
-#include "platform/bios.h"
-#include "platform/dos_files.h"
-#include "platform/fake/offline_pc.h"
-#include "platform/helper_program.h"
-#include "platform/text.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
+#include "fake/offline_pc.h"
+#include "posix/helper_program.h"
+#include "posix/posix_file_system.h"
+#include "base/text.h"
 #include "sheet/cell_store.h"
 #include "ui/error_routine.h"
 #include "ui/message_file.h"
@@ -117,7 +118,7 @@ bool readCell(std::string_view text, int* col, int* row) {
 class Conversion {
  public:
   Conversion(std::ostream& err)
-      : err_(err), keys_(err), pc_(*off_.machine, keys_, off_.display, off_.printer, off_.clock),
+      : err_(err), keys_(err), pc_(*off_.machine, keys_, off_.display, off_.printer, off_.clock, posixFileSystem()),
         ws_(pc_.ws) {
     ZAP(pc_);
     trap(pc_, [&] { openMessageFile(pc_, ws_.msgFile); });

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formula/compiled_form.h"
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/coord_text.h"
 #include "sheet/token.h"
 #include "workspace/workspace.h"

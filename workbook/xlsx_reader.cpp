@@ -17,9 +17,9 @@
 #include "files/external_reference.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
-#include "platform/decimal.h"
-#include "platform/helper_program.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "posix/helper_program.h"
+#include "machine/pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/dos_charset.h"
 #include "workbook/cell_formats.h"
@@ -570,7 +570,7 @@ class Placer {
           return true;
         }
         if (isText && dosText(textOf(c)) == entry) {  // a keyword formula, written as its text
-          store(attr, "0", entry, col, row, true);
+          store(attr, valueText(Decimal::errorMarker()), entry, col, row, true);
           return true;
         }
         return false;
