@@ -156,7 +156,9 @@ class Conversion {
       case FileKind::kWorkbook: {
         WorkbookReadReport report;
         std::string error;
-        if (!readWorkbook(pc_, in.host, col, row, true, &report, &error)) {
+        std::string path;  // the file the name stands for, found as the DOS layer finds it
+        if (!trap(pc_, [&] { path = dosResolve(pc_, in.typed); })) return false;
+        if (!readWorkbook(pc_, path, col, row, true, &report, &error)) {
           fail(in.host + ": " + error);
           return false;
         }
