@@ -272,6 +272,19 @@ bool ScriptKeyboard::poll(Machine& m, KeyStroke* key) {
   return true;
 }
 
+bool ScriptKeyboard::peek(Machine& m, KeyStroke* key) {
+  const ScriptKey* k = next(m);
+  if (!k) return false;
+  *key = k->key;
+  return true;
+}
+
+bool ScriptKeyboard::pollDuringWork(Machine& m, WorkPoll kind,
+                                    const std::function<bool(KeyStroke)>& wanted, KeyStroke* key) {
+  if (kind == WorkPoll::kInterrupt) return false;
+  return Keyboard::pollDuringWork(m, kind, wanted, key);
+}
+
 void ScriptKeyboard::waitForKey(Machine& m) {
   endRunIfSignalled();
   if (!next(m)) throw RunEnded{3};

@@ -63,6 +63,13 @@ class ScriptKeyboard : public Keyboard {
 
   // The next key at or behind m.pc.keyScriptPos; the position moves past it.
   bool poll(Machine& m, KeyStroke* key) override;
+  // The same key; the position stays.
+  bool peek(Machine& m, KeyStroke* key) override;
+  // A script types its keys when the program waits for one: a look while
+  // the program works takes the next key only when it stops the work, and a
+  // redraw, which takes no time for a typist, is never cut short.
+  bool pollDuringWork(Machine& m, WorkPoll kind, const std::function<bool(KeyStroke)>& wanted,
+                      KeyStroke* key) override;
   // Returns when a key is left; a used-up script throws RunEnded{3}.
   void waitForKey(Machine& m) override;
 

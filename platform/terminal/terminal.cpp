@@ -347,14 +347,39 @@ void TerminalBackend::waitForKey(Machine& m) {
   }
 }
 
-bool TerminalBackend::poll(Machine& m, KeyStroke* key) {
+bool TerminalBackend::peek(Machine& m, KeyStroke* key) {
   if (!active_ || SteadyClock::now() - lastPresent_ >= kPollRepaint) present(m);
   takeTypeAhead(m);
   if (pending_.empty()) readInput(0);
   if (pending_.empty()) return false;
   *key = pending_.front();
+  return true;
+}
+
+bool TerminalBackend::poll(Machine& m, KeyStroke* key) {
+  if (!peek(m, key)) return false;
   pending_.pop_front();
   return true;
+}
+
+bool TerminalBackend::pollDuringWork(Machine& m, WorkPoll kind,
+                                     const std::function<bool(KeyStroke)>& wanted,
+                                     KeyStroke* key) {
+  KeyStroke first;
+  if (!peek(m, &first)) return false;
+  if (kind == WorkPoll::kInterrupt) {
+    if (!wanted(first)) return false;
+    return poll(m, key);
+  }
+  readInput(0);  // everything typed so far
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (wanted(*it)) {
+      *key = *it;
+      pending_.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 void TerminalBackend::readInput(int timeoutMs) {

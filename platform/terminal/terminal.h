@@ -46,6 +46,11 @@ class TerminalBackend : public Keyboard, public Display {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   bool poll(Machine& m, KeyStroke* key) override;
+  bool peek(Machine& m, KeyStroke* key) override;
+  // A stop key is looked for among every key typed (the others stay, in
+  // order); a redraw is cut short only by the next key.
+  bool pollDuringWork(Machine& m, WorkPoll kind, const std::function<bool(KeyStroke)>& wanted,
+                      KeyStroke* key) override;
   void waitForKey(Machine& m) override;
   void keepTypeAhead(Machine& m) override;
   void present(const Machine& m) override;
