@@ -7,7 +7,11 @@
 //   {Alt+-} {Alt+=}, {Ctrl+A} ... {Ctrl+Z}, {#n} the character with code n,
 //   {@n} the extended key with scan code n (n decimal, 0 to 255), "{{" a brace.
 // Besides these: {F11} {F12} {Space} {Shift+Tab} {Ctrl+Left} {Ctrl+Right}
-// {Ctrl+Home} {Ctrl+End} {Ctrl+PgUp} {Ctrl+PgDn}.  Names are matched without
+// {Ctrl+Home} {Ctrl+End} {Ctrl+PgUp} {Ctrl+PgDn} {Ctrl+Up} {Ctrl+Down}
+// {Ctrl+Ins} {Ctrl+Del}, {Alt+Backspace} (also {Alt+BS}), Alt with Home, Up,
+// PgUp, Left, Right, End, Down, PgDn, Ins and Del, {Shift+F1} ... {Shift+F10},
+// {Ctrl+F1} ... {Ctrl+F10}, {Alt+F1} ... {Alt+F10}, and {Center} (the keypad's
+// 5): every key the terminal backend delivers has a name.  Names are matched without
 // regard to case.  Line ends (CR and LF) are ignored.  A character outside
 // ASCII written in UTF-8 stands for the PC character that shows it (so "│"
 // types character 179); bytes that are not such a character stand for

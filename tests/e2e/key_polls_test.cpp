@@ -65,5 +65,27 @@ TEST(KeyPolls, EscAnsweringAPrinterTimeOutReachesTheQuestion) {
   EXPECT_NE(box.read("OUT.PRN").find("Left over          221.30"), std::string::npos);
 }
 
+TEST(KeyPolls, ARunThatEndsInTheMenuShowsTheWholeSheetUnderIt) {
+  Sandbox box;
+  copySample(box, "BUDGET.CAL");
+  // The slash key comes right after the load hands back: the redraw is not
+  // cut short by it, as it is not when a person types it.
+  const HostRun run = runHostKeys(box, kLoad + "/");
+  ASSERT_EQ(run.result.status, 3) << run.result.err;
+  ASSERT_EQ(run.rows.size(), 25u);
+  EXPECT_EQ(run.rows[13].substr(0, 31), "13 Left over          221.30   ");
+  EXPECT_EQ(run.rows[21].substr(0, 3), "21 ");
+  EXPECT_NE(run.rows[22].find("A Arrange  L Load"), std::string::npos);
+}
+
+TEST(KeyPolls, AltBackspaceInAScriptUndoesTheLastEntry) {
+  Sandbox box;
+  const HostRun run = runHostKeys(box, "12{Enter}34{Enter}{Alt+Backspace}");
+  ASSERT_EQ(run.result.status, 3) << run.result.err;
+  // The second entry went over the first in A1; the undo brings the 12 back.
+  EXPECT_EQ(run.rows[1].substr(0, 14), "1        12.00");
+  EXPECT_NE(run.rows[22].find("Undone: the last entry"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace plix::e2e
