@@ -69,8 +69,12 @@ class Display {
   virtual ~Display() = default;
   // Shows the machine's video memory, cursor and border as they are now.
   virtual void present(const Machine& m) = 0;
-  // Leaves the screen to another program (before a hand-over or at the end).
+  // Gives the screen back to the shell (at the end of a run, or before a
+  // program of another kind starts).
   virtual void suspend() {}
+  // The next program of the session takes the screen over (a hand-over):
+  // what is shown stays shown, and the terminal keeps its modes.
+  virtual void handOff() {}
   // The size of the terminal the screen is shown on, in columns and rows;
   // false when there is none (a headless run).
   virtual bool size(int* /*cols*/, int* /*rows*/) const { return false; }

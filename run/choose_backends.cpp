@@ -43,6 +43,7 @@ class TerminalDisplay : public Display {
   explicit TerminalDisplay(TerminalBackend& t) : t_(t) {}
   void present(const Machine& m) override { t_.present(m); }
   void suspend() override { t_.suspend(); }
+  void handOff() override { t_.handOff(); }
   bool size(int* cols, int* rows) const override { return t_.size(cols, rows); }
 
  private:
