@@ -352,6 +352,15 @@ void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int rec
   openRecords(pc, fileNo, hostPath, recordLength, readOnly);
 }
 
+void dosOpenHostText(Pc& pc, int fileNo, const std::string& hostPath, bool forWriting) {
+  if (hostPath.empty() || hostPath.size() >= static_cast<size_t>(kFilePathBytes) ||
+      hostPath.find('\0') != std::string::npos)
+    raise(err::kBadFileName);
+  FileSlot& s = freeSlot(pc, fileNo);
+  const int fd = openRegular(pc, hostPath, forWriting ? OpenFor::kCreateNew : OpenFor::kRead);
+  fillSlot(s, forWriting ? FileMode::kOutput : FileMode::kInput, fd, hostPath);
+}
+
 void dosClose(Pc& pc, int fileNo) {
   if (fileNo < 1 || fileNo > kMaxFileNumbers) return;
   FileSlot& s = pc.m.pc.files.slot[fileNo];

@@ -400,6 +400,24 @@ LoadOutcome loadSheetFile(Pc& pc, std::string_view name, LoadMode mode, const Lo
   return out;
 }
 
+LoadOutcome loadHostSheetFile(Pc& pc, const std::string& hostPath, std::string_view sheetName,
+                              LoadMode mode, const LoadArea& area) {
+  Workspace& ws = pc.ws;
+  bool sheet = false;
+  if (!trap(pc, [&] {
+        dosClose(pc, ws.fileNo);
+        dosOpenHostText(pc, ws.fileNo, hostPath, /*forWriting=*/false);
+        std::string first;
+        sheet = readSheetLine(pc, ws.fileNo, &first) && acceptsSignature(first);
+        if (!sheet) dosClose(pc, ws.fileNo);
+      }))
+    return LoadOutcome::kFailed;
+  if (!sheet) return LoadOutcome::kNotSheet;
+  LoadOutcome out = LoadOutcome::kFailed;
+  trap(pc, [&] { out = readOpenSheet(pc, sheetName, mode, area); });
+  return out;
+}
+
 void LOAD(Pc& pc) {
   trap(pc, [&] { loadCommand(pc); });
 }
