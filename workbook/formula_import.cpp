@@ -185,7 +185,7 @@ class Parser {
       return n;
     }
     if (isDigitChar(c) || c == '.') return number();
-    if (isLetter(c) || c == '$') return word();
+    if (isLetter(c) || c == '$' || c == '_') return word();
     refuse();  // a text, an error, an array, another sheet ...
   }
 
@@ -329,13 +329,13 @@ class Emitter {
               kOperand};
     }
     const Lang v = emit(x);
-    return {"(-" + bracketed(v, kProd) + ")", kOperand};
+    return {"(-" + bracketed(v, kModulo) + ")", kOperand};
   }
 
   // The value of -x as an argument of the language's own.
   std::string negatedText(const Node& x) {
     if (x.kind == Node::kNeg) return emit(*x.args[0]).text;
-    return "-" + bracketed(emit(x), kProd);
+    return "-" + bracketed(emit(x), kModulo);
   }
 
   Lang binary(const Node& n) {
@@ -365,6 +365,14 @@ class Emitter {
 
   void arity(const Node& n, size_t lo, size_t hi) {
     if (n.args.size() < lo || n.args.size() > hi) refuse();
+  }
+
+  // A comparison, AND, OR or NOT: 1 or 0 in the language already.
+  static bool isTest(const Node& n) {
+    if (n.kind == Node::kBinary)
+      return n.text == "=" || n.text == "<" || n.text == ">" || n.text == "<>" || n.text == "<=" ||
+             n.text == ">=";
+    return n.kind == Node::kCall && (n.text == "AND" || n.text == "OR" || n.text == "NOT");
   }
 
   bool isNumberText(const Node& n, const char* digits) { return n.kind == Node::kNumber && n.text == digits; }
@@ -435,7 +443,7 @@ class Emitter {
       arity(n, 1, 3);
       const Lang c = emit(*n.args[0]);
       if (n.args.size() == 3 && isNumberText(*n.args[1], "1") && isNumberText(*n.args[2], "0") &&
-          c.priority >= kCompareLevel)
+          isTest(*n.args[0]))
         return c;  // a test written as a number
       std::string text = "IF(" + c.text + "," + (n.args.size() > 1 ? emit(*n.args[1]).text : "0");
       if (n.args.size() == 3) text += "," + emit(*n.args[2]).text;
