@@ -131,7 +131,7 @@ class XmlReader {
 
 class Archive {
  public:
-  explicit Archive(const std::string& bytes) {
+  Archive(const std::string& bytes, const WorkbookLimits& limits) : limits_(limits) {
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
@@ -143,7 +143,7 @@ class Archive {
       failWith("the file is no workbook (not a zip archive)");
     }
     zip_error_fini(&err);
-    if (zip_get_num_entries(zip_, 0) > kMaxMembers) failWith("the archive holds too many members");
+    if (zip_get_num_entries(zip_, 0) > limits_.members) failWith("the archive holds too many members");
   }
   ~Archive() {
     if (zip_) zip_discard(zip_);
@@ -160,7 +160,7 @@ class Archive {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-        st.size > kMaxPartBytes)
+        st.size > limits_.partBytes)
       failWith(name + " is too large when unpacked");
     zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
     if (f == nullptr) failWith(name + " cannot be unpacked");
@@ -172,7 +172,7 @@ class Archive {
         const zip_int64_t n = zip_fread(f, buf.data(), buf.size());
         if (n < 0) failWith(name + " is damaged");
         total += static_cast<size_t>(n);
-        if (total > kMaxPartBytes) failWith(name + " is too large when unpacked");
+        if (total > limits_.partBytes) failWith(name + " is too large when unpacked");
         xml.feed(buf.data(), static_cast<size_t>(n), n == 0);
         if (n == 0) break;
       }
@@ -185,6 +185,7 @@ class Archive {
   }
 
  private:
+  WorkbookLimits limits_;
   zip_t* zip_ = nullptr;
 };
 
@@ -289,6 +290,7 @@ struct FileCell {
   std::string value, formula;
   int sharedIndex = -1;  // shared formula group
   bool sharedMaster = false;
+  bool hasFormula = false;  // an <f> element, perhaps empty (a shared formula's copy)
 };
 
 struct SheetPart : XmlHandler {
@@ -324,6 +326,7 @@ struct SheetPart : XmlHandler {
       textTarget = &cur.value;
     } else if (inCell && name == "f") {
       textTarget = &cur.formula;
+      cur.hasFormula = true;
       const char* t = attribute(attrs, "t");
       if (t && std::string_view(t) == "shared") {
         if (const char* si = attribute(attrs, "si")) cur.sharedIndex = std::atoi(si);
@@ -547,7 +550,7 @@ class Placer {
     if (bar == std::string::npos || bar == 0) return false;
     const std::string attr = kept.substr(0, bar), entry = kept.substr(bar + 1);
     const bool isText = c.type == 's' || c.type == 'i';
-    const bool isNumber = c.type == 'n' && c.formula.empty();
+    const bool isNumber = c.type == 'n' && !c.hasFormula;
     switch (attr[0]) {
       case 'T':
         if (!isText) return false;
@@ -562,7 +565,7 @@ class Placer {
         return true;
       }
       case 'F':
-        if (!c.formula.empty() && c.sharedIndex < 0 && c.formula != "{" &&
+        if (c.hasFormula && c.sharedIndex < 0 && c.formula != "{" &&
             formulaMatches(attr, entry, c.formula)) {
           const std::string value = c.type == 'n' ? numberLine(c.value) : valueText(Decimal::errorMarker());
           store(attr, value, entry, col, row, true);
@@ -584,8 +587,8 @@ class Placer {
     const char just = s ? s->just : ' ';
     NumberLook look;
     const bool numberLook = lookOf(c, &look);
-    const bool isText = c.type == 's' || c.type == 'i' || c.type == 'd' || (c.type == 't' && c.formula.empty());
-    if (!c.formula.empty()) {
+    const bool isText = c.type == 's' || c.type == 'i' || c.type == 'd' || (c.type == 't' && !c.hasFormula);
+    if (c.hasFormula) {
       std::string source = c.formula;
       ImportShift shift{startCol_ - 1, startRow_ - 1, 0, 0, -1};
       // Our writer's ROUND(x, decimals); a cell of the sheet's default decimals too.
@@ -659,7 +662,7 @@ std::map<std::pair<int, int>, std::string> entriesOf(const SheetPart& sheet, con
 }  // namespace
 
 bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int startRow, bool withWidths,
-                       WorkbookReadReport* report, std::string* error) {
+                       WorkbookReadReport* report, std::string* error, const WorkbookLimits& limits) {
   Workspace& ws = pc.ws;
   *report = WorkbookReadReport{};
   try {
@@ -667,7 +670,7 @@ bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int start
     StringsPart strings;
     StylesPart styles;
     {
-      Archive zip(bytes);
+      Archive zip(bytes, limits);
       WorkbookPart book;
       if (!zip.parse("xl/workbook.xml", book) || book.firstId.empty()) failWith("the file holds no worksheet");
       RelsPart rels;

@@ -54,6 +54,12 @@ struct WorkbookReadReport {
   bool storeFull = false; // the store ran full
 };
 
+// The limits a file is read under (tests lower them).
+struct WorkbookLimits {
+  size_t partBytes = kMaxPartBytes;
+  long members = kMaxMembers;
+};
+
 // Reads the workbook at the host path into the sheet from (startCol,
 // startRow).  withWidths: the columns' widths are taken.
 bool readWorkbook(Pc& pc, const std::string& path, int startCol, int startRow, bool withWidths,
@@ -61,7 +67,8 @@ bool readWorkbook(Pc& pc, const std::string& path, int startCol, int startRow, b
 
 // The same for the bytes of a workbook in memory (the fuzz target's way in).
 bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int startRow,
-                       bool withWidths, WorkbookReadReport* report, std::string* error);
+                       bool withWidths, WorkbookReadReport* report, std::string* error,
+                       const WorkbookLimits& limits = {});
 
 // The remark about what could not come over as it was, empty when all did.
 std::string readRemarks(const WorkbookReadReport& report);
