@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/decimal.h"
 #include "sheet/coord_text.h"
 #include "workspace/workspace.h"
 
@@ -258,6 +259,24 @@ class Parser {
 
 // --- writing the language ------------------------------------------------------
 
+// A number as written, or rounded to the 14 digits a constant holds where it
+// has more (some programs write 0.01 as 0.0099999999999999999998).
+std::string numberText(const std::string& text) {
+  const size_t e = text.find('E');
+  const std::string mantissa = text.substr(0, e);
+  const size_t first = mantissa.find_first_not_of("0.");
+  size_t digits = 0;
+  for (size_t i = first == std::string::npos ? mantissa.size() : first; i < mantissa.size(); ++i)
+    if (isDigitChar(mantissa[i])) ++digits;
+  if (digits <= 14) return text;
+  Decimal v;
+  if (!Decimal::tryParse(text, &v)) refuse();
+  std::string out = v.toPlainText();
+  for (char& c : out)
+    if (c == 'D') c = 'E';
+  return out[0] == '.' ? "0" + out : out;
+}
+
 // Priorities of the language: 1 binds tightest; 0 an operand.
 enum Priority { kOperand = 0, kPow = 1, kProd = 2, kModulo = 3, kSumLevel = 4, kCompareLevel = 5,
                 kNotLevel = 6, kAndLevel = 7, kOrLevel = 8 };
@@ -277,7 +296,7 @@ class Emitter {
 
   Lang emit(const Node& n) {
     switch (n.kind) {
-      case Node::kNumber: return {n.text, kOperand};
+      case Node::kNumber: return {numberText(n.text), kOperand};
       case Node::kRef: return {cellName(n.a), kOperand};
       case Node::kRange: refuse();  // a range where a number is wanted
       case Node::kPlusSign: return emit(*n.args[0]);
