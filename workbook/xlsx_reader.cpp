@@ -31,9 +31,10 @@ namespace plix {
 namespace {
 
 constexpr size_t kMaxFileBytes = 256u << 20;
-constexpr size_t kMaxCellsRead = 2000000;  // cells in the file, placed or not
+constexpr size_t kMaxCellsRead = 200000;  // cells kept from the file (a sheet holds at most 16384)
 constexpr size_t kMaxTextBytes = 32768;    // of one cell's text while it is read
 constexpr const char* kEntrySheet = "PLIX";
+constexpr int kWorkbookColsLimit = 16384, kWorkbookRowsLimit = 1048576;
 
 struct Failure {
   std::string why;
@@ -294,6 +295,8 @@ struct FileCell {
 };
 
 struct SheetPart : XmlHandler {
+  int maxCol = kWorkbookColsLimit, maxRow = kWorkbookRowsLimit;  // beyond: counted, not kept
+  long beyond = 0;
   std::vector<FileCell> cells;
   std::vector<std::pair<int, double>> widths;  // column (from 1), width
   int frozenRows = 0, frozenCols = 0;
@@ -359,8 +362,12 @@ struct SheetPart : XmlHandler {
   }
   void end(std::string_view name) override {
     if (name == "c" && inCell) {
-      if (cells.size() >= kMaxCellsRead) failWith("too many cells");
-      cells.push_back(std::move(cur));
+      if (cur.col > maxCol || cur.row > maxRow) {
+        ++beyond;  // never placed, whatever the starting cell
+      } else {
+        if (cells.size() >= kMaxCellsRead) failWith("too many cells");
+        cells.push_back(std::move(cur));
+      }
       cur = FileCell{};
       inCell = false;
     } else if (name == "v" || name == "f" || (name == "t" && inInline)) {
@@ -667,6 +674,8 @@ bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int start
   *report = WorkbookReadReport{};
   try {
     SheetPart sheet, entrySheet;
+    sheet.maxCol = entrySheet.maxCol = ws.maxCols;
+    sheet.maxRow = entrySheet.maxRow = ws.maxRows;
     StringsPart strings;
     StylesPart styles;
     {
@@ -689,6 +698,7 @@ bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int start
     if (ws.memAvail > 0) ws.memFull = ws.falseValue;
     Placer placer(pc, sheet, strings, styles, entries, startCol, startRow, report);
     placer.placeAll();
+    report->outside += static_cast<int>(std::min<long>(sheet.beyond, 1000000000L));
     if (withWidths) {
       for (const auto& [col, width] : sheet.widths) {
         const long c = static_cast<long>(col) + startCol - 1;
