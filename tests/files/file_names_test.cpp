@@ -51,6 +51,8 @@ TEST(FileNames, KindByExtension) {
       {"X.CAL", true, FileKind::kSheet},        {"X", true, FileKind::kSheet},
       {"X.DIFF", false, FileKind::kSheet},      {"X.WS.DIF", true, FileKind::kSheet},  // after the first "."
       {"DIF", true, FileKind::kSheet},          {"A:\\X.DIF", true, FileKind::kDif},
+      {"X.XLSX", true, FileKind::kWorkbook},    {"X.XLSX", false, FileKind::kWorkbook},
+      {"X.XLS", true, FileKind::kSheet},
   };
   for (const Case& c : cases) EXPECT_EQ(fileKindOf(c.name, c.forLoad), c.want) << c.name;
   EXPECT_EQ(kindWords(FileKind::kDif), "DIF file");
