@@ -78,6 +78,9 @@ class Display {
   // The size of the terminal the screen is shown on, in columns and rows;
   // false when there is none (a headless run).
   virtual bool size(int* /*cols*/, int* /*rows*/) const { return false; }
+  // Whether the screen shows colours: false on a terminal without them or
+  // when the user asked for none (NO_COLOR).  A headless run has colours.
+  virtual bool colours() const { return true; }
 };
 
 class Printer {
