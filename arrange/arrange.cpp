@@ -9,8 +9,8 @@
 
 #include "arrange/reference_shift.h"
 #include "arrange/sort_keys.h"
-#include "platform/decimal.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "machine/pc.h"
 #include "sheet/celrange.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"

@@ -2,8 +2,8 @@
 #include "arrange/reference_shift.h"
 
 #include "formula/compiled_form.h"
-#include "platform/pc.h"
-#include "platform/text.h"
+#include "machine/pc.h"
+#include "base/text.h"
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "workspace/workspace.h"

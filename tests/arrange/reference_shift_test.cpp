@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formula/compiled_form.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "sheet/token.h"
 
 namespace plix {
