@@ -103,7 +103,7 @@ void PageRun::finish() {
 
 void PageRun::pollStop() {
   Workspace& ws = pc_.ws;
-  // Other keys typed meanwhile wait in keyQueue for the next prompt.
+  // Other keys typed meanwhile wait for the next prompt.
   if (!loadStopKey(pc_)) return;
   if (!opt_.pause) send(ws.pageEject.view());
   out_.flush();
