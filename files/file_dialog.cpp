@@ -65,6 +65,19 @@ void waitForEnterWith(Pc& pc, int msgNo) {
   waitForEnter(pc);
 }
 
+std::string messageLineWith(Pc& pc, int msgNo, std::initializer_list<long> numbers) {
+  std::string text = firstMessageLine(pc, msgNo);
+  size_t from = 0;
+  for (long n : numbers) {
+    const size_t at = text.find('#', from);
+    if (at == std::string::npos) break;
+    const std::string digits = std::to_string(n);
+    text.replace(at, 1, digits);
+    from = at + digits.size();
+  }
+  return text;
+}
+
 void waitForEnterWithCount(Pc& pc, int msgNo, long count) {
   std::string text;
   if (!trap(pc, [&] { text = firstMessageLine(pc, msgNo); })) return;
