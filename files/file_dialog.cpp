@@ -78,6 +78,11 @@ std::string messageLineWith(Pc& pc, int msgNo, std::initializer_list<long> numbe
   return text;
 }
 
+void waitForEnterWithText(Pc& pc, std::string_view text) {
+  pc.ws.msgText = text;
+  waitForEnter(pc);
+}
+
 void waitForEnterWithCount(Pc& pc, int msgNo, long count) {
   std::string text;
   if (!trap(pc, [&] { text = firstMessageLine(pc, msgNo); })) return;

@@ -38,6 +38,9 @@ void waitForEnterWith(Pc& pc, int msgNo);
 // The same for a message that holds a count: its first line, with the "#"
 // in it replaced by the count.
 void waitForEnterWithCount(Pc& pc, int msgNo, long count);
+// The same for a text made of messages (msgText: a line feed starts its
+// second row).
+void waitForEnterWithText(Pc& pc, std::string_view text);
 
 // The first line of message msgNo as the message rows show it on this
 // screen (a leading "*" when it is highlighted), each "#" in it replaced by
