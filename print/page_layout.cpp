@@ -31,7 +31,7 @@ PrintEnd printRun(Pc& pc, const PrintArea& area) {
         run.lastFooting();
         run.nextStrip();
       } while (run.moreToTheRight());
-      if (!options.pause) run.send(ws.pageEject.view());
+      if (!options.pause && !run.pageJustEnded()) run.send(ws.pageEject.view());
     }
   } catch (const PageRun::Stop& stop) {
     return stop.stoppedByUser ? PrintEnd::kStopped : PrintEnd::kAborted;

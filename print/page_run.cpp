@@ -75,7 +75,7 @@ void PageRun::startCopy() {
   stripStart_ = 1;
   ws.pageNumber = 1;
   count_ = 0;
-  more_ = breakPending_ = footingPass_ = inFrame_ = ejectOwed_ = false;
+  more_ = breakPending_ = footingPass_ = inFrame_ = ejectOwed_ = freshPage_ = topOwed_ = false;
   ws.msgNo = msg::kPrinting;
   showMessage(pc_);
   if (ws.linesPerPage <= 0) {
@@ -99,7 +99,7 @@ void PageRun::pollStop() {
   Workspace& ws = pc_.ws;
   // Other keys typed meanwhile wait in keyQueue for the next prompt.
   if (!loadStopKey(pc_)) return;
-  if (!opt_.pause) send(ws.pageEject.view());
+  if (!opt_.pause && !freshPage_) send(ws.pageEject.view());
   throw Stop{true};
 }
 
@@ -132,6 +132,10 @@ void PageRun::pageEnd() {
   breakPending_ = false;
   if (count_ == 0) {
     if (footingPass_) return;  // nothing on this page: no footing, no second top
+    if (freshPage_) {  // a new strip on the page just begun
+      beforeLine();
+      return;
+    }
     if (ejectOwed_) {
       ejectOwed_ = false;
       if (!pageBreak()) return;
@@ -153,7 +157,15 @@ void PageRun::pageEnd() {
     ejectOwed_ = true;
     return;
   }
-  if (!pageBreak()) return;
+  freshPage_ = true;
+  topOwed_ = pageBreak();  // Escape at the pause: the next page has no top
+}
+
+void PageRun::beforeLine() {
+  if (!freshPage_) return;
+  freshPage_ = false;
+  if (!topOwed_) return;
+  topOwed_ = false;
   pageTop();
 }
 
@@ -200,7 +212,7 @@ void PageRun::borderLine() {
 
 void PageRun::nextStrip() {
   stripStart_ += std::max<int>(1, pc_.ws.printerWidth);
-  send(pc_.ws.lineEnd.view());
+  if (!freshPage_) send(pc_.ws.lineEnd.view());
 }
 
 void PageRun::outputLine() {
@@ -225,6 +237,16 @@ void PageRun::outputLine() {
 
 void PageRun::printRow(int row) {
   buildRow(row);
+  if (freshPage_ && !isTrue(pc_.ws, pc_.ws.rowNoPrint)) {
+    // The page top comes first; its heading rows use the line buffer.
+    Workspace& ws = pc_.ws;
+    const std::string line = line_;
+    const int16_t noLineFeed = ws.rowNoLineFeed;
+    beforeLine();
+    line_ = line;
+    ws.rowNoPrint = ws.falseValue;
+    ws.rowNoLineFeed = noLineFeed;
+  }
   outputLine();
 }
 
