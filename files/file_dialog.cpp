@@ -24,7 +24,9 @@ FileNameAnswer askFileName(Pc& pc, std::string_view field, std::string* typed, s
     text = defaultDrivePrefix(ws.defaultDrive.view());
     cursor = static_cast<int>(text.size()) + 1;
   }
-  const int key = editAnswer(pc, text, kFileNameField, cursor);
+  // A proposed name is replaced by the first character typed; the drive
+  // prefix of an empty field is kept and typed after.
+  const int key = editAnswer(pc, text, kFileNameField, cursor, /*replacing=*/!field.empty());
   if (key == ws.keyEsc || key == ws.keyLeft) return FileNameAnswer::kLeft;
   *typed = std::string(trimBlanks(ws.workText.view()));
   if (isBareDrive(*typed)) {

@@ -128,5 +128,18 @@ TEST(SheetResults, ALoadLargerThanTheSheetSaysWhatWasLeftOut) {
   EXPECT_NE(rows[23].find("No sheet size holds them all"), std::string::npos) << rows[23];
 }
 
+// At a file-name prompt the first character typed replaces the name shown.
+TEST(SheetResults, ANameTypedAtAFilePromptReplacesTheOneShown) {
+  Sandbox box;
+  // Then an editing key first keeps the name shown for editing.
+  runHost(box,
+          "a{Enter}/SMY.CSV{Enter}{Enter}R/SMY.WS{Enter}{Enter}R"
+          "/S{Right}{Right}{Right}{Del}{Del}CAL{Enter}/QY",
+          0);
+  EXPECT_TRUE(box.exists("MY.WS"));
+  EXPECT_FALSE(box.exists("MY.WSV"));
+  EXPECT_TRUE(box.exists("MY.CAL")) << box.read("screen");
+}
+
 }  // namespace
 }  // namespace plix::e2e
