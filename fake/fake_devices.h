@@ -26,6 +26,11 @@ class FakeKeyboard : public Keyboard {
     keys_.pop_front();
     return true;
   }
+  bool peek(Machine&, KeyStroke* key) override {
+    if (keys_.empty()) return false;
+    *key = keys_.front();
+    return true;
+  }
   void waitForKey(Machine&) override {
     if (keys_.empty()) throw RunEnded{3};
   }
@@ -44,6 +49,11 @@ class EnterKeyboard : public Keyboard {
   bool poll(Machine&, KeyStroke* key) override {
     if (!waiting_) return false;
     waiting_ = false;
+    *key = {13, 28};
+    return true;
+  }
+  bool peek(Machine&, KeyStroke* key) override {
+    if (!waiting_) return false;
     *key = {13, 28};
     return true;
   }

@@ -15,6 +15,7 @@
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"
+#include "ui/keyboard.h"
 #include "ui/message_numbers.h"
 
 namespace plix {
@@ -162,23 +163,7 @@ void SidePlacer::report(SideLoadResult* r) const {
   r->lastRowNeeded = leftOut_ > 0 ? lastRow_ : 0;
 }
 
-bool loadStopKey(Pc& pc) {
-  Workspace& ws = pc.ws;
-  int ch = 0, scan = 0;
-  biosReadKey(pc, ch, scan);
-  if (ch == 255) return false;
-  const int code = ch == 0 ? 256 + scan : ch;
-  if (code == ws.keyEsc || code == ws.keyAbort2) return true;
-  if (ch == 0) {
-    if (ws.keyQueue.size() + 2 <= Text::kMax) {
-      ws.keyQueue.append('\0');
-      ws.keyQueue.append(static_cast<char>(scan));
-    }
-  } else {
-    ws.keyQueue.append(static_cast<char>(ch));
-  }
-  return false;
-}
+bool loadStopKey(Pc& pc) { return pollStopKey(pc); }
 
 bool SideLineReader::next(std::string* line) {
   if (!dosReadNextLine(pc_, fileNo_, line)) return false;

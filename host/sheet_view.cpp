@@ -186,7 +186,9 @@ bool moveCursor(Pc& pc, int key, bool afterEnd) {
     const int lastTop = std::max(firstRow(ws), ws.maxRows - ws.sheetRowsShown + 1);
     const int top = std::clamp(ws.windowTopRow + windowShift, firstRow(ws), lastTop);
     if (top != ws.windowTopRow) {
+      const int borderBefore = borderWidth(ws);
       ws.windowTopRow = static_cast<int16_t>(top);
+      if (borderWidth(ws) != borderBefore) ws.bordersDrawn = ws.falseValue;
       redrawAll = true;
     }
   }

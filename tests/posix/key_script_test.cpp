@@ -59,6 +59,15 @@ TEST(KeyScript, Notation) {
       {"{Space}{Shift+Tab}{Ctrl+End}{F11}{F12}", "32/57 0/15 0/117 0/133 0/134"},
       {"\xE2\x94\x82\xC3\xBC", "179/0 129/0"},  // "│ü" in UTF-8
       {"\xFF", "255/0"},                        // a byte that is no UTF-8 stands for itself
+      // The keys a terminal can type beyond those: Alt+Backspace (the host's
+      // undo), the shifted function keys, Ctrl and Alt with the cursor keys.
+      {"{Alt+Backspace}{alt+bs}", "0/14 0/14"},
+      {"{Shift+F1}{Shift+F10}{Ctrl+F1}{Ctrl+F10}{Alt+F1}{Alt+F10}",
+       "0/84 0/93 0/94 0/103 0/104 0/113"},
+      {"{Ctrl+Up}{Ctrl+Down}{Ctrl+Ins}{Ctrl+Del}", "0/141 0/145 0/146 0/147"},
+      {"{Alt+Home}{Alt+Up}{Alt+PgUp}{Alt+Left}{Alt+Right}", "0/151 0/152 0/153 0/155 0/157"},
+      {"{Alt+End}{Alt+Down}{Alt+PgDn}{Alt+Ins}{Alt+Del}", "0/159 0/160 0/161 0/162 0/163"},
+      {"{Center}", "0/76"},
   };
   for (const auto& c : cases) EXPECT_EQ(parsed(c.script), c.keys) << c.script;
 }
@@ -73,6 +82,8 @@ TEST(KeyScript, MistakesAreRefusedWithTheirPlace) {
       {"{}", "error: line 1, column 1: unknown key {}"},
       {"{F0}{F11}", "error: line 1, column 1: unknown key {F0}"},
       {"{F01}", "error: line 1, column 1: unknown key {F01}"},
+      {"{Shift+F11}", "error: line 1, column 1: unknown key {Shift+F11}"},
+      {"{Alt+F0}", "error: line 1, column 1: unknown key {Alt+F0}"},
       {"x{#256}", "error: line 1, column 2: unknown key {#256}"},
       {"{@-1}", "error: line 1, column 1: unknown key {@-1}"},
       {"{#}", "error: line 1, column 1: unknown key {#}"},
