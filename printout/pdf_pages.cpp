@@ -1,0 +1,178 @@
+// printout/pdf_pages.cpp: writePdf (see pdf_pages.h).
+#include "printout/pdf_pages.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
+#include "dos/bios.h"
+#include "printout/page_render.h"
+
+namespace plix {
+namespace {
+
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+constexpr const char* kFontPackage = "fonts-dejavu-core";
+// Characters the font must have: box drawing, shades, accented letters.
+constexpr FcChar32 kMustCover[] = {0x2554, 0x2502, 0x2592, 0x00E9, 0x00C7, 0x03A3};
+constexpr double kUnderlineWidth = 0.6;  // points
+
+struct PatternFree {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternFree>;
+
+// The font of kFontFamily in the weight asked for, or null with *error.
+Pattern findFont(int weight, std::string* error) {
+  if (!FcInit()) {
+    *error = "fontconfig could not be set up";
+    return nullptr;
+  }
+  Pattern want(FcPatternCreate());
+  FcPatternAddString(want.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+  FcPatternAddInteger(want.get(), FC_WEIGHT, weight);
+  FcPatternAddInteger(want.get(), FC_SPACING, FC_MONO);
+  FcConfigSubstitute(nullptr, want.get(), FcMatchPattern);
+  FcDefaultSubstitute(want.get());
+  FcResult result = FcResultNoMatch;
+  Pattern got(FcFontMatch(nullptr, want.get(), &result));
+  FcCharSet* chars = nullptr;
+  int spacing = 0;
+  bool covers = got && FcPatternGetCharSet(got.get(), FC_CHARSET, 0, &chars) == FcResultMatch &&
+                FcPatternGetInteger(got.get(), FC_SPACING, 0, &spacing) == FcResultMatch &&
+                spacing == FC_MONO;
+  for (FcChar32 c : kMustCover) covers = covers && FcCharSetHasChar(chars, c);
+  if (!covers) {
+    *error = std::string("no monospaced font with the PC's characters (") + kFontFamily +
+             ", in the package " + kFontPackage + ")";
+    return nullptr;
+  }
+  return got;
+}
+
+// A font face and its proportions at a size of 1.
+struct Face {
+  cairo_font_face_t* face = nullptr;
+  double advance = 0.6, ascent = 0.9, height = 1.2;
+};
+
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+class Drawing {
+ public:
+  Drawing(std::string* pdf, PaperSize size) {
+    surface_ = cairo_pdf_surface_create_for_stream(appendTo, pdf, size.width, size.height);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, "Printout");
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "plix3");
+    cr_ = cairo_create(surface_);
+  }
+  ~Drawing() {
+    for (Face& f : faces_)
+      if (f.face) cairo_font_face_destroy(f.face);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+  bool setFaces(const Pattern& regular, const Pattern& bold) {
+    const FcPattern* patterns[] = {regular.get(), bold.get()};
+    for (int i = 0; i < 2; ++i) {
+      Face& f = faces_[i];
+      f.face = cairo_ft_font_face_create_for_pattern(const_cast<FcPattern*>(patterns[i]));
+      cairo_set_font_face(cr_, f.face);
+      cairo_set_font_size(cr_, 1);
+      cairo_font_extents_t e;
+      cairo_font_extents(cr_, &e);
+      cairo_text_extents_t t;
+      cairo_text_extents(cr_, "M", &t);
+      if (e.ascent + e.descent <= 0 || t.x_advance <= 0) return false;
+      f.advance = t.x_advance;
+      f.ascent = e.ascent;
+      f.height = e.ascent + e.descent;
+    }
+    return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+  }
+
+  void page(const PrintedPage& page) {
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    for (const InkRun& run : page.runs) draw(run);
+    cairo_show_page(cr_);
+  }
+
+  bool finish(std::string* error) {
+    cairo_surface_finish(surface_);
+    const cairo_status_t s = cairo_surface_status(surface_);
+    if (s == CAIRO_STATUS_SUCCESS && cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return true;
+    *error = std::string("the PDF could not be drawn: ") + cairo_status_to_string(s);
+    return false;
+  }
+
+ private:
+  void draw(const InkRun& run) {
+    const Face& f = faces_[run.bold ? 1 : 0];
+    const double sx = run.cellWidth / f.advance;
+    const double sy = run.lineHeight / f.height;
+    const double baseline = run.top + f.ascent * sy;
+    cairo_set_font_face(cr_, f.face);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, sx, sy);
+    cairo_set_font_matrix(cr_, &m);
+    // Blanks are not drawn (they would be text without ink), but they keep
+    // their places: each piece between them starts at its own cell.
+    const std::string& t = run.text;
+    size_t i = 0;
+    while (i < t.size()) {
+      if (t[i] == ' ') {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < t.size() && t[j] != ' ') ++j;
+      cairo_move_to(cr_, run.x + run.cellWidth * static_cast<double>(i), baseline);
+      cairo_show_text(cr_, cp437ToUtf8(std::string_view(t).substr(i, j - i)).c_str());
+      i = j;
+    }
+    if (run.underline) {
+      const double y = baseline + (run.lineHeight - f.ascent * sy) * 0.35;
+      cairo_rectangle(cr_, run.x, y, run.cellWidth * static_cast<double>(t.size()),
+                      kUnderlineWidth);
+      cairo_fill(cr_);
+    }
+  }
+
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  Face faces_[2];
+};
+
+}  // namespace
+
+bool writePdf(const Printout& printout, std::string* pdf, std::string* error) {
+  pdf->clear();
+  const Pattern regular = findFont(FC_WEIGHT_REGULAR, error);
+  if (!regular) return false;
+  const Pattern bold = findFont(FC_WEIGHT_BOLD, error);
+  if (!bold) return false;
+  bool ok = false;
+  {
+    Drawing d(pdf, paperSize(printout.paper));
+    const bool faces = d.setFaces(regular, bold);
+    if (faces) {
+      if (printout.pages.empty()) d.page(PrintedPage{});
+      for (const PrintedPage& p : printout.pages) d.page(p);
+    }
+    ok = d.finish(error) && faces;
+    if (!faces) *error = std::string("the font ") + kFontFamily + " could not be used";
+  }
+  if (!ok) pdf->clear();
+  return ok;
+}
+
+}  // namespace plix
