@@ -52,19 +52,23 @@ class Renderer {
       } else {
         i = control(bytes, i);
       }
-      if (out_->pages.size() > kMaxPages) {
-        *error = "the printout has more than " + std::to_string(kMaxPages) + " pages";
-        out_->pages.clear();
-        return false;
-      }
+      // The last page may yet come to nothing.
+      if (out_->pages.size() > kMaxPages + 1) return tooMany(error);
     }
     // What follows the last page end counts only with something printed on it.
     if (out_->pages.back().runs.empty()) out_->pages.pop_back();
+    if (out_->pages.size() > kMaxPages) return tooMany(error);
     return true;
   }
 
  private:
   enum Kind { kPitch, kSpacing };
+
+  bool tooMany(std::string* error) {
+    *error = "the printout has more than " + std::to_string(kMaxPages) + " pages";
+    out_->pages.clear();
+    return false;
+  }
   struct PitchString {
     std::string_view bytes;
     Kind kind;
@@ -86,15 +90,26 @@ class Renderer {
     x_ += w;
   }
 
-  // Adds c to the run it continues, or starts a run.
+  // The head has been moved past the bottom of the form: the line it is on
+  // is the first of the next page.
+  void keepOnPage() {
+    if (top_ > 0 && top_ + lineHeight() > height_ + kSlack) newPage();
+  }
+
+  // Adds c to the run it continues (the blanks between them too), or starts
+  // a run.
   void ink(uint8_t c, double w) {
+    keepOnPage();
     std::vector<InkRun>& runs = out_->pages.back().runs;
     const double h = lineHeight();
     if (!runs.empty()) {
       InkRun& r = runs.back();
       const double end = r.x + r.cellWidth * static_cast<double>(r.text.size());
+      const double gap = (x_ - end) / w;
+      const double cells = std::round(gap);
       if (r.top == top_ && r.cellWidth == w && r.lineHeight == h && r.bold == bold() &&
-          r.underline == underline_ && std::abs(end - x_) < kSlack) {
+          r.underline == underline_ && gap > -kSlack && std::abs(gap - cells) * w < kSlack) {
+        r.text.append(static_cast<size_t>(cells), ' ');
         r.text.push_back(static_cast<char>(c));
         return;
       }
@@ -105,10 +120,10 @@ class Renderer {
   void carriageReturn() { x_ = left_; }
 
   void lineFeed() {
+    keepOnPage();
     x_ = left_;  // a line that runs over starts at the margin too
     wideLine_ = false;
     top_ += lineHeight();
-    if (top_ + lineHeight() > height_ + kSlack) newPage();
   }
 
   void newPage() {

@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "dos/bios.h"
@@ -19,6 +20,7 @@ constexpr const char* kFontPackage = "fonts-dejavu-core";
 // Characters the font must have: box drawing, shades, accented letters.
 constexpr FcChar32 kMustCover[] = {0x2554, 0x2502, 0x2592, 0x00E9, 0x00C7, 0x03A3};
 constexpr double kUnderlineWidth = 0.6;  // points
+constexpr double kMostStretch = 1.2;     // the font's width over its height, at most
 
 struct PatternFree {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -117,28 +119,22 @@ class Drawing {
  private:
   void draw(const InkRun& run) {
     const Face& f = faces_[run.bold ? 1 : 0];
+    // The font fills the cell: as wide as the cell, as high as the line (so
+    // that box-drawing characters join), but never much wider than high: at
+    // 8 lines per inch the letters keep about the height they have at 6, as
+    // a printer's did, and a font higher than the line is centred on it.
     const double sx = run.cellWidth / f.advance;
-    const double sy = run.lineHeight / f.height;
-    const double baseline = run.top + f.ascent * sy;
+    const double sy = std::max(run.lineHeight / f.height, sx / kMostStretch);
+    const double baseline = run.top + (run.lineHeight - f.height * sy) / 2 + f.ascent * sy;
     cairo_set_font_face(cr_, f.face);
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, sx, sy);
     cairo_set_font_matrix(cr_, &m);
-    // Blanks are not drawn (they would be text without ink), but they keep
-    // their places: each piece between them starts at its own cell.
+    // The blanks inside a run are drawn too: they have no ink, but text
+    // tools read them as the blanks between the words.
+    cairo_move_to(cr_, run.x, baseline);
+    cairo_show_text(cr_, cp437ToUtf8(run.text).c_str());
     const std::string& t = run.text;
-    size_t i = 0;
-    while (i < t.size()) {
-      if (t[i] == ' ') {
-        ++i;
-        continue;
-      }
-      size_t j = i;
-      while (j < t.size() && t[j] != ' ') ++j;
-      cairo_move_to(cr_, run.x + run.cellWidth * static_cast<double>(i), baseline);
-      cairo_show_text(cr_, cp437ToUtf8(std::string_view(t).substr(i, j - i)).c_str());
-      i = j;
-    }
     if (run.underline) {
       const double y = baseline + (run.lineHeight - f.ascent * sy) * 0.35;
       cairo_rectangle(cr_, run.x, y, run.cellWidth * static_cast<double>(t.size()),
