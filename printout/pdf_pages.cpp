@@ -20,7 +20,7 @@ constexpr const char* kFontPackage = "fonts-dejavu-core";
 // Characters the font must have: box drawing, shades, accented letters.
 constexpr FcChar32 kMustCover[] = {0x2554, 0x2502, 0x2592, 0x00E9, 0x00C7, 0x03A3};
 constexpr double kUnderlineWidth = 0.6;  // points
-constexpr double kMostStretch = 1.2;     // the font's width over its height, at most
+constexpr double kLetterBox = 10.5;      // points: the least height of the font's box
 
 struct PatternFree {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -120,11 +120,11 @@ class Drawing {
   void draw(const InkRun& run) {
     const Face& f = faces_[run.bold ? 1 : 0];
     // The font fills the cell: as wide as the cell, as high as the line (so
-    // that box-drawing characters join), but never much wider than high: at
-    // 8 lines per inch the letters keep about the height they have at 6, as
-    // a printer's did, and a font higher than the line is centred on it.
+    // that box-drawing characters join), but never lower than kLetterBox, so
+    // that at 8 lines per inch the letters keep about their height, as a
+    // printer's did; a font higher than the line is centred on it.
     const double sx = run.cellWidth / f.advance;
-    const double sy = std::max(run.lineHeight / f.height, sx / kMostStretch);
+    const double sy = std::max(run.lineHeight, kLetterBox) / f.height;
     const double baseline = run.top + (run.lineHeight - f.height * sy) / 2 + f.ascent * sy;
     cairo_set_font_face(cr_, f.face);
     cairo_matrix_t m;
