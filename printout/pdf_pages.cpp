@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "dos/bios.h"
 #include "printout/page_render.h"
@@ -60,6 +61,24 @@ struct Face {
   cairo_font_face_t* face = nullptr;
   double advance = 0.6, ascent = 0.9, height = 1.2;
 };
+
+// cairo gives every page a transparency group, though nothing on our pages
+// is transparent.  CUPS's filters move a page into a form of its own on the
+// way to a PostScript printer, and Ghostscript turns a form with such a group
+// into one bitmap of the whole page, text and all: the text can no longer be
+// read or searched, and prints blurred.  So the page's group is overwritten
+// with blanks (the same length: the file's offsets stay right).
+void dropPageGroups(std::string* pdf) {
+  static constexpr std::string_view kGroup =
+      "/Group <<\n      /Type /Group\n      /S /Transparency\n      /I true\n"
+      "      /CS /DeviceRGB\n   >>";
+  static constexpr std::string_view kPage = "<< /Type /Page ";
+  for (size_t at = pdf->find(kPage); at != std::string::npos; at = pdf->find(kPage, at + 1)) {
+    const size_t end = pdf->find("endobj", at);
+    const size_t group = pdf->find(kGroup, at);
+    if (group != std::string::npos && group < end) pdf->replace(group, kGroup.size(), kGroup.size(), ' ');
+  }
+}
 
 cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -168,6 +187,7 @@ bool writePdf(const Printout& printout, std::string* pdf, std::string* error) {
     if (!faces) *error = std::string("the font ") + kFontFamily + " could not be used";
   }
   if (!ok) pdf->clear();
+  dropPageGroups(pdf);
   return ok;
 }
 

@@ -105,6 +105,30 @@ TEST_F(PdfPages, PdftotextGivesBackThePrintedLinesAndTheDosCharacters) {
             std::regex_replace(expected, std::regex("(^|\n)(.)"), "$1 $2"));
 }
 
+TEST_F(PdfPages, TheTextSurvivesTheWayToAPostScriptPrinter) {
+  // No page has a transparency group, which makes Ghostscript print the page
+  // as one bitmap once CUPS has put it in a form of its own.
+  Printout p;
+  std::string error, pdf;
+  ASSERT_TRUE(renderPrintout("Caf\x82 total 12.50\r\n\f", epsonCodes(), Paper::kA4, &p, &error));
+  ASSERT_TRUE(writePdf(p, &pdf, &error)) << error;
+  EXPECT_EQ(pdf.find("/Transparency"), std::string::npos);
+  const std::string pdftopdf = "/usr/lib/cups/filter/pdftopdf";
+  if (!haveTool("gs") || !haveTool("ps2pdf") || !fs::exists(pdftopdf))
+    GTEST_SKIP() << "Ghostscript or CUPS's filters are missing (sudo apt-get install cups)";
+  // What CUPS does on the way to a PostScript printer (its pdftopdf filter,
+  // then Ghostscript's ps2write), and what a PDF printer (cups-pdf) makes of
+  // that.
+  const std::string path = (dir_ / "in.pdf").string(), form = (dir_ / "form.pdf").string(),
+                    ps = (dir_ / "out.ps").string(), back = (dir_ / "back.pdf").string();
+  std::ofstream(path, std::ios::binary) << pdf;
+  run("FINAL_CONTENT_TYPE=application/vnd.cups-postscript " + pdftopdf + " 1 user t 1 '' '" +
+      path + "' > '" + form + "' 2>/dev/null && gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ps2write " +
+      "-dLanguageLevel=2 -sOutputFile='" + ps + "' -c 'save pop' -f '" + form + "' && ps2pdf '" +
+      ps + "' '" + back + "'");
+  EXPECT_EQ(words(text(back)), "Caf\u00e9 total 12.50\n");
+}
+
 TEST_F(PdfPages, OnePagePerFormFeedAndTheLastPageAfterIt) {
   EXPECT_EQ(info(pdfOf("one\f\ftwo\fthree"), "Pages"), "4");
   EXPECT_EQ(info(pdfOf("one\ftwo\f"), "Pages"), "2");
