@@ -62,6 +62,12 @@ PrintEnd printPdfFile(Pc& pc, const PrintAnswers& answers) {
   });
   pages.startJob(printerCodesOf(pc));
   Pc pagePc(pc.m, pc.keyboard, pc.display, pages, pc.clock, *pc.fs);
+  // The bytes go to the page printer; the setting stays Disk, whatever
+  // ends the run (a run that ends at a wait for a key throws through here).
+  struct KeepDisk {
+    Workspace& ws;
+    ~KeepDisk() { ws.printDestination = "D"; }
+  } keep{ws};
   ws.printDestination = "P";
   const PrintEnd end = sendPrint(pagePc, answers);
   ws.printDestination = "D";
