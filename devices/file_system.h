@@ -38,6 +38,11 @@ struct FileInfo {
   FileType type = FileType::kOther;
   uint32_t mode = 0;  // the permission bits (07777)
   int64_t size = 0;
+  uint32_t owner = 0;  // the owning user's id
+  uint32_t links = 1;  // how many names the file has
+  // Which file it is: two names with the same device and inode are one file.
+  uint64_t device = 0, inode = 0;
+  int64_t modifiedNs = 0;  // when its contents last changed, in nanoseconds
 };
 
 struct DirEntry {
@@ -53,6 +58,7 @@ enum class OpenFor : uint8_t {
   kReadWrite,  // reading and writing; created when missing
   kCreateNew,  // writing a new file of mode 0600: EEXIST when the name is
                // taken, even by a symlink (never follows one)
+  kReadNoFollow,  // reading an existing file, never through a symlink (ELOOP)
 };
 
 class FileSystem {
@@ -60,6 +66,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual int open(const std::string& path, OpenFor how, int* fd) = 0;
+  // A new empty file for reading and writing that has no name and lives in
+  // memory (mode 0600, this user's); it is gone when its last descriptor is
+  // closed.  Like every open file it survives a hand-over.
+  virtual int openMemoryFile(int* fd) = 0;
   // A failed close may mean the data never reached the disk.
   virtual int close(int fd) = 0;
   // *done: the bytes moved (0 from read: the end of the file).
@@ -71,6 +81,18 @@ class FileSystem {
   virtual int sync(int fd) = 0;
   virtual int fileInfo(int fd, FileInfo* info) = 0;
   virtual int setMode(int fd, uint32_t mode) = 0;
+
+  // Creates a new file of mode 0600 for writing at path (EEXIST when the
+  // name is taken, even by a symlink) and takes a shared lock on it before
+  // it has the name, where the system allows: no one can lock it
+  // exclusively from the moment it can be seen until fd is closed.
+  virtual int createLocked(const std::string& path, int* fd) = 0;
+  // A shared lock on the open file fd, waiting while an exclusive one is
+  // held.  Held until fd is closed.
+  virtual int lockShared(int fd) = 0;
+  // An exclusive lock on fd if no one holds any lock on the file: 0, or
+  // EWOULDBLOCK when someone does.  Held until fd is closed.
+  virtual int tryLockExclusive(int fd) = 0;
 
   // With followLinks false a symlink itself is described.
   virtual int pathInfo(const std::string& path, bool followLinks, FileInfo* info) = 0;
@@ -88,6 +110,9 @@ class FileSystem {
   virtual int listDirectory(const std::string& dir, std::vector<DirEntry>* entries) = 0;
   // The mode a new file gets: 0666 less the process's umask.
   virtual uint32_t newFileMode() = 0;
+  // The id of the user this program runs as (the owner of the files it
+  // makes).
+  virtual uint32_t userId() = 0;
 };
 
 }  // namespace plix

@@ -18,10 +18,16 @@
 
 namespace plix {
 
+// Every errno a file call can return becomes one of the numbers the error
+// routine has a message for: what is refused is "write-protected" (70), what
+// is not there is "not found" (53), a device or network file system that
+// does not answer is "not ready" (71), and anything else that goes wrong on
+// the way to the disk is a disk error (57).  Only a descriptor the layer
+// does not know (52) stays a program fault.
 int dosErrorFor(int e) {
   switch (e) {
-    case ENOENT: return err::kFileNotFound;
-    case ENOTDIR: return err::kPathNotFound;
+    case ENOENT:
+    case ENOTDIR: return err::kFileNotFound;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return err::kDiskFull;
@@ -29,7 +35,15 @@ int dosErrorFor(int e) {
     case EROFS:
     case EPERM:
     case ETXTBSY:
-    case EISDIR: return err::kPermissionDenied;
+    case EISDIR:
+    case EEXIST:
+    case EXDEV:
+    case EBUSY:
+    case ENOTEMPTY:
+    case EMLINK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL: return err::kPermissionDenied;
     case EMFILE:
     case ENFILE: return err::kTooManyFiles;
     case ENAMETOOLONG:
@@ -37,10 +51,18 @@ int dosErrorFor(int e) {
     case EILSEQ: return err::kBadFileName;
     case ENXIO:
     case ENODEV: return err::kDeviceUnavailable;
-    case EEXIST: return err::kFileExists;
+    case ENOMEDIUM:
+    case ENOTCONN:
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EAGAIN:  // EWOULDBLOCK too, on Linux
+    case EDEADLK:
+    case ENOLCK: return err::kDiskNotReady;
     case EBADF: return err::kBadFileNumber;
-    case EXDEV:
-    case EBUSY: return err::kPathAccess;
     case EIO:
     default: return err::kDeviceIo;
   }
@@ -328,6 +350,16 @@ void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int rec
       hostPath.find('\0') != std::string::npos)
     raise(err::kBadFileName);
   openRecords(pc, fileNo, hostPath, recordLength, readOnly);
+}
+
+void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength) {
+  FileSlot& s = freeSlot(pc, fileNo);
+  if (recordLength < 1 || recordLength > 32767) raise(err::kIllegalFunction);
+  int fd = -1;
+  if (const int e = pc.fs->openMemoryFile(&fd)) raiseErrno(e);
+  fillSlot(s, FileMode::kRandom, fd, "(memory)");
+  s.recordLength = static_cast<uint16_t>(recordLength);
+  s.readOnly = 0;
 }
 
 void dosClose(Pc& pc, int fileNo) {

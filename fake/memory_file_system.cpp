@@ -33,7 +33,7 @@ std::string keyOf(const std::vector<std::string>& parts) {
 }  // namespace
 
 MemoryFileSystem::MemoryFileSystem() {
-  auto root = std::make_shared<Inode>();
+  auto root = newInode();
   root->type = FileType::kDirectory;
   root->mode = 0755;
   nodes_["/"] = root;
@@ -92,6 +92,26 @@ MemoryFileSystem::OpenFile* MemoryFileSystem::file(int fd) {
   return it == open_.end() ? nullptr : &it->second;
 }
 
+std::shared_ptr<MemoryFileSystem::Inode> MemoryFileSystem::newInode() {
+  auto n = std::make_shared<Inode>();
+  n->number = nextInode_++;
+  n->modified = ++clock_;
+  return n;
+}
+
+void MemoryFileSystem::describe(const Inode& n, FileInfo* info) const {
+  info->type = n.type;
+  info->mode = n.mode;
+  info->size = static_cast<int64_t>(n.bytes.size());
+  info->owner = n.owner;
+  info->links = 0;
+  for (const auto& [key, node] : nodes_)
+    if (node.get() == &n) ++info->links;
+  info->device = 1;
+  info->inode = n.number;
+  info->modifiedNs = n.modified;
+}
+
 void MemoryFileSystem::put(const std::string& path, std::shared_ptr<Inode> inode) {
   std::string key;
   if (resolve(path, false, &key) != 0) return;
@@ -99,21 +119,21 @@ void MemoryFileSystem::put(const std::string& path, std::shared_ptr<Inode> inode
 }
 
 void MemoryFileSystem::addFile(const std::string& path, std::string_view bytes, uint32_t mode) {
-  auto n = std::make_shared<Inode>();
+  auto n = newInode();
   n->bytes = std::string(bytes);
   n->mode = mode;
   put(path, n);
 }
 
 void MemoryFileSystem::addDirectory(const std::string& path, uint32_t mode) {
-  auto n = std::make_shared<Inode>();
+  auto n = newInode();
   n->type = FileType::kDirectory;
   n->mode = mode;
   put(path, n);
 }
 
 void MemoryFileSystem::addSymlink(const std::string& path, const std::string& target) {
-  auto n = std::make_shared<Inode>();
+  auto n = newInode();
   n->type = FileType::kSymlink;
   n->mode = 0777;
   n->target = target;
@@ -121,7 +141,7 @@ void MemoryFileSystem::addSymlink(const std::string& path, const std::string& ta
 }
 
 void MemoryFileSystem::addNode(const std::string& path, FileType type) {
-  auto n = std::make_shared<Inode>();
+  auto n = newInode();
   n->type = type;
   n->mode = 0666;
   put(path, n);
@@ -131,6 +151,25 @@ void MemoryFileSystem::chmod(const std::string& path, uint32_t mode) {
   std::string key;
   if (resolve(path, true, &key) != 0) return;
   if (auto n = find(key)) n->mode = mode & 07777;
+}
+
+void MemoryFileSystem::setOwner(const std::string& path, uint32_t owner) {
+  std::string key;
+  if (resolve(path, false, &key) != 0) return;
+  if (auto n = find(key)) n->owner = owner;
+}
+
+void MemoryFileSystem::touch(const std::string& path) {
+  std::string key;
+  if (resolve(path, true, &key) != 0) return;
+  if (auto n = find(key)) changed(*n);
+}
+
+bool MemoryFileSystem::isLocked(const std::string& path) const {
+  std::string key;
+  if (resolve(path, true, &key) != 0) return false;
+  const auto n = find(key);
+  return n && (n->sharedLocks > 0 || n->exclusiveLock);
 }
 
 std::string MemoryFileSystem::contents(const std::string& path) const {
@@ -164,25 +203,29 @@ std::vector<std::string> MemoryFileSystem::names(const std::string& dir) const {
 int MemoryFileSystem::open(const std::string& path, OpenFor how, int* fd) {
   std::string key;
   const bool exclusive = how == OpenFor::kCreateNew;
-  if (const int e = resolve(path, !exclusive, &key)) return e;
+  const bool noFollow = how == OpenFor::kReadNoFollow;
+  if (const int e = resolve(path, !exclusive && !noFollow, &key)) return e;
   std::shared_ptr<Inode> n = find(key);
-  const bool writing = how != OpenFor::kRead;
+  if (n && noFollow && n->type == FileType::kSymlink) return ELOOP;
+  const bool reading = how == OpenFor::kRead || noFollow;
+  const bool writing = !reading;
   if (n && exclusive) return EEXIST;
   if (n && n->type == FileType::kDirectory && writing) return EISDIR;
   if (n && writing && !(n->mode & 0200)) return EACCES;
   if (n && !writing && !(n->mode & 0400)) return EACCES;
   if (!n) {
-    if (how == OpenFor::kRead) return ENOENT;
+    if (reading) return ENOENT;
     if (const int e = parentWritable(key)) return e;
-    n = std::make_shared<Inode>();
+    n = newInode();
     n->mode = exclusive ? 0600 : newFileMode();
     nodes_[key] = n;
   } else if (how == OpenFor::kWrite && n->type == FileType::kRegular) {
     n->bytes.clear();
+    changed(*n);
   }
   OpenFile f;
   f.inode = n;
-  f.readable = how == OpenFor::kRead || how == OpenFor::kReadWrite;
+  f.readable = reading || how == OpenFor::kReadWrite;
   f.writable = writing;
   f.append = how == OpenFor::kAppend;
   *fd = nextFd_++;
@@ -190,7 +233,24 @@ int MemoryFileSystem::open(const std::string& path, OpenFor how, int* fd) {
   return 0;
 }
 
-int MemoryFileSystem::close(int fd) { return open_.erase(fd) ? 0 : EBADF; }
+int MemoryFileSystem::openMemoryFile(int* fd) {
+  OpenFile f;
+  f.inode = newInode();  // in no directory: it has no name
+  f.inode->mode = 0600;
+  f.readable = f.writable = true;
+  *fd = nextFd_++;
+  open_[*fd] = f;
+  return 0;
+}
+
+int MemoryFileSystem::close(int fd) {
+  OpenFile* f = file(fd);
+  if (!f) return EBADF;
+  if (f->lock == 1) --f->inode->sharedLocks;
+  if (f->lock == 2) f->inode->exclusiveLock = false;
+  open_.erase(fd);
+  return 0;
+}
 
 int MemoryFileSystem::read(int fd, void* buf, size_t n, size_t* done) {
   OpenFile* f = file(fd);
@@ -234,6 +294,7 @@ int MemoryFileSystem::writeAt(int fd, const void* buf, size_t n, int64_t at, siz
   if (bytes.size() < static_cast<size_t>(at) + n) bytes.resize(static_cast<size_t>(at) + n, '\0');
   std::memcpy(bytes.data() + at, buf, n);
   *done = n;
+  changed(*f->inode);
   return 0;
 }
 
@@ -242,9 +303,7 @@ int MemoryFileSystem::sync(int fd) { return file(fd) ? 0 : EBADF; }
 int MemoryFileSystem::fileInfo(int fd, FileInfo* info) {
   OpenFile* f = file(fd);
   if (!f) return EBADF;
-  info->type = f->inode->type;
-  info->mode = f->inode->mode;
-  info->size = static_cast<int64_t>(f->inode->bytes.size());
+  describe(*f->inode, info);
   return 0;
 }
 
@@ -255,14 +314,39 @@ int MemoryFileSystem::setMode(int fd, uint32_t mode) {
   return 0;
 }
 
+int MemoryFileSystem::createLocked(const std::string& path, int* fd) {
+  if (const int e = open(path, OpenFor::kCreateNew, fd)) return e;
+  return lockShared(*fd);
+}
+
+int MemoryFileSystem::lockShared(int fd) {
+  OpenFile* f = file(fd);
+  if (!f) return EBADF;
+  if (f->lock != 0) return 0;
+  // One process: an exclusive lock held here would never be let go.
+  if (f->inode->exclusiveLock) return EDEADLK;
+  ++f->inode->sharedLocks;
+  f->lock = 1;
+  return 0;
+}
+
+int MemoryFileSystem::tryLockExclusive(int fd) {
+  OpenFile* f = file(fd);
+  if (!f) return EBADF;
+  if (f->lock == 2) return 0;
+  if (f->inode->exclusiveLock || f->inode->sharedLocks > (f->lock == 1 ? 1 : 0)) return EWOULDBLOCK;
+  if (f->lock == 1) --f->inode->sharedLocks;
+  f->inode->exclusiveLock = true;
+  f->lock = 2;
+  return 0;
+}
+
 int MemoryFileSystem::pathInfo(const std::string& path, bool followLinks, FileInfo* info) {
   std::string key;
   if (const int e = resolve(path, followLinks, &key)) return e;
   const auto n = find(key);
   if (!n) return ENOENT;
-  info->type = n->type;
-  info->mode = n->mode;
-  info->size = static_cast<int64_t>(n->bytes.size());
+  describe(*n, info);
   return 0;
 }
 
@@ -294,6 +378,7 @@ int MemoryFileSystem::rename(const std::string& from, const std::string& to, boo
   if (const int e = parentWritable(dst)) return e;
   if (src == dst) return 0;
   const auto old = find(dst);
+  if (old == n) return 0;  // two names of one file: nothing happens, as rename(2) says
   if (old && !replace) return EEXIST;
   if (old && old->type == FileType::kDirectory) return EISDIR;
   if (n->type == FileType::kDirectory) return EINVAL;  // not needed by the DOS layer
@@ -385,6 +470,11 @@ int FailingFileSystem::open(const std::string& path, OpenFor how, int* fd) {
   return base_.open(path, how, fd);
 }
 
+int FailingFileSystem::openMemoryFile(int* fd) {
+  if (const int e = fault(FsCall::kOpen)) return e;
+  return base_.openMemoryFile(fd);
+}
+
 int FailingFileSystem::close(int fd) {
   const int e = fault(FsCall::kClose);
   const int closed = base_.close(fd);  // released even when the close fails
@@ -436,6 +526,21 @@ int FailingFileSystem::fileInfo(int fd, FileInfo* info) {
 int FailingFileSystem::setMode(int fd, uint32_t mode) {
   if (const int e = fault(FsCall::kSetMode)) return e;
   return base_.setMode(fd, mode);
+}
+
+int FailingFileSystem::createLocked(const std::string& path, int* fd) {
+  if (const int e = fault(FsCall::kCreateLocked)) return e;
+  return base_.createLocked(path, fd);
+}
+
+int FailingFileSystem::lockShared(int fd) {
+  if (const int e = fault(FsCall::kLockShared)) return e;
+  return base_.lockShared(fd);
+}
+
+int FailingFileSystem::tryLockExclusive(int fd) {
+  if (const int e = fault(FsCall::kTryLockExclusive)) return e;
+  return base_.tryLockExclusive(fd);
 }
 
 int FailingFileSystem::pathInfo(const std::string& path, bool followLinks, FileInfo* info) {

@@ -6,7 +6,11 @@
 // which is also the current directory.  Permissions are those of an ordinary
 // user, for everyone, root included: a file without the owner's write bit
 // cannot be opened for writing, and a directory without it takes no new,
-// renamed or removed name.  New files get 0666 less the umask (022).
+// renamed or removed name.  New files get 0666 less the umask (022).  Files
+// belong to user 1000, the user the file system runs as, unless a test
+// gives one to another (setOwner).  Locks are kept per file, as flock keeps
+// them; a file's modification time is a counter that every change of its
+// bytes (and touch) moves on.
 //
 // FailingFileSystem wraps another file system and fails calls on request:
 // the n-th call of all (so that a test can fail every call in turn), the
@@ -36,6 +40,11 @@ class MemoryFileSystem final : public FileSystem {
   void addSymlink(const std::string& path, const std::string& target);
   void addNode(const std::string& path, FileType type);  // a FIFO or device
   void chmod(const std::string& path, uint32_t mode);
+  void setOwner(const std::string& path, uint32_t owner);
+  // The file's contents count as changed (its modification time moves on).
+  void touch(const std::string& path);
+  // Whether an exclusive lock could be taken on the file now.
+  bool isLocked(const std::string& path) const;
 
   // Looking: the bytes of a regular file (through symlinks; empty when there
   // is none), whether a name is there (a symlink itself counts), a name's
@@ -47,6 +56,7 @@ class MemoryFileSystem final : public FileSystem {
   int openCount() const { return static_cast<int>(open_.size()); }
 
   int open(const std::string& path, OpenFor how, int* fd) override;
+  int openMemoryFile(int* fd) override;
   int close(int fd) override;
   int read(int fd, void* buf, size_t n, size_t* done) override;
   int write(int fd, const void* buf, size_t n, size_t* done) override;
@@ -55,6 +65,9 @@ class MemoryFileSystem final : public FileSystem {
   int sync(int fd) override;
   int fileInfo(int fd, FileInfo* info) override;
   int setMode(int fd, uint32_t mode) override;
+  int createLocked(const std::string& path, int* fd) override;
+  int lockShared(int fd) override;
+  int tryLockExclusive(int fd) override;
   int pathInfo(const std::string& path, bool followLinks, FileInfo* info) override;
   int readLink(const std::string& path, std::string* target) override;
   int mayWrite(const std::string& path) override;
@@ -63,6 +76,9 @@ class MemoryFileSystem final : public FileSystem {
   int remove(const std::string& path) override;
   int listDirectory(const std::string& dir, std::vector<DirEntry>* entries) override;
   uint32_t newFileMode() override { return 0644; }
+  uint32_t userId() override { return kUser; }
+
+  static constexpr uint32_t kUser = 1000;
 
  private:
   // A file, directory, symlink or node; the names of a hard-linked file
@@ -72,12 +88,21 @@ class MemoryFileSystem final : public FileSystem {
     uint32_t mode = 0644;
     std::string bytes;   // regular files
     std::string target;  // symlinks
+    uint32_t owner = kUser;
+    uint64_t number = 0;   // the inode number
+    int64_t modified = 0;  // the modification counter
+    int sharedLocks = 0;
+    bool exclusiveLock = false;
   };
   struct OpenFile {
     std::shared_ptr<Inode> inode;
     size_t pos = 0;
     bool readable = false, writable = false, append = false;
+    int lock = 0;  // 0 none, 1 shared, 2 exclusive
   };
+  std::shared_ptr<Inode> newInode();
+  void describe(const Inode& n, FileInfo* info) const;
+  void changed(Inode& n) { n.modified = ++clock_; }
 
   // The key of a path ("/a/b"): "." and ".." applied, symlinks followed in
   // the directories (and in the last component with followLast).  0 or an
@@ -93,12 +118,15 @@ class MemoryFileSystem final : public FileSystem {
   std::map<std::string, std::shared_ptr<Inode>> nodes_;
   std::map<int, OpenFile> open_;
   int nextFd_ = 3;
+  uint64_t nextInode_ = 1;
+  int64_t clock_ = 0;
 };
 
 // The calls a FailingFileSystem tells apart.
 enum class FsCall {
   kOpen, kClose, kRead, kWrite, kReadAt, kWriteAt, kSync, kFileInfo, kSetMode,
   kPathInfo, kReadLink, kMayWrite, kRename, kLink, kRemove, kListDirectory,
+  kCreateLocked, kLockShared, kTryLockExclusive,
 };
 
 class FailingFileSystem final : public FileSystem {
@@ -118,6 +146,7 @@ class FailingFileSystem final : public FileSystem {
   long calls(FsCall call) const { return kindCalls_[static_cast<int>(call)]; }
 
   int open(const std::string& path, OpenFor how, int* fd) override;
+  int openMemoryFile(int* fd) override;
   int close(int fd) override;
   int read(int fd, void* buf, size_t n, size_t* done) override;
   int write(int fd, const void* buf, size_t n, size_t* done) override;
@@ -126,6 +155,9 @@ class FailingFileSystem final : public FileSystem {
   int sync(int fd) override;
   int fileInfo(int fd, FileInfo* info) override;
   int setMode(int fd, uint32_t mode) override;
+  int createLocked(const std::string& path, int* fd) override;
+  int lockShared(int fd) override;
+  int tryLockExclusive(int fd) override;
   int pathInfo(const std::string& path, bool followLinks, FileInfo* info) override;
   int readLink(const std::string& path, std::string* target) override;
   int mayWrite(const std::string& path) override;
@@ -134,9 +166,10 @@ class FailingFileSystem final : public FileSystem {
   int remove(const std::string& path) override;
   int listDirectory(const std::string& dir, std::vector<DirEntry>* entries) override;
   uint32_t newFileMode() override { return base_.newFileMode(); }
+  uint32_t userId() override { return base_.userId(); }
 
  private:
-  static constexpr int kKinds = static_cast<int>(FsCall::kListDirectory) + 1;
+  static constexpr int kKinds = static_cast<int>(FsCall::kTryLockExclusive) + 1;
   // Counts the call; its injected error, or 0 to pass it on.
   int fault(FsCall call);
   // The bytes of an n-byte write that fit the limit (n when unlimited).

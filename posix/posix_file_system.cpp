@@ -2,10 +2,13 @@
 // (see devices/file_system.h for the contract).
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "posix/posix_file_system.h"
 
@@ -25,6 +28,26 @@ void describe(const struct stat& st, FileInfo* info) {
   info->type = typeOf(st.st_mode);
   info->mode = static_cast<uint32_t>(st.st_mode & 07777);
   info->size = static_cast<int64_t>(st.st_size);
+  info->owner = static_cast<uint32_t>(st.st_uid);
+  info->links = static_cast<uint32_t>(st.st_nlink);
+  info->device = static_cast<uint64_t>(st.st_dev);
+  info->inode = static_cast<uint64_t>(st.st_ino);
+  info->modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// flock, EINTR retried.
+int lockFile(int fd, int how) {
+  for (;;) {
+    if (::flock(fd, how) == 0) return 0;
+    if (errno != EINTR) return errno == EAGAIN ? EWOULDBLOCK : errno;
+  }
+}
+
+// The directory part of a path, for O_TMPFILE ("." for a bare name).
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A system call's result as the interface gives it: 0 or errno.
@@ -32,6 +55,13 @@ int status(long result) { return result < 0 ? errno : 0; }
 
 class PosixFileSystem final : public FileSystem {
  public:
+  int openMemoryFile(int* fd) override {
+    const int got = ::memfd_create("plix-file", 0);  // no MFD_CLOEXEC: as open()
+    if (got < 0) return errno;
+    ::fchmod(got, 0600);
+    *fd = got;
+    return 0;
+  }
   int open(const std::string& path, OpenFor how, int* fd) override {
     // O_NONBLOCK: opening a FIFO never waits for the other end; the DOS
     // layer refuses anything but a regular file after the open, and on a
@@ -40,6 +70,7 @@ class PosixFileSystem final : public FileSystem {
     mode_t mode = 0666;
     switch (how) {
       case OpenFor::kRead: flags |= O_RDONLY; break;
+      case OpenFor::kReadNoFollow: flags |= O_RDONLY | O_NOFOLLOW; break;
       case OpenFor::kWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
       case OpenFor::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
       case OpenFor::kReadWrite: flags |= O_RDWR | O_CREAT; break;
@@ -96,6 +127,45 @@ class PosixFileSystem final : public FileSystem {
   int setMode(int fd, uint32_t mode) override {
     return status(::fchmod(fd, static_cast<mode_t>(mode & 07777)));
   }
+
+  int createLocked(const std::string& path, int* fd) override {
+    // An unnamed file in the directory, locked, then given its name: it is
+    // never seen unlocked.  Where the file system has no unnamed files (or
+    // /proc is not there to name one by), the named file is created and
+    // locked at once.
+    int got = -1;
+    do {
+      got = ::open(directoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_NOCTTY, 0600);
+    } while (got < 0 && errno == EINTR);
+    if (got >= 0) {
+      if (const int e = lockFile(got, LOCK_SH)) {
+        ::close(got);
+        return e;
+      }
+      const std::string self = "/proc/self/fd/" + std::to_string(got);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        *fd = got;
+        return 0;
+      }
+      const int e = errno;
+      ::close(got);
+      if (e != ENOENT && e != EPERM && e != EOPNOTSUPP && e != EXDEV) return e;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+      return errno;
+    }
+    if (const int e = open(path, OpenFor::kCreateNew, &got)) return e;
+    if (const int e = lockFile(got, LOCK_SH)) {
+      ::close(got);
+      ::unlink(path.c_str());
+      return e;
+    }
+    *fd = got;
+    return 0;
+  }
+
+  int lockShared(int fd) override { return lockFile(fd, LOCK_SH); }
+
+  int tryLockExclusive(int fd) override { return lockFile(fd, LOCK_EX | LOCK_NB); }
 
   int pathInfo(const std::string& path, bool followLinks, FileInfo* info) override {
     struct stat st;
@@ -174,6 +244,8 @@ class PosixFileSystem final : public FileSystem {
     ::umask(mask);
     return static_cast<uint32_t>(0666 & ~mask);
   }
+
+  uint32_t userId() override { return static_cast<uint32_t>(::geteuid()); }
 
  private:
   template <typename Call>

@@ -3,6 +3,7 @@
 // left), what a name may stand for (mode, symlink, read-only, FIFO, device,
 // directory), and writers that meet in one directory.
 #include "dos/dos_replace.h"
+#include "posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -81,9 +83,20 @@ TEST(DosReplace, EveryCallFailedInTurnLeavesTheOldFilesWhole) {
         EXPECT_EQ(memory.contents("/OTHER.TXT"), "untouched");
         if (raised != 0) {
           EXPECT_EQ(raised, error == ENOSPC ? err::kDiskFull : err::kDeviceIo);
-          EXPECT_EQ(memory.names("/"), before);  // no temporary, nothing new
           EXPECT_EQ(memory.contents("/ONE.CAL"), c.oldFile ? kOld : "");
-          EXPECT_EQ(memory.contents("/ONE.BAK"), c.oldBackup ? kOlder : "");
+          // The backup is put in place before the new file: a fault in the
+          // very last step leaves it holding the old file, as the name does.
+          const bool backupInPlace = c.oldFile && *c.backupName &&
+                                     memory.contents("/ONE.BAK") == kOld;
+          std::vector<std::string> expected = before;
+          if (backupInPlace && !c.oldBackup) {
+            expected.push_back("ONE.BAK");
+            std::sort(expected.begin(), expected.end());
+          }
+          EXPECT_EQ(memory.names("/"), expected);  // no temporary, nothing new
+          if (!backupInPlace) {
+            EXPECT_EQ(memory.contents("/ONE.BAK"), c.oldBackup ? kOlder : "");
+          }
           if (c.oldFile) {
             EXPECT_EQ(memory.modeOf("/ONE.CAL"), 0640u);
           }
@@ -205,10 +218,12 @@ TEST(DosReplace, TwoWritersOfOneNameNeverMix) {
 
 // ---- on the operating system's file system -----------------------------------
 
+// What only a real disk shows: modes, symlinks, FIFOs and devices, the
+// file-size limit.
 class HostReplace : public ::testing::Test {
  protected:
   testsupport::ScratchDir dir;
-  TestPc t;
+  TestPc t{posixFileSystem()};
   void TearDown() override {
     for (int n = 1; n <= kMaxFileNumbers; ++n) dosClose(t.pc, n);
   }
