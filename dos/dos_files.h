@@ -47,6 +47,9 @@ void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int rec
 // handed in a private directory; never a typed name): for reading, or for
 // writing a new file (created exclusively, mode 0600; 58 when it exists).
 void dosOpenHostText(Pc& pc, int fileNo, const std::string& hostPath, bool forWriting);
+// A record file in memory with no name, empty at first (the host's record
+// buffer): it lasts while a program of the session has it open.
+void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength);
 // Closing a number that is not open is no error.  Closing a replacement not
 // yet committed (dos/dos_replace.h) removes its temporary file.
 void dosClose(Pc& pc, int fileNo);
@@ -69,8 +72,9 @@ bool dosReadNextLine(Pc& pc, int fileNo, std::string* line);
 bool dosReadNextLine(Pc& pc, int fileNo, Text* line);
 // The next count lines, as dosReadNextLine reads them, into *lines[0] ..
 // *lines[count - 1]; returns how many were read (fewer only at the end of
-// the file).
-int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count);
+// the file).  *cutLines (optional) is raised by one for each line that was
+// longer than a text and so cut.
+int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count, int* cutLines = nullptr);
 void dosWrite(Pc& pc, int fileNo, std::string_view text);      // no line end
 void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
 
