@@ -2,6 +2,7 @@
 // written in the language (see formula_import.h).
 #include "workbook/formula_import.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -294,7 +295,19 @@ class Emitter {
  public:
   explicit Emitter(const ImportShift& shift) : shift_(shift) {}
 
+  // Each node is written once (the shapes below look at a node's text more
+  // than once); a text far longer than any entry ends the translation.
   Lang emit(const Node& n) {
+    auto it = memo_.find(&n);
+    if (it != memo_.end()) return it->second;
+    Lang l = write(n);
+    if (l.text.size() > 10 * kMaxImportedEntry) refuse();
+    memo_.emplace(&n, l);
+    return l;
+  }
+
+ private:
+  Lang write(const Node& n) {
     switch (n.kind) {
       case Node::kNumber: return {numberText(n.text), kOperand};
       case Node::kRef: return {cellName(n.a), kOperand};
@@ -308,7 +321,6 @@ class Emitter {
     refuse();
   }
 
- private:
   std::string cellName(const Ref& r) {
     const int col = r.col + shift_.moveCols + (r.absCol ? 0 : shift_.sharedCols);
     const int row = r.row + shift_.moveRows + (r.absRow ? 0 : shift_.sharedRows);
@@ -554,6 +566,7 @@ class Emitter {
   }
 
   const ImportShift& shift_;
+  std::map<const Node*, Lang> memo_;
 };
 
 }  // namespace

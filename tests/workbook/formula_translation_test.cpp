@@ -227,6 +227,13 @@ TEST(FormulaTranslation, DeepOrLongFormulasAreRefusedNotOverflowed) {
   std::string wide = "A1";
   for (int i = 0; i < 60; ++i) wide += "+A1";
   EXPECT_FALSE(importFormula(wide, {}, &entry));  // longer than an entry
+  // A long chain of subtractions: each node is written once (the fuzz target
+  // found a translation that wrote them again and again, for ever).
+  std::string chain = "A1";
+  for (int i = 0; i < 200; ++i) chain += "--B1*TRUNC(A1/B1)";
+  EXPECT_FALSE(importFormula(chain, {}, &entry));
+  ASSERT_TRUE(importFormula("A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1", {}, &entry));
+  EXPECT_EQ(entry, "A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1");
 }
 
 }  // namespace
