@@ -17,7 +17,7 @@
 // host's files: the directory of IN is its drive I:, that of OUT its drive O:
 // (PLIX_DRIVE_I and PLIX_DRIVE_O of this process only), so that IN and OUT
 // are read and written by the DOS layer's rules; OUT is written through a
-// temporary file beside it (platform/dos_replace.h) and replaces the old
+// temporary file beside it (dos/dos_replace.h) and replaces the old
 // file only when complete.  Every message the conversion would show on the
 // message rows goes to the error stream, one line each, as the user answers
 // it with ENTER; so does a line for what could not come over.

@@ -3,7 +3,7 @@
 // directory the files handed to it live in.
 //
 // The helper is the binary of that name in the directory of the running
-// binary (platform/handover.h).  It starts with the environment kept, its
+// binary (posix/handover.h).  It starts with the environment kept, its
 // input from /dev/null, its output to /dev/null, its error stream into a
 // pipe that is read (up to kHelperErrorBytes) while it runs, none of this
 // program's other files (the machine, the session lock) and the default
