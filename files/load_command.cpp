@@ -232,7 +232,7 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
   dosClose(pc, ws.fileNo);
   rebuildTitles(ws);
   ws.bordersDrawn = ws.falseValue;
-  ws.sheetName = name;
+  ws.sheetName = sheetNameOfLoaded(name, ws.defaultExt.view());
   ws.redrawPending = 1;
   return LoadOutcome::kLoaded;
 }

@@ -80,7 +80,7 @@ void saveCommand(Pc& pc) {
       if (saveSideFormat(pc, name, kind, backup) == SideStep::kDone) return;
       continue;
     }
-    saveSheetFile(pc, name, backup);
+    if (saveSheetFile(pc, name, backup)) pc.ws.msgText = savedNotice(pc, name);
     return;
   }
 }
