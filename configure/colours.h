@@ -1,7 +1,7 @@
 // configure/colours.h: the sixteen colour names, the ten colour roles, the
 // background and foreground steps of the Color entry, and that entry's
 // dialogue.  The names and the steps are shared with the profile writer and
-// the profile reader (host/profile_reader.h).
+// the profile reader (configure/profile_reader.h).
 //
 // A colour attribute is background * 16 + foreground: background 0..7,
 // foreground 0..15, never 0 as a whole.

@@ -26,6 +26,8 @@ namespace plix {
 inline constexpr int kMaxCells = 16384;       // cells in a sheet, at most
 inline constexpr int kMaxColsLimit = 255;     // columns "A" .. "IU"
 inline constexpr int kMaxRowsLimit = 9999;
+inline constexpr int kMinScreenWidth = 40, kMaxScreenWidth = 132;
+inline constexpr int kMinScreenLines = 7, kMaxScreenLines = 32;
 inline constexpr int kPathWords = 16;         // pathWord(1..16)
 inline constexpr int kTransSlots = 50;        // key and print translation tables
 inline constexpr int kInterruptKeys = 17;     // interruptKeys(1..17)

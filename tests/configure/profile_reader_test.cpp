@@ -1,7 +1,7 @@
 // Reading a profile at start: every line the writer writes comes back as
 // the same settings, bad lines are reported and change nothing, and the
 // start-up option names the file.
-#include "host/profile_reader.h"
+#include "configure/profile_reader.h"
 
 #include <gtest/gtest.h>
 
