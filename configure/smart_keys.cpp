@@ -24,11 +24,7 @@ constexpr int kLastRowAfter = 227;  // Down from beyond here wraps to the first 
 constexpr char kRightMark = 16, kLeftMark = 17;
 
 void put(Pc& pc, int row, int col, std::string_view text) {
-  Workspace& ws = pc.ws;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = static_cast<int16_t>(col);
-  ws.prtText = text;
-  printDisplay(pc);
+  printAt(pc, row, col, text, pc.ws.displayColor);
 }
 
 // Steps 1 to 3: the list of the keys and the question.

@@ -75,12 +75,7 @@ int messageFor(int code) {
 }
 
 void noticeLine(Pc& pc, int row, std::string_view text) {
-  Workspace& ws = pc.ws;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = kTextColumn;
-  ws.scrColor = ws.cursorColor;
-  ws.prtText = text;
-  printText(pc);
+  printAt(pc, row, kTextColumn, text, pc.ws.cursorColor);
   ERASEOL(pc);  // nothing of an earlier message stays behind the notice
 }
 
