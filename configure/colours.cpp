@@ -20,6 +20,14 @@ constexpr std::array<std::string_view, 16> kNames = {
     "Brown", "White",      "Gray",        "Light Blue", "Light Green", "Light Cyan",
     "Light Red", "Light Magenta", "Yellow", "Bright White"};
 
+// A colour the Color entry sets, chosen by its key.
+struct ColourRole {
+  char key;                    // the key that chooses it
+  const char* echo;            // the word shown on the entry row
+  int16_t Workspace::*member;  // the colour it sets
+};
+
+// B D M E C H P 1 2 3, in that order.
 constexpr ColourRole kRoles[] = {
     {'B', "Border,", &Workspace::borderColor},   {'D', "Display,", &Workspace::displayColor},
     {'M', "Message,", &Workspace::messageColor}, {'E', "Entry,", &Workspace::entryColor},
@@ -112,7 +120,6 @@ int stepForeground(int attribute) {
   return a;
 }
 
-std::span<const ColourRole> colourRoles() { return kRoles; }
 
 void colorEntry(Pc& pc) {
   Workspace& ws = pc.ws;
