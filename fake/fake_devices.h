@@ -25,6 +25,11 @@ class FakeKeyboard : public Keyboard {
     keys_.pop_front();
     return true;
   }
+  bool peek(Machine&, KeyStroke* key) override {
+    if (keys_.empty()) return false;
+    *key = keys_.front();
+    return true;
+  }
   void waitForKey(Machine&) override {
     if (keys_.empty()) throw RunEnded{3};
   }
@@ -46,6 +51,11 @@ class EnterKeyboard : public Keyboard {
     *key = {13, 28};
     return true;
   }
+  bool peek(Machine&, KeyStroke* key) override {
+    if (!waiting_) return false;
+    *key = {13, 28};
+    return true;
+  }
   void waitForKey(Machine&) override { waiting_ = true; }
 
  private:
@@ -55,7 +65,9 @@ class EnterKeyboard : public Keyboard {
 class NullDisplay : public Display {
  public:
   void present(const Machine&) override { ++presents; }
+  bool colours() const override { return colour; }
   long presents = 0;
+  bool colour = true;  // what colours() answers
 };
 
 class FakePrinter : public Printer {

@@ -307,7 +307,11 @@ TEST_F(LoadTest, OtherKeysWhileLoadingAreKeptForLater) {
   c.keyboard.pressDuringWork("x", 2);
   LOAD(c.pc);
   EXPECT_EQ(cellCount(c.ws), 17);
-  EXPECT_EQ(c.ws.keyQueue, "x");
+  // The key waits on the keyboard, first in line for the next prompt.
+  EXPECT_TRUE(c.ws.keyQueue.empty());
+  KeyStroke next;
+  ASSERT_TRUE(c.keyboard.poll(*c.t.machine, &next));
+  EXPECT_EQ(next.ch, 'x');
 }
 
 TEST_F(LoadTest, SheetChangedIsLeftAsItWas) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_pc.h"
+
 namespace plix {
 namespace {
 
@@ -36,6 +38,24 @@ TEST(StartSettings, TheProfileOption) {
     EXPECT_EQ(file, c.file);
     ASSERT_EQ(argc, static_cast<int>(c.rest.size()));
     for (int i = 0; i < argc; ++i) EXPECT_EQ(argv[static_cast<size_t>(i)], c.rest[static_cast<size_t>(i)]);
+  }
+}
+
+TEST(StartSettings, AScreenWithoutColoursRunsMonochrome) {
+  for (bool colour : {true, false}) {
+    TestPc t;
+    t.display.colour = colour;
+    t.ws.monochrome = t.ws.falseValue;
+    t.ws.cursorShapeAdjust = t.ws.falseValue;
+    applyStartSettings(t.pc, "");
+    EXPECT_EQ(isTrue(t.ws, t.ws.monochrome), !colour);
+    EXPECT_EQ(isTrue(t.ws, t.ws.cursorShapeAdjust), !colour);
+    EXPECT_EQ(t.machine->pc.videoMode, colour ? 3 : 2);  // 80 columns, grey without colours
+    if (!colour) {
+      // The cursor lines of a monochrome screen.
+      EXPECT_EQ(t.ws.cursorTop, 11);
+      EXPECT_EQ(t.ws.cursorBottom, 12);
+    }
   }
 }
 
