@@ -45,8 +45,9 @@ const ColourRole* roleOfKey(int key) {
   return nullptr;
 }
 
-// Step 2: the path with the role's word, message 63, and the sample in the
-// role's own attribute behind the word; the rest of the row is blanked.
+// The role chosen: the path with the role's word, the message that asks for
+// the colour, and the sample in the role's own attribute behind the word;
+// the rest of the row is blanked.
 void showSample(Pc& pc, const ColourRole& role) {
   Workspace& ws = pc.ws;
   showConfigurePath(pc, "Color");
@@ -54,18 +55,14 @@ void showSample(Pc& pc, const ColourRole& role) {
   ws.inputCol = ws.scrCol;
   ws.msgNo = msg::kConfigureColorStep;
   showMessage(pc);
-  ws.scrRow = ws.entryRow;
-  ws.scrCol = ws.inputCol;
-  ws.prtText = colourText(ws.*role.member, " on ");
-  ws.scrColor = ws.*role.member;
-  printText(pc);
+  printAt(pc, ws.entryRow, ws.inputCol, colourText(ws.*role.member, " on "), ws.*role.member);
   ERASEOL(pc);
   ws.scrCol = ws.inputCol;
   POSCURSR(pc);
   cursorOn(pc);
 }
 
-// Step 6: the change on the screen at once.
+// A colour changed: the change shows on the screen at once.
 void showChange(Pc& pc) {
   Workspace& ws = pc.ws;
   if (ws.displayMode == 1) {

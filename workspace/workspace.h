@@ -1,8 +1,8 @@
 // workspace/workspace.h: the workspace record, the one body of state that the
 // main program (plix2) and the command programs (plix3, plix4) share.
 //
-// Every member keeps the name the system's documents give it, so one search
-// finds the word in code, tests and notes.  The record is a plain, trivially
+// Every member keeps one name everywhere (the conventions' name for it), so
+// one search finds the word in code, tests and notes.  The record is a plain, trivially
 // copyable struct of fixed-size fields (integers are 16-bit signed, flags hold
 // exactly 1 or 0, texts are plix::Text, arrays have their maximum size and are
 // indexed from 1 where the field comment says so: element 0 is then unused).  It
