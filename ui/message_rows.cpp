@@ -35,8 +35,8 @@ MessageLine lineFromText(std::string_view text) {
   return l;
 }
 
-// Step 4 of the message display: the line's first k characters from column
-// 6 of scrRow, then the row erased from column (length + 6).
+// One row of a message: the line's first k characters from column 6 of
+// scrRow, then the row erased from column (length + 6).
 void showLine(Pc& pc, const MessageLine& line) {
   Workspace& ws = pc.ws;
   int k = std::min(line.length, ws.scrWidth - 5);
