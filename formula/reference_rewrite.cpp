@@ -218,6 +218,17 @@ ReferenceCount rewriteReferences(std::string_view text, const SheetChange& chang
   return n;
 }
 
+bool followBlock(const SheetChange& change, int* col1, int* row1, int* col2, int* row2) {
+  Cell a{*col1, *row1}, b{*col2, *row2};
+  const Fate fate = mapRange(change, &a, &b);
+  if (fate == Fate::kDeleted || fate == Fate::kOffSheet) return false;
+  *col1 = a.col;
+  *row1 = a.row;
+  *col2 = b.col;
+  *row2 = b.row;
+  return true;
+}
+
 ReferenceCount rewriteCurrentFormula(Pc& pc, const SheetChange& change) {
   Workspace& ws = pc.ws;
   if (ws.cellType != ws.typeFormula || ws.cellHasExtRef != 0) return {};

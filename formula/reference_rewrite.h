@@ -84,6 +84,12 @@ inline constexpr std::string_view kDeletedReference = "ERR";
 ReferenceCount rewriteReferences(std::string_view text, const SheetChange& change,
                                  std::string* out);
 
+// Where a block of cells, corners (col1, row1) and (col2, row2), stands
+// after the change, by the rules for a range: false when it was deleted (or
+// for kCopy moved off the sheet), the corners then unchanged.  The host uses
+// it for the frozen titles.
+bool followBlock(const SheetChange& change, int* col1, int* row1, int* col2, int* row2);
+
 // For the current cell (a formula read by RETRIEVE): rewrites cellText and
 // translates it again into cellCompiled (empty without keepCompiled, or when
 // the text no longer translates), ready for UPDATE.  A cell with an external

@@ -1,6 +1,7 @@
 // host/host.cpp: plix2's start, its key loop, the slash menu and quitting.
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "host/help.h"
 #include "host/recalc.h"
 #include "host/recovery.h"
+#include "host/sheet_commands.h"
 #include "host/undo.h"
 #include "host/sheet_view.h"
 #include "host/start_settings.h"
@@ -47,7 +49,8 @@ constexpr const char* kHelp =
     "  --help             this text\n"
     "\n"
     "The slash key opens the menu: A Arrange, L Load, S Save (plix4), C Configure,\n"
-    "P Print (plix3), U Undo, Q Quit.\n"
+    "P Print (plix3); the host's own I Insert, D Delete, R Replicate, M Move,\n"
+    "B Blank, W Width, F Format, G Go to; U Undo, Q Quit.\n"
     "\n"
     "Environment:\n"
     "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
@@ -63,7 +66,21 @@ constexpr const char* kHelp =
     "\n"
     "Keys (F1 shows them in the program too):\n";
 
+// The menu's two rows: the command programs' letters, then the host's own.
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
+constexpr const char* kMenuMore = "I Insert D Delete R Replicate M Move B Blank W Width F Format G Goto";
+
+void showMenu(Pc& pc) {
+  Workspace& ws = pc.ws;
+  ws.msgText = kMenu;
+  showMessage(pc);
+  const std::string more(kMenuMore);
+  ws.scrRow = static_cast<int16_t>(ws.messageRow + 1);
+  ws.scrCol = 6;
+  ws.scrColor = ws.messageColor;
+  ws.prtText = more.substr(0, static_cast<size_t>(std::max(0, ws.scrWidth - 6)));
+  printText(pc);
+}
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
@@ -98,8 +115,8 @@ int undoneMessage(const std::string& label) {
   return msg::kUndoneEntry;
 }
 
-// Alt+Backspace and /U: the state before the last Arrange, Load, Configure or
-// entry comes back, once.
+// Alt+Backspace and /U: the state before the last Arrange, Load, Configure,
+// sheet command or entry comes back, once.
 void undoLast(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   std::string label;
@@ -115,13 +132,26 @@ void undoLast(Pc& pc, HostFiles& files) {
   ws.bordersDrawn = ws.falseValue;
   ws.redrawPending = 1;
   ws.msgNo = static_cast<int16_t>(undoneMessage(label));
+  if (label.rfind(kUndoSheetCommand, 0) == 0)  // "/" and the command's name
+    ws.msgText = messageWithText(pc, msg::kUndoneSheetCommand, label.substr(1));
+}
+
+// The host's own commands that change the sheet (host/sheet_commands.h):
+// the state before them is kept for undo, and the values are made fresh.
+void sheetCommand(Pc& pc, HostFiles& files, int key) {
+  UndoSnapshot before(pc.m);
+  if (!runSheetCommand(pc, key)) return;
+  before.keep(files.undo, std::string(kUndoSheetCommand) + sheetCommandName(pc.ws, key));
+  files.recomputer.forgetAll();
+  recalcAfterChange(pc, files.recomputer);
+  pc.ws.redrawPending = 1;
 }
 
 // The slash menu.  Returns false when the user quits.
 bool slashMenu(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   showPath(pc, 1);
-  ws.msgText = kMenu;
+  showMenu(pc);
   for (;;) {
     getKeyUpper(pc);
     const int key = ws.cmdKey;
@@ -151,6 +181,12 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       ws.msgNo = msg::kClearRows;
       showMessage(pc);
       undoLast(pc, files);
+      return true;
+    }
+    if (isSheetCommandKey(ws, key)) {
+      ws.msgNo = msg::kClearRows;
+      showMessage(pc);
+      sheetCommand(pc, files, key);
       return true;
     }
     if (key == ws.letterQ) {

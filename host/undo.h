@@ -33,6 +33,8 @@ inline constexpr const char* kUndoLoad = "Load";
 inline constexpr const char* kUndoConfigure = "Configure";
 inline constexpr const char* kUndoEntry = "entry";
 inline constexpr const char* kUndoClear = "clear";
+// A host command that changes the sheet: this, then the command's name.
+inline constexpr const char* kUndoSheetCommand = "/";
 
 // The copy's file for the machine at machinePath ("" when none can be had).
 std::string undoFileFor(std::string_view machinePath);
