@@ -11,6 +11,7 @@
 #include "configure/screen_settings.h"
 #include "files/load_command.h"
 #include "host/entry.h"
+#include "host/entry_editor.h"
 #include "host/help.h"
 #include "host/recalc.h"
 #include "host/recovery.h"
@@ -208,13 +209,21 @@ bool slashMenu(Pc& pc, HostFiles& files) {
 
 // Stores an entry typed or edited at the sheet, keeping the state before it
 // for undo, and recomputes.
-void entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
+// An entry ended by Up, Down, Tab or Shift+Tab is stored, then the cursor
+// moves; true when a key typed while the window scrolled waits in cmdKey.
+bool entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
   UndoSnapshot before(pc.m);
-  if (!enterCell(pc, initial, cursorPos)) return;
+  int endKey = 0;
+  if (!enterCell(pc, initial, cursorPos, &endKey)) return false;
   before.keep(files.undo, kUndoEntry);
   files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
   recalcAfterChange(pc, files.recomputer);
   redrawCells(pc);
+  if (!endsWithMove(endKey)) return false;
+  pc.ws.rawKeyOnce = pc.ws.trueValue;
+  moveCursor(pc, endKey);
+  pc.ws.rawKeyOnce = pc.ws.falseValue;
+  return pc.ws.cmdKey != 0;
 }
 
 void hostLoop(Pc& pc, HostFiles& files) {
@@ -262,7 +271,7 @@ void hostLoop(Pc& pc, HostFiles& files) {
     }
     if (key == hostkey::kF2) {
       const std::string text = entryTextOf(pc, ws.curCol, ws.curRow);
-      entryAtSheet(pc, files, text, static_cast<int>(text.size()) + 1);
+      typedDuringRedraw = entryAtSheet(pc, files, text, static_cast<int>(text.size()) + 1);
       continue;
     }
     if (key == hostkey::kDel) {
@@ -285,7 +294,7 @@ void hostLoop(Pc& pc, HostFiles& files) {
       continue;
     }
     if (key >= ' ' && key < 256 && key != 127) {
-      entryAtSheet(pc, files, std::string(1, static_cast<char>(key)), 2);
+      typedDuringRedraw = entryAtSheet(pc, files, std::string(1, static_cast<char>(key)), 2);
       continue;
     }
     // Keys that mean nothing at the sheet are ignored.
