@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/session_signals.h"
+#include "posix/session_signals.h"
 #include "ui/message_file.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 // plix2: the main program's stand-in, the front door of the spreadsheet.
 #include "host/host.h"
-#include "run/choose_backends.h"
+#include "session/choose_backends.h"
 
 int main(int argc, char** argv) { return plix::hostMain(argc, argv, plix::chooseBackends); }

@@ -4,8 +4,8 @@
 #include "configure/configure.h"
 #include "configure/matrix.h"
 #include "print/print_command.h"
-#include "run/choose_backends.h"
-#include "runner/command_program.h"
+#include "session/choose_backends.h"
+#include "session/command_program.h"
 
 namespace {
 

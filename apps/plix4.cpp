@@ -4,8 +4,8 @@
 #include "arrange/arrange.h"
 #include "files/load_command.h"
 #include "files/save_command.h"
-#include "run/choose_backends.h"
-#include "runner/command_program.h"
+#include "session/choose_backends.h"
+#include "session/command_program.h"
 
 int main() {
   static const std::array<plix::CommandEntry, 3> commands{{

@@ -2,12 +2,13 @@
 #include <iostream>
 #include <string>
 
-#include "platform/backends.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
-#include "platform/session_signals.h"
+#include "devices/backends.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
+#include "posix/session_signals.h"
+#include "session/finish_run.h"
 #include "prseq/prseq.h"
-#include "run/choose_backends.h"
+#include "session/choose_backends.h"
 
 int main() {
   plix::watchSessionSignals();
@@ -18,7 +19,7 @@ int main() {
     return 2;
   }
   auto machine = plix::newMachine();  // PRSEQ shares nothing with the spreadsheet
-  plix::Pc pc(*machine, *dev.keyboard, *dev.display, *dev.printer, *dev.clock);
+  plix::Pc pc(*machine, *dev.keyboard, *dev.display, *dev.printer, *dev.clock, *dev.files);
   plix::PrseqEnd end;
   try {
     end = plix::PRSEQ(pc);

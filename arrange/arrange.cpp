@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "arrange/sort_keys.h"
+#include "base/decimal.h"
 #include "formula/reference_rewrite.h"
-#include "platform/decimal.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "sheet/celrange.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"

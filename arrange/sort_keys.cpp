@@ -2,7 +2,7 @@
 #include "arrange/sort_keys.h"
 
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "workspace/workspace.h"
 
 namespace plix {

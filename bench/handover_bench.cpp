@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/exec_path.h"
-#include "platform/handover.h"
+#include "posix/exec_path.h"
+#include "posix/handover.h"
 #include "tests/support/scratch_dir.h"
 
 extern char** environ;

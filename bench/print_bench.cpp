@@ -19,9 +19,9 @@
 
 #include "display/number_format.h"
 #include "files/sheet_file.h"
-#include "platform/bios.h"
-#include "platform/decimal.h"
-#include "platform/fake/offline_pc.h"
+#include "dos/bios.h"
+#include "base/decimal.h"
+#include "fake/offline_pc.h"
 #include "print/page_layout.h"
 #include "print/print_file.h"
 #include "sheet/cell_store.h"

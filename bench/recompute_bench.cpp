@@ -32,7 +32,7 @@
 
 #include "formula/recompute.h"
 #include "host/undo.h"
-#include "platform/fake/offline_pc.h"
+#include "fake/offline_pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "tests/support/cell_writers.h"

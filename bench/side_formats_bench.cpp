@@ -13,9 +13,9 @@
 
 #include "files/side_dialog.h"
 #include "files/side_format.h"
-#include "platform/decimal.h"
-#include "platform/fake/offline_pc.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "fake/offline_pc.h"
+#include "machine/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "tests/support/scratch_dir.h"

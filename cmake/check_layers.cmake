@@ -3,10 +3,9 @@
 #   cmake -DSOURCE_DIR=DIR -DTABLE=FILE [-DSTAMP=FILE] -P check_layers.cmake
 # TABLE has one line per library folder (written by the build from the
 # plix_module and plix_tests calls):
-#   FOLDER|ALLOWED,ALLOWED,...|HEADER,HEADER,...
+#   FOLDER|ALLOWED,ALLOWED,...
 # ALLOWED are the folders that files in FOLDER may include from (its own, and
-# the folders of every library below it); HEADER are single files it may
-# include besides, which must include no project file themselves.  A quoted
+# the folders of every library below it); there is no exception.  A quoted
 # #include names a file by its path from SOURCE_DIR; it belongs to the
 # FOLDER it sits in directly.  Any include outside what the table
 # allows stops the build with one line per fault.  With STAMP, the file is
@@ -53,28 +52,14 @@ foreach(row IN LISTS rows)
   list(LENGTH parts nparts)
   list(GET parts 0 folder)
   set(allowed "")
-  set(headers "")
   if(nparts GREATER 1)
     list(GET parts 1 allowed)
     string(REPLACE "," ";" allowed "${allowed}")
   endif()
-  if(nparts GREATER 2)
-    list(GET parts 2 headers)
-    string(REPLACE "," ";" headers "${headers}")
-  endif()
-  foreach(h IN LISTS headers)
-    includes_of("${SOURCE_DIR}/${h}" hincs)
-    if(hincs)
-      list(APPEND faults "${h} may be included by ${folder} only while it includes no project file")
-    endif()
-  endforeach()
   file(GLOB files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(f IN LISTS files)
     includes_of("${SOURCE_DIR}/${f}" incs)
     foreach(inc IN LISTS incs)
-      if(inc IN_LIST headers)
-        continue()
-      endif()
       folder_of("${inc}" owner)
       if(NOT owner)
         list(APPEND faults "${f} includes \"${inc}\", which is in no library folder")

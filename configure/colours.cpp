@@ -5,8 +5,8 @@
 
 #include "configure/config_prompt.h"
 #include "display/sheet_display.h"
-#include "platform/bios.h"
-#include "platform/text.h"
+#include "dos/bios.h"
+#include "base/text.h"
 #include "ui/entry_prompt.h"
 #include "ui/keyboard.h"
 #include "ui/message_numbers.h"

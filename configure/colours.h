@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

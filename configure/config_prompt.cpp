@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/sheet_display.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "ui/entry_prompt.h"
 #include "ui/keyboard.h"
 #include "ui/prtscrn.h"

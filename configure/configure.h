@@ -14,7 +14,7 @@
 // the settings changed before the failure stay changed.
 #pragma once
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

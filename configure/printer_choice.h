@@ -14,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

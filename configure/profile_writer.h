@@ -20,7 +20,7 @@
 // bracket code ("[13]"), which plays back as the same key and keeps the line
 // whole.
 //
-// The file is written through platform/dos_replace.h: a temporary file beside
+// The file is written through dos/dos_replace.h: a temporary file beside
 // it takes the place of the old profile only once it is complete, so a failed
 // save leaves the previous profile as it was.
 //
@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "configure/config_prompt.h"
-#include "platform/bios.h"
+#include "dos/bios.h"
 #include "ui/entry_prompt.h"
 #include "ui/keyboard.h"
 #include "ui/message_numbers.h"

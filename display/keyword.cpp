@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/devices.h"
-#include "platform/pc.h"
-#include "platform/text.h"
+#include "devices/devices.h"
+#include "machine/pc.h"
+#include "base/text.h"
 #include "ui/error_routine.h"
 #include "workspace/workspace.h"
 

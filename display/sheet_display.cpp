@@ -15,8 +15,8 @@
 
 #include "display/keyword.h"
 #include "display/number_format.h"
-#include "platform/bios.h"
-#include "platform/pc.h"
+#include "dos/bios.h"
+#include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"

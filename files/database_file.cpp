@@ -5,8 +5,8 @@
 
 #include "files/file_names.h"
 #include "files/sheet_file.h"
-#include "platform/dos_files.h"
-#include "platform/pc.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
 #include "sheet/cell_record.h"
 
 namespace plix {

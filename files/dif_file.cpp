@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "files/sheet_file.h"
-#include "platform/decimal.h"
-#include "platform/dos_files.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"

@@ -6,9 +6,9 @@
 
 #include "files/database_file.h"
 #include "files/sheet_file.h"
-#include "platform/decimal.h"
-#include "platform/dos_files.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
 #include "sheet/encode.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"

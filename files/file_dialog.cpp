@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "files/file_names.h"
-#include "platform/dos_files.h"
-#include "platform/pc.h"
-#include "platform/text.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
+#include "base/text.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"

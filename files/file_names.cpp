@@ -1,7 +1,7 @@
 // files/file_names.cpp: the file-name rules of Load and Save (see file_names.h).
 #include "files/file_names.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace plix {
 namespace {

@@ -10,9 +10,9 @@
 #include "files/side_format.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
-#include "platform/decimal.h"
-#include "platform/dos_files.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
 #include "sheet/celrange.h"
@@ -51,7 +51,13 @@ enum class CellsEnd { kEnd, kStopped, kTruncated, kRestart, kFailed };
 void rebuildCompiled(Pc& pc) {
   Workspace& ws = pc.ws;
   const bool number = ws.cellType == ws.typeValue || ws.cellType == ws.typeFormula;
-  if (ws.cellType == ws.typeFormula && isTrue(ws, ws.keepCompiled)) {
+  if (ws.cellType == ws.typeFormula && isLoneKeyword(ws.cellText.view())) {
+    // A print keyword (NOPRINT, PAGE(3), ...) is compiled to its own token,
+    // as when it is typed; the translator makes no such form, so it is set
+    // here in either mode, with the special value that shows the keyword.
+    ws.cellCompiled = ws.cellText;
+    ws.cellValue = Decimal::errorMarker();
+  } else if (ws.cellType == ws.typeFormula && isTrue(ws, ws.keepCompiled)) {
     const int16_t msgNo = ws.msgNo;
     ws.cellCompiled.clear();
     PARSER(pc, ws.cellText, ws.cellCompiled);

@@ -10,7 +10,7 @@
 // returns to the name.  A ".DIF" or ".WS" name is refused for now with a
 // message (those formats come later); nothing is written.
 //
-// The file is written through the one write path (platform/dos_replace.h):
+// The file is written through the one write path (dos/dos_replace.h):
 // a temporary file beside it takes its place in one step once complete, the
 // old file kept under the backup name with Backup.  A failed save leaves the
 // previous file (and an older backup) exactly as they were.

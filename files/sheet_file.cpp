@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/decimal.h"
-#include "platform/dos_files.h"
-#include "platform/pc.h"
-#include "platform/text.h"
+#include "base/decimal.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
+#include "base/text.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "files/file_names.h"
-#include "platform/bios.h"
-#include "platform/dos_files.h"
-#include "platform/dos_replace.h"
-#include "platform/pc.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
+#include "dos/dos_replace.h"
+#include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
+#include "sheet/token.h"
 #include "ui/error_routine.h"
 
 namespace plix {
@@ -84,6 +85,25 @@ bool SidePlacer::place(bool* failed) {
   return true;
 }
 
+namespace {
+
+// Reads the cell at (col, row) as it is written out: a formula whose value is
+// the text of another cell (its compiled form one reference to a text cell,
+// as the sheet shows it) becomes that text cell in the registers.
+void readForWriting(Pc& pc, int col, int row) {
+  Workspace& ws = pc.ws;
+  RETRIEVE(pc, col, row);
+  if (ws.cellType != ws.typeFormula || !ws.cellValue.isErrorMarker()) return;
+  int refCol = 0, refRow = 0;
+  if (ws.cellCompiled.size() != kTokenBytes || !readToken(ws.cellCompiled.view(), &refCol, &refRow) ||
+      refCol < 1 || refCol > ws.maxCols || refRow < 1 || refRow > ws.maxRows)
+    return;
+  RETRIEVE(pc, refCol, refRow);
+  if (ws.cellType != ws.typeText) RETRIEVE(pc, col, row);  // no text: the formula's own error
+}
+
+}  // namespace
+
 void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tupleStart,
                  const std::function<void(std::string& out, int k)>& cell, std::string_view tupleEnd) {
   const int tuples = tupleCount(range), length = tupleLength(range);
@@ -93,7 +113,7 @@ void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tu
     int col = 0, row = 0;
     for (int k = 0; k < length; ++k) {
       tupleCell(range, t, k, &col, &row);
-      RETRIEVE(pc, col, row);
+      readForWriting(pc, col, row);
       cell(out, k);
     }
     out.append(tupleEnd);

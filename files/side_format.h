@@ -92,7 +92,8 @@ class SidePlacer {
 
 // Writes the range tuple by tuple to the open output file fileNo: for each
 // tuple tupleStart, then cell(out, k) for its cells k = 0, 1, ... (each read
-// into the current-cell registers first), then tupleEnd; one write per
+// into the current-cell registers first; a formula that shows the text of
+// another cell is read as that text cell), then tupleEnd; one write per
 // tuple, and the tuple's first cell shown as progress.
 void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tupleStart,
                  const std::function<void(std::string& out, int k)>& cell, std::string_view tupleEnd);

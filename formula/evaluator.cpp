@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "formula/compiled_form.h"
-#include "platform/error.h"
-#include "platform/pc.h"
+#include "base/error.h"
+#include "machine/pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "sheet/token.h"

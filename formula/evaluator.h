@@ -47,7 +47,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 
 namespace plix {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "formula/compiled_form.h"
-#include "platform/decimal.h"
-#include "platform/error.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "base/error.h"
+#include "machine/pc.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"
 #include "ui/message_numbers.h"

@@ -27,7 +27,7 @@
 //         (none is expected) is trapped: errCode/errLine set, ERROR called.
 #pragma once
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace plix {
 

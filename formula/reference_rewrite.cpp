@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "formula/parser.h"
-#include "platform/pc.h"
-#include "platform/text.h"
+#include "machine/pc.h"
+#include "base/text.h"
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "workspace/workspace.h"

@@ -17,7 +17,7 @@
 #include "formula/evaluator.h"
 #include "formula/parser.h"
 #include "formula/recompute.h"
-#include "platform/fake/offline_pc.h"
+#include "fake/offline_pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/cell_writers.h"

@@ -7,21 +7,20 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/dos_files.h"
-#include "platform/fake/fake_devices.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "dos/dos_files.h"
+#include "fake/fake_devices.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
+#include "posix/posix_file_system.h"
 #include "sheet/cell_store.h"
 #include "workspace/start_values.h"
 
 namespace plix {
 
 struct FuzzRun {
-  // files: where the run's files live (null: the host's file system).
+  // files: where the run's files live (null: the operating system's).
   explicit FuzzRun(FileSystem* files = nullptr)
-      : machine(newMachine()), pc(*machine, keyboard, display, printer, clock) {
-    if (files) pc.fs = files;
-  }
+      : machine(newMachine()), pc(*machine, keyboard, display, printer, clock, files ? *files : posixFileSystem()) {}
   // Closes every file and starts the machine again from the start values.
   void reset() {
     for (int n = 1; n <= kMaxFileNumbers; ++n) dosClose(pc, n);

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "formula/parser.h"
-#include "platform/fake/fake_devices.h"
-#include "platform/fake/offline_pc.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "fake/fake_devices.h"
+#include "fake/offline_pc.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
 #include "ui/message_numbers.h"

@@ -19,7 +19,7 @@
 #include "configure/profile_writer.h"
 #include "configure/screen_settings.h"
 #include "host/profile_reader.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "workspace/start_values.h"
 
 namespace {

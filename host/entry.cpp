@@ -8,7 +8,7 @@
 #include "host/entry_editor.h"
 #include "host/external_entry.h"
 #include "host/sheet_view.h"
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
@@ -21,13 +21,18 @@
 namespace plix {
 namespace {
 
-// A number and nothing else (blanks around it allowed).
+// The decimals of the floating format; a typed number in it (or in the
+// scientific one, 15) keeps its 14 digits, as a computed one does.
+constexpr int kFloating = 14;
+
+// A number and nothing else (blanks around it allowed).  A number too large
+// for the decimal type is none: as a formula the translator refuses it.
 bool isPlainNumber(std::string_view text) {
   const std::string_view t = trimBlanks(text);
   if (t.empty()) return false;
   size_t used = 0;
-  Decimal::parse(t, &used);
-  return used == t.size();
+  Decimal ignored;
+  return Decimal::tryParse(t, &ignored, &used) && used == t.size();
 }
 
 bool startsLikeAnExpression(std::string_view text) {
@@ -79,15 +84,6 @@ int refusalMessage(int parserMessage) {
   }
 }
 
-// A formula that is one print keyword (NOPRINT, PAGE(2), ...): its compiled
-// form is the keyword token, its value the special value that the formatter
-// shows as the keyword.
-bool isLoneKeyword(std::string_view encoded) {
-  int col = 0, row = 0;
-  return encoded.size() == static_cast<size_t>(kTokenBytes) && readToken(encoded, &col, &row) &&
-         col == 0 && row < 0;
-}
-
 }  // namespace
 
 EntryKind storeEntry(Pc& pc, std::string_view entry) {
@@ -108,6 +104,8 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
   const Text encoded = ws.fmlText;
   keepAttributes(pc);
   if (kind == EntryKind::kFormula && isLoneKeyword(encoded.view())) {
+    // Its compiled form is the keyword token, its value the special value
+    // that the formatter shows as the keyword.
     ws.cellType = ws.typeFormula;
     ws.cellText = encoded;
     ws.cellCompiled = encoded;
@@ -117,7 +115,11 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
     ws.fmlText = encoded;
     ws.msgNo = 0;
     PARSER(pc);
-    if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange)) {
+    if (isTrue(ws, ws.refOutOfRange)) {  // a number too large for the decimal type
+      ws.msgNo = msg::kEntryNumberTooLarge;
+      return EntryKind::kRefused;
+    }
+    if (isTrue(ws, ws.formulaError)) {
       ws.msgNo = static_cast<int16_t>(refusalMessage(ws.msgNo));
       return EntryKind::kRefused;
     }
@@ -128,11 +130,12 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
   } else if (kind == EntryKind::kValue) {
     ws.cellType = ws.typeValue;
     ws.cellText = trimBlanks(text);
-    // A constant is held rounded to the decimals it shows with, as the store
-    // rounds it when it takes it from the text.
+    // A constant is held rounded to the fixed decimals it shows with, as the
+    // store rounds it when it takes it from the text; in the floating and
+    // scientific formats it keeps its 14 digits.
     ws.cellValue = Decimal::parse(text);
     unpackAttributes(ws);
-    ROUND(pc, ws.cellValue, shownDecimals(ws));
+    if (shownDecimals(ws) < kFloating) ROUND(pc, ws.cellValue, shownDecimals(ws));
     ws.recomputePending = ws.trueValue;
   } else {
     ws.cellType = text.empty() ? 0 : ws.typeText;
@@ -147,6 +150,9 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
 std::string entryTextOf(Pc& pc, int col, int row) {
   Workspace& ws = pc.ws;
   RETRIEVE(pc, col, row);
+  // A cell that takes its content from elsewhere: its reference, so that
+  // storing the entry again keeps it.
+  if (isTrue(ws, ws.cellHasExtRef) && !ws.cellExtRef.empty()) return externalEntryText(ws.cellExtRef.view());
   if (ws.cellType == ws.typeFormula) {
     std::string text = decodedCellText(pc);
     // A formula that would not read as one again keeps its = in front.

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 
@@ -43,7 +43,8 @@ bool enterCell(Pc& pc, std::string_view initial, int cursorPos, int* endKey = nu
 
 // The entry text of a cell, as F2 puts it on the entry row to edit: the
 // decoded formula, the value's digits, the text (with a leading double
-// quote where it would otherwise read as a number or formula).
+// quote where it would otherwise read as a number or formula); for a cell
+// with an external reference, the reference entry (@FILE.CAL,B12).
 std::string entryTextOf(Pc& pc, int col, int row);
 
 // Clears the current cell's contents (its format stays).  The sheet is then

@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/external_reference.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
@@ -67,6 +67,17 @@ std::string externalReferenceText(Pc& pc, std::string_view entry) {
     return {};
   return "F" + padded(p[0], kNameChars) + padded(p[1], kFieldChars) + padded(p[2], kSearchChars) +
          padded(p[3], kOccurrenceChars) + p[4];
+}
+
+std::string externalEntryText(std::string_view ref) {
+  auto part = [&](size_t from, size_t to) {
+    const std::string_view t = ref.size() < from ? std::string_view() : ref.substr(from - 1, to - from + 1);
+    return std::string(trimBlanks(t));
+  };
+  if (ref.empty()) return {};
+  if (ref.front() != 'F') return "@" + part(2, kNameChars + 1) + "," + part(kNameChars + 2, ref.size());
+  return "@" + part(2, 15) + "," + part(16, 27) + "," + part(28, 52) + "," + part(53, 55) + "," +
+         part(56, ref.size());
 }
 
 bool storeExternalEntry(Pc& pc, std::string_view entry) {

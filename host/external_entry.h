@@ -33,6 +33,10 @@ bool isExternalEntry(std::string_view entry);
 // The reference text for an entry, or empty when the entry is malformed.
 std::string externalReferenceText(Pc& pc, std::string_view entry);
 
+// The entry that gives the reference text ref (the inverse of
+// externalReferenceText, in upper case): what F2 offers for such a cell.
+std::string externalEntryText(std::string_view ref);
+
 // Stores the entry's reference in the current cell.  False when it was
 // refused.
 bool storeExternalEntry(Pc& pc, std::string_view entry);

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

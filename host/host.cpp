@@ -19,13 +19,15 @@
 #include "host/undo.h"
 #include "host/sheet_view.h"
 #include "host/start_settings.h"
-#include "platform/backends.h"
-#include "platform/bios.h"
-#include "platform/dos_files.h"
-#include "platform/error.h"
-#include "platform/handover.h"
-#include "platform/machine.h"
-#include "platform/session_signals.h"
+#include "devices/backends.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
+#include "base/error.h"
+#include "posix/handover.h"
+#include "posix/posix_file_system.h"
+#include "machine/machine.h"
+#include "posix/session_signals.h"
+#include "session/finish_run.h"
 #include "sheet/cell_store.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
@@ -357,7 +359,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
     return 2;
   }
   // A missing or damaged message file is said before the screen is taken.
-  if (fresh) error = messageFileProblem(hostFileSystem(), messageFileName());
+  if (fresh) error = messageFileProblem(posixFileSystem(), messageFileName());
   Backends devices = error.empty() ? chooseBackends(&error) : Backends{};
   if (!devices.keyboard) {
     std::fprintf(stderr, "plix2: %s\n", error.c_str());
@@ -365,7 +367,8 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
     return 2;
   }
   Machine& m = mapped->machine();
-  Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock);
+  Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
+        *devices.files);
   HostFiles files;
   files.undo = undoFileFor(mapped->directory() + "/" + kUndoFileName);
   int status = 0;

@@ -19,7 +19,7 @@
 // Quitting removes the machine.
 #pragma once
 
-#include "platform/backends.h"
+#include "devices/backends.h"
 
 namespace plix {
 

@@ -8,7 +8,7 @@
 #include "configure/matrix.h"
 #include "configure/printer_choice.h"
 #include "configure/screen_settings.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "workspace/workspace.h"
 
 namespace plix {

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "formula/recompute.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

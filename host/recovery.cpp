@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "files/save_command.h"
-#include "platform/dos_files.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "dos/dos_files.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
 #include "ui/error_routine.h"
 #include "ui/message_numbers.h"
 

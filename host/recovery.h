@@ -3,7 +3,7 @@
 // notice of a recovery file; at a hang-up or termination, the recovery file.
 //
 // The recovery file holds the sheet's unsaved changes when a SIGHUP or
-// SIGTERM ended the session (platform/session_signals.h): a sheet file, so
+// SIGTERM ended the session (posix/session_signals.h): a sheet file, so
 // that Load reads it back, written beside the sheet under the sheet's own
 // name with the extension RCV (BUDGET.CAL gives BUDGET.RCV; a sheet never
 // named gives UNTITLED.RCV).  A file of that name is never replaced: the

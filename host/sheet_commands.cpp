@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "host/sheet_edit.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "sheet/celrange.h"
 #include "sheet/coord_text.h"
 #include "sheet/token.h"

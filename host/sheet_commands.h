@@ -24,7 +24,7 @@
 
 #include <string>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

@@ -23,7 +23,7 @@
 //         errors are trapped and reported by the store.
 #pragma once
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

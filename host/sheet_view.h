@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

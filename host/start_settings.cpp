@@ -11,7 +11,7 @@
 #include "configure/printer_choice.h"
 #include "configure/screen_settings.h"
 #include "host/profile_reader.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace plix {
 namespace {

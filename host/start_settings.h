@@ -25,7 +25,7 @@
 
 #include <string>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

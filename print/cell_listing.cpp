@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "print/page_run.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "print/cell_listing.h"
 #include "print/page_run.h"
 #include "workspace/workspace.h"

@@ -6,8 +6,8 @@
 
 #include "display/number_format.h"
 #include "files/side_format.h"
-#include "platform/decimal.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "machine/pc.h"
 #include "display/keyword.h"
 #include "print/print_output.h"
 #include "sheet/cell_store.h"

@@ -19,7 +19,7 @@
 //         the command ends (the hand-back follows).
 #pragma once
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "files/file_names.h"
-#include "platform/dos_files.h"
-#include "platform/pc.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
 #include "print/print_file.h"
 #include "sheet/celrange.h"
 #include "ui/bracket_codes.h"

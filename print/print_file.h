@@ -1,5 +1,5 @@
 // print/print_file.h: the disk destination of Print: the print file is
-// written through platform/dos_replace.h, to a temporary file beside it that
+// written through dos/dos_replace.h, to a temporary file beside it that
 // is only put in its place once the whole printout is written, so that a
 // print that fails or is stopped never leaves a partial file under the
 // user's name, and the old file (or, with Backup, the old file under its

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "files/file_dialog.h"
-#include "platform/bios.h"
-#include "platform/dos_files.h"
-#include "platform/pc.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
 #include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"

@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/dos_files.h"
-#include "platform/dos_replace.h"
+#include "dos/dos_files.h"
+#include "dos/dos_replace.h"
 
 namespace plix {
 namespace {

@@ -13,7 +13,7 @@
 //   010F  CD 20      INT 20h           end the program
 //   0111  codes      one byte per code, in order
 //
-// Writes: the DOS file named, through platform/dos_files (one file number,
+// Writes: the DOS file named, through dos/dos_files (one file number,
 // closed again on every path).  On failure the DOS layer's PlixError passes
 // to the caller and no file number stays open; a file already created may
 // hold part of the program.
@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 
@@ -35,7 +35,7 @@ inline constexpr int kMaxProgramCodes = 0xFE00;  // what fits in the .COM segmen
 std::string comImage(std::string_view codes);
 
 // Writes comImage(codes) as the file `name` (in place of an older one, through
-// platform/dos_replace.h), so that the file is exactly 17 + codes.size() bytes
+// dos/dos_replace.h), so that the file is exactly 17 + codes.size() bytes
 // long; on failure the older file is as it was.
 // REQUIRES: as comImage.
 void writeComFile(Pc& pc, std::string_view name, std::string_view codes);

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "platform/bios.h"
-#include "platform/error.h"
-#include "platform/exec_path.h"
+#include "dos/bios.h"
+#include "base/error.h"
+#include "posix/exec_path.h"
 #include "prseq/com_file.h"
 #include "prseq/prseq_screen.h"
 

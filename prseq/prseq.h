@@ -19,7 +19,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/bios.h"
+#include "dos/bios.h"
 
 namespace plix {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace plix {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "sheet/coord_text.h"
 #include "ui/error_routine.h"
 #include "ui/prtscrn.h"

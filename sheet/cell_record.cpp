@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "workspace/workspace.h"
 
 namespace plix {

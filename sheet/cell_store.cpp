@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/decimal.h"
-#include "platform/devices.h"
-#include "platform/error.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "devices/devices.h"
+#include "base/error.h"
+#include "machine/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/celcoord.h"
 #include "ui/error_routine.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "sheet/token.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/decimal.h"
-#include "platform/error.h"
-#include "platform/pc.h"
-#include "platform/text.h"
+#include "base/decimal.h"
+#include "base/error.h"
+#include "machine/pc.h"
+#include "base/text.h"
 #include "ui/error_routine.h"
 
 namespace plix {

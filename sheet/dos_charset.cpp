@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/bios.h"
+#include "dos/bios.h"
 
 namespace plix {
 namespace {

@@ -7,7 +7,7 @@
 // character becomes its DOS code; a few have a plain equivalent (curly
 // quotes, dashes, the no-break space, a tab or a line break inside a field:
 // a blank); any other, and a control character, becomes "?" and is counted.
-// Writing is cp437ToUtf8 (platform/bios.h): each DOS code becomes the
+// Writing is cp437ToUtf8 (dos/bios.h): each DOS code becomes the
 // character the PC shows for it.
 //
 // Pure text functions: no workspace, no files, no errors.

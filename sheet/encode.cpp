@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error.h"
-#include "platform/pc.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "machine/pc.h"
+#include "base/text.h"
 #include "sheet/coord_text.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"

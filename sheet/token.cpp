@@ -50,4 +50,10 @@ bool readRange(std::string_view range, int* col1, int* row1, int* col2, int* row
   return readToken(range.substr(0, 4), col1, row1) && readToken(range.substr(5, 4), col2, row2);
 }
 
+bool isLoneKeyword(std::string_view encoded) {
+  int col = 0, row = 0;
+  return encoded.size() == static_cast<size_t>(kTokenBytes) && readToken(encoded, &col, &row) &&
+         col == 0 && row < 0;
+}
+
 }  // namespace plix

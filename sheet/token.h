@@ -45,6 +45,11 @@ std::string keywordText(int row);
 // there or bytes[0] is not refMark.
 bool readToken(std::string_view bytes, int* col, int* row);
 
+// An encoded entry that is one keyword token and nothing else: the formula of
+// one print keyword (NOPRINT, PAGE(2), ...), whose compiled form is that
+// token itself.
+bool isLoneKeyword(std::string_view encoded);
+
 // The 9-byte encoded range from (col1, row1) to (col2, row2).
 std::string encodedRange(int col1, int row1, int col2, int row2);
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/decimal.h"
-#include "platform/pc.h"
-#include "platform/text.h"
+#include "base/decimal.h"
+#include "machine/pc.h"
+#include "base/text.h"
 #include "ui/error_routine.h"
 
 namespace plix {

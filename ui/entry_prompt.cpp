@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "ui/keyboard.h"
 #include "ui/prtscrn.h"
 

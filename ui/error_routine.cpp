@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/decimal.h"
-#include "platform/dos_files.h"
-#include "platform/handover.h"
-#include "platform/text.h"
+#include "dos/bios.h"
+#include "base/decimal.h"
+#include "dos/dos_files.h"
+#include "posix/handover.h"
+#include "base/text.h"
 #include "ui/message_file.h"
 #include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
@@ -142,7 +142,7 @@ void runErrorRoutine(Pc& pc) {
       break;
     case err::kDiskFull:
       // The partly written file goes: a file written in place of another
-      // (platform/dos_replace.h) is removed as its number is closed.
+      // (dos/dos_replace.h) is removed as its number is closed.
       closeCommandFile(pc);
       break;
     default:

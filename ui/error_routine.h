@@ -2,7 +2,7 @@
 // and `trap`, the one error trap that every public routine runs its body in.
 //
 // A failure anywhere inside a public routine is a thrown PlixError
-// (platform/error.h).  The routine's trap catches it, stores the number in
+// (base/error.h).  The routine's trap catches it, stores the number in
 // errCode and the location in errLine, calls ERROR and returns false; the
 // routine then returns to its caller at once, leaving its work unfinished.
 //
@@ -15,7 +15,7 @@
 //         frozen titles (cleared by CLRTITLE), the message rows; closes fileNo;
 //         closes and re-opens the message file for program errors and
 //         numbered messages (closing fileNo removes a file that was being
-//         written in place of another, platform/dos_replace.h).
+//         written in place of another, dos/dos_replace.h).
 // On failure: an error inside ERROR (or inside a routine it calls) is only
 //         recorded in errCode/errLine, and ERROR returns at once.  It never
 //         calls itself more than one level deep.
@@ -23,8 +23,8 @@
 
 #include <utility>
 
-#include "platform/error.h"
-#include "platform/pc.h"
+#include "base/error.h"
+#include "machine/pc.h"
 #include "ui/message_numbers.h"  // the messages ERROR chooses
 
 namespace plix {

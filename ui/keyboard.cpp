@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bios.h"
-#include "platform/pc.h"
+#include "dos/bios.h"
+#include "machine/pc.h"
 #include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/prtscrn.h"

@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
-#include "platform/handover.h"
+#include "dos/dos_files.h"
+#include "devices/file_system.h"
+#include "posix/handover.h"
 
 // Where the install puts the message file, from the programs' directory.
 #ifndef PLIX_MSG_FROM_BINARY

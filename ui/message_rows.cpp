@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/pc.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
 #include "ui/error_routine.h"
 #include "ui/message_file.h"
 #include "ui/message_numbers.h"

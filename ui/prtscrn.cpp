@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/pc.h"
+#include "dos/bios.h"
+#include "machine/pc.h"
 #include "ui/error_routine.h"
 
 namespace plix {

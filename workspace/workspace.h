@@ -6,7 +6,7 @@
 // copyable struct of fixed-size fields (integers are 16-bit signed, flags hold
 // exactly 1 or 0, texts are plix::Text, arrays have their maximum size and are
 // indexed from 1 where the field comment says so: element 0 is then unused).  It
-// lives inside the mapped Machine (platform/machine.h) and so survives the
+// lives inside the mapped Machine (machine/machine.h) and so survives the
 // hand-over between programs; it never holds a pointer.
 //
 // Ownership: the main program creates and fills the record
@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "platform/decimal.h"
-#include "platform/text.h"
+#include "base/decimal.h"
+#include "base/text.h"
 
 namespace plix {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
+#include "dos/bios.h"
 #include "tests/arrange/arrange_fixture.h"
 
 namespace plix {

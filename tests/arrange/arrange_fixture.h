@@ -17,9 +17,9 @@
 
 #include "arrange/arrange.h"
 #include "formula/parser.h"
-#include "platform/bios.h"
-#include "platform/devices.h"
-#include "platform/decimal.h"
+#include "dos/bios.h"
+#include "devices/devices.h"
+#include "base/decimal.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
@@ -151,7 +151,7 @@ class SheetTest : public ::testing::Test {
   Pc& pc = t.pc;
   // The same machine with a keyboard that types after each prompt.
   Typist typist;
-  Pc person{*t.machine, typist, t.display, t.printer, t.clock};
+  Pc person{*t.machine, typist, t.display, t.printer, t.clock, *t.pc.fs};
 };
 
 }  // namespace plix::arrangetest

@@ -12,7 +12,7 @@
 
 #include "arrange/sort_keys.h"
 #include "formula/compiled_form.h"
-#include "platform/bios.h"
+#include "dos/bios.h"
 #include "sheet/token.h"
 #include "tests/arrange/arrange_fixture.h"
 #include "tests/sheet/store_check.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/test_pc.h"
 

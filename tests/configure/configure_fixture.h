@@ -9,7 +9,7 @@
 
 #include "configure/configure.h"
 #include "display/sheet_display.h"
-#include "platform/bios.h"
+#include "dos/bios.h"
 #include "sheet/cell_store.h"
 #include "tests/support/prompt_keyboard.h"
 #include "tests/support/screen_text.h"
@@ -20,7 +20,7 @@ namespace plix::configuretest {
 
 struct ConfigurePc {
   explicit ConfigurePc(std::string_view script = "")
-      : keyboard(script), pc(*t.machine, keyboard, t.display, t.printer, t.clock), ws(pc.ws) {
+      : keyboard(script), pc(*t.machine, keyboard, t.display, t.printer, t.clock, *t.pc.fs), ws(pc.ws) {
     ZAP(pc);
     SCRLINES(pc);
     // The sheet on the screen, as the main program leaves it.

@@ -1,13 +1,14 @@
 // The profile's lines under each of their conditions, its file name, and
 // the Save entry writing it safely.
+#include "posix/posix_file_system.h"
 #include "configure/profile_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/dos_files.h"
-#include "platform/fake/memory_file_system.h"
+#include "dos/dos_files.h"
+#include "fake/memory_file_system.h"
 #include "tests/configure/configure_fixture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -224,11 +225,11 @@ TEST(SaveProfile, AFullDiskAtAnyPointLeavesTheOldProfile) {
     ConfigurePc c("{Enter}");  // the error routine waits for ENTER
     c.ws.maxCols = 100;
     c.ws.maxRows = 150;
-    FailingFileSystem disk(hostFileSystem());
+    FailingFileSystem disk(posixFileSystem());
     disk.limitWrites(limit);
     c.pc.fs = &disk;
     EXPECT_FALSE(writeProfileFile(c.pc, "WORK.PRO", profileLines(c.ws))) << limit;
-    c.pc.fs = &hostFileSystem();
+    c.pc.fs = &posixFileSystem();
     EXPECT_EQ(dir.read("WORK.PRO"), old) << limit;
     EXPECT_EQ(dir.names(), std::vector<std::string>{"WORK.PRO"}) << limit;
   }

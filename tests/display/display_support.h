@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "files/sheet_file.h"
-#include "platform/bios.h"
-#include "platform/decimal.h"
+#include "dos/bios.h"
+#include "base/decimal.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "tests/support/screen_text.h"

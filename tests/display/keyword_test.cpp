@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/fake/fake_devices.h"
-#include "platform/pc.h"
+#include "fake/fake_devices.h"
+#include "machine/pc.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {
@@ -63,7 +63,7 @@ TEST(ExpandKeyword, Table) {
   for (const Case& c : kCases) {
     TestPc t;
     FixedClock clock(c.date, c.time);
-    Pc pc(*t.machine, t.keyboard, t.display, t.printer, clock);
+    Pc pc(*t.machine, t.keyboard, t.display, t.printer, clock, *t.pc.fs);
     t.ws.pageNumber = static_cast<int16_t>(c.page);
     t.ws.cellText = c.text;
     ASSERT_TRUE(isKeywordText(t.ws.cellText.view())) << c.text;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/decimal.h"
+#include "dos/bios.h"
+#include "base/decimal.h"
 #include "sheet/token.h"
 #include "tests/display/display_support.h"
 #include "workspace/start_values.h"

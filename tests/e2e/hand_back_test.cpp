@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "tests/e2e/run_program.h"
 #include "workspace/start_values.h"
 

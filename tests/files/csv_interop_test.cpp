@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/csv_file.h"
-#include "platform/dos_files.h"
+#include "dos/dos_files.h"
 #include "sheet/dos_charset.h"
 #include "tests/files/side_test_util.h"
 

@@ -12,7 +12,7 @@
 #include "files/external_reference.h"
 #include "files/load_command.h"
 #include "files/save_command.h"
-#include "platform/dos_files.h"
+#include "dos/dos_files.h"
 #include "tests/files/side_test_util.h"
 #include "tests/support/sheet_lines.h"
 

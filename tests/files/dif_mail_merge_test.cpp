@@ -9,7 +9,7 @@
 
 #include "files/dif_file.h"
 #include "files/mail_merge_file.h"
-#include "platform/dos_files.h"
+#include "dos/dos_files.h"
 #include "tests/files/side_test_util.h"
 #include "tests/support/sheet_lines.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "formula/parser.h"
-#include "platform/bios.h"
-#include "platform/decimal.h"
+#include "dos/bios.h"
+#include "base/decimal.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/cell_writers.h"
@@ -56,7 +56,7 @@ inline int cellCount(const Workspace& ws) {
 // A PC whose keyboard is a PromptKeyboard typing `script`.
 struct CommandPc {
   explicit CommandPc(std::string_view script = "")
-      : keyboard(script), pc(*t.machine, keyboard, t.display, t.printer, t.clock), ws(pc.ws) {}
+      : keyboard(script), pc(*t.machine, keyboard, t.display, t.printer, t.clock, *t.pc.fs), ws(pc.ws) {}
   TestPc t;
   testsupport::PromptKeyboard keyboard;
   Pc pc;

@@ -12,7 +12,7 @@
 
 #include "files/save_command.h"
 #include "files/sheet_file.h"
-#include "platform/dos_files.h"
+#include "dos/dos_files.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/sheet/store_check.h"

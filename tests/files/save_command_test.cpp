@@ -2,6 +2,7 @@
 // defaults, the directory list, Overwrite and Backup, leaving and going
 // back, and a disk that fills up at every point of a save (the previous
 // file must survive byte for byte).
+#include "posix/posix_file_system.h"
 #include "files/save_command.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include "files/sheet_file.h"
-#include "platform/dos_files.h"
-#include "platform/fake/memory_file_system.h"
+#include "dos/dos_files.h"
+#include "fake/memory_file_system.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/support/scratch_dir.h"
@@ -249,11 +250,11 @@ FaultRun saveWithFullDisk(const ScratchDir& dir, long long limit, const char* an
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
   dir.write("ONE.BAK", "older still\r\n");
-  FailingFileSystem disk(hostFileSystem());
+  FailingFileSystem disk(posixFileSystem());
   disk.limitWrites(limit);
   c.pc.fs = &disk;
   SAVE(c.pc);
-  c.pc.fs = &hostFileSystem();
+  c.pc.fs = &posixFileSystem();
   FaultRun r;
   r.file = dir.read("ONE.CAL");
   r.backup = dir.read("ONE.BAK");

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "files/load_command.h"
-#include "platform/decimal.h"
-#include "platform/dos_files.h"
+#include "base/decimal.h"
+#include "dos/dos_files.h"
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "tests/files/files_test_util.h"

@@ -11,7 +11,7 @@
 #include "files/side_dialog.h"
 #include "files/sheet_file.h"
 #include "files/side_format.h"
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/support/scratch_dir.h"

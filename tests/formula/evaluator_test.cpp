@@ -10,7 +10,7 @@
 
 #include "formula/compiled_form.h"
 #include "formula/parser.h"
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "sheet/token.h"

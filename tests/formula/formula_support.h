@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "formula/compiled_form.h"
-#include "platform/decimal.h"
-#include "platform/error.h"
+#include "base/decimal.h"
+#include "base/error.h"
 #include "sheet/token.h"
 
 namespace plix::testing {

@@ -12,7 +12,7 @@
 
 #include "formula/compiled_form.h"
 #include "formula/parser.h"
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
 #include "tests/support/test_pc.h"

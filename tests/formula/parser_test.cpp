@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "formula/compiled_form.h"
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
 #include "tests/support/hex_text.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "tests/support/cell_writers.h"

@@ -82,6 +82,11 @@ TEST_F(EntryTest, RefusedEntriesLeaveTheCellAlone) {
       {"LOOKUP(1,A1)", msg::kEntryNotFormulaShape},
       {"(1+2", msg::kEntryNotFormulaBrackets},
       {"=Total", msg::kEntryNotFormulaSyntax},  // = always asks for a formula
+      // Numbers beyond the decimal type, typed alone or in a formula.
+      {"1E300", msg::kEntryNumberTooLarge},
+      {"-1E63", msg::kEntryNumberTooLarge},
+      {"=1E63+0", msg::kEntryNumberTooLarge},
+      {"2*1E70", msg::kEntryNumberTooLarge},
       {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25+26+27+28+29+30+31+32+33+34+35+36+37+38+39",
        msg::kEntryFormulaTooLong},
   };
@@ -92,6 +97,28 @@ TEST_F(EntryTest, RefusedEntriesLeaveTheCellAlone) {
     RETRIEVE(t.pc, 2, 3);
     EXPECT_EQ(t.ws.cellType, t.ws.typeValue) << c.entry;
     EXPECT_EQ(t.ws.cellText, "42") << c.entry;
+  }
+}
+
+TEST_F(EntryTest, ATypedNumberKeepsFourteenDigitsInTheFloatingAndScientificFormats) {
+  struct Case {
+    int decimals;  // the sheet's default
+    const char* entry;
+    const char* value;
+  };
+  const Case cases[] = {
+      {14, "1.5E-20", "1.5E-20"},
+      {15, "1.5E-20", "1.5E-20"},
+      {14, "0.000000000000123456", "0.000000000000123456"},
+      {14, "12345.678901234567", "12345.678901235"},  // 14 digits, as a computed value
+      {2, "1.5E-20", "0"},                          // a fixed format rounds to its decimals
+      {3, "2.0005", "2.001"},
+  };
+  for (const Case& c : cases) {
+    t.ws.defDecimals = static_cast<int16_t>(c.decimals);
+    ASSERT_EQ(storeEntry(t.pc, c.entry), EntryKind::kValue) << c.entry;
+    RETRIEVE(t.pc, 2, 3);
+    EXPECT_EQ(t.ws.cellValue, Decimal::parse(c.value)) << c.entry << " at " << c.decimals;
   }
 }
 

@@ -46,6 +46,21 @@ TEST_F(ExternalEntryTest, ReferenceTexts) {
   for (const Case& c : cases) EXPECT_EQ(externalReferenceText(t.pc, c.entry), c.ref) << c.entry;
 }
 
+// F2 offers the reference entry, which gives the same reference back.
+TEST_F(ExternalEntryTest, F2OffersTheReferenceEntry) {
+  dir.write("OTHER.CAL", "PLIX 3.0\r\n2\r\n12\r\nV\r\n42\r\n42\r\nEND\r\nEND\r\n");
+  const char* entries[] = {"@OTHER.CAL,B12", "@OTHER.CAL,Z1", "@CLIENTS,CITY,OSLO,2,NAME",
+                           "@DB,,\"A,B\",ALL,AMOUNT", "@DB,F,,,R"};
+  for (const char* entry : entries) {
+    ASSERT_EQ(storeEntry(t.pc, entry), EntryKind::kText) << entry;
+    EXPECT_EQ(entryTextOf(t.pc, 2, 3), entry);
+    const std::string ref = t.ws.cellExtRef.str();
+    ASSERT_EQ(storeEntry(t.pc, entryTextOf(t.pc, 2, 3)), EntryKind::kText) << entry;
+    RETRIEVE(t.pc, 2, 3);
+    EXPECT_EQ(t.ws.cellExtRef, ref) << entry;
+  }
+}
+
 TEST_F(ExternalEntryTest, TheCellTakesItsContentAtOnce) {
   dir.write("OTHER.CAL", "PLIX 3.0\r\n2\r\n12\r\nV\r\n42\r\n42\r\n3\r\n1\r\nT\r\nhi\r\n\r\nEND\r\nEND\r\n");
   // A cell with an attribute of its own (justified right).

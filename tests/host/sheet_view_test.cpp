@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/decimal.h"
+#include "dos/bios.h"
+#include "base/decimal.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "workspace/start_values.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "tests/print/print_support.h"
 
 namespace plix::printtest {

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "print/page_layout.h"
 #include "sheet/token.h"
 #include "tests/print/print_support.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "sheet/token.h"
 #include "tests/print/print_support.h"
 
@@ -319,7 +319,7 @@ TEST_F(Layout, EscapeOrCtrlCDuringPrintingStopsAtOnce) {
   auto stopped = [&](const char* key, int atLook, const char* name) {
     testsupport::PromptKeyboard keyboard;
     keyboard.pressDuringWork(key, atLook);
-    Pc pc(*t.machine, keyboard, t.display, t.printer, t.clock);
+    Pc pc(*t.machine, keyboard, t.display, t.printer, t.clock, *t.pc.fs);
     ws.printDestination = "D";
     PrintFile file;
     EXPECT_TRUE(openPrintFile(pc, name, false, &file));

@@ -2,6 +2,7 @@
 // path, restarting and going back, refused answers, setup keys and copies,
 // the printer as one job, and the disk destination's faults (backup, a full
 // disk, a directory as the name, a print stopped half-way).
+#include "posix/posix_file_system.h"
 #include "print/print_command.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/error.h"
-#include "platform/fake/memory_file_system.h"
+#include "dos/dos_files.h"
+#include "base/error.h"
+#include "fake/memory_file_system.h"
 #include "tests/print/print_support.h"
 #include "tests/support/screen_text.h"
 #include "ui/message_numbers.h"
@@ -55,7 +56,7 @@ class Command : public PrintSheet {
   void print(std::string_view keys, std::string_view duringWork = "", int atLook = 0) {
     keyboard = std::make_unique<testsupport::PromptKeyboard>(keys);
     if (!duringWork.empty()) keyboard->pressDuringWork(duringWork, atLook);
-    Pc pc(*t.machine, *keyboard, t.display, printer, t.clock);
+    Pc pc(*t.machine, *keyboard, t.display, printer, t.clock, *t.pc.fs);
     PRINT(pc);
     EXPECT_EQ(keyboard->pending(), 0u) << "keys left untyped";
   }
@@ -162,8 +163,8 @@ TEST_F(Command, AFullDiskLeavesNoPrintFileAndTheOldOneAsItWas) {
   dir.write("OUT.PRN", "old");
   keyboard = std::make_unique<testsupport::PromptKeyboard>(
       "{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}B{Enter}");
-  Pc pc(*t.machine, *keyboard, t.display, printer, t.clock);
-  FailingFileSystem disk(hostFileSystem());
+  Pc pc(*t.machine, *keyboard, t.display, printer, t.clock, *t.pc.fs);
+  FailingFileSystem disk(posixFileSystem());
   disk.limitWrites(3);
   pc.fs = &disk;
   PRINT(pc);

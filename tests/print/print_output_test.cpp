@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/devices.h"
+#include "devices/devices.h"
 #include "print/print_file.h"
 #include "tests/support/prompt_keyboard.h"
 #include "tests/support/scratch_dir.h"
@@ -63,7 +63,7 @@ class Output : public ::testing::Test {
   std::string sent(std::string_view text, std::string_view keys = "") {
     testsupport::PromptKeyboard keyboard(keys);
     StallingPrinter printer(0, 0);
-    Pc pc(*t.machine, keyboard, t.display, printer, t.clock);
+    Pc pc(*t.machine, keyboard, t.display, printer, t.clock, *t.pc.fs);
     ws.printDestination = "P";
     printOutput(pc, text);
     return printer.bytes;
@@ -111,7 +111,7 @@ TEST_F(Output, TranslationsThatFeedEachOtherStopThePrintWithAMessage) {
     ws.printAborted = ws.falseValue;
     testsupport::PromptKeyboard keyboard("x{Enter}");  // only ENTER goes on
     StallingPrinter printer(0, 0);
-    Pc pc(*t.machine, keyboard, t.display, printer, t.clock);
+    Pc pc(*t.machine, keyboard, t.display, printer, t.clock, *t.pc.fs);
     printOutput(pc, "A");
     EXPECT_EQ(ws.printAborted, 1);
     EXPECT_EQ(printer.bytes, "");  // nothing of the text was sent
@@ -152,7 +152,7 @@ TEST_F(Output, APrinterThatTimesOutIsAskedAgainAfterAKeyOrGivenUpWithEscape) {
     // The third byte times out twice; each key sends it again.
     testsupport::PromptKeyboard keyboard("xy");
     StallingPrinter printer(3, 2);
-    Pc pc(*t.machine, keyboard, t.display, printer, t.clock);
+    Pc pc(*t.machine, keyboard, t.display, printer, t.clock, *t.pc.fs);
     printOutput(pc, "abcde");
     EXPECT_EQ(printer.bytes, "abcde");
     EXPECT_EQ(printer.attempts, 7);
@@ -165,7 +165,7 @@ TEST_F(Output, APrinterThatTimesOutIsAskedAgainAfterAKeyOrGivenUpWithEscape) {
   for (const char* giveUp : {"{Esc}", "{Ctrl+C}"}) {
     testsupport::PromptKeyboard keyboard(giveUp);
     StallingPrinter printer(3, 5);
-    Pc pc(*t.machine, keyboard, t.display, printer, t.clock);
+    Pc pc(*t.machine, keyboard, t.display, printer, t.clock, *t.pc.fs);
     ws.printAborted = ws.falseValue;
     printOutput(pc, "abcde");
     EXPECT_EQ(printer.bytes, "ab");

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake/fake_devices.h"
+#include "fake/fake_devices.h"
 #include "print/page_layout.h"
 #include "print/print_file.h"
 #include "tests/display/display_support.h"
@@ -45,7 +45,7 @@ class PrintSheet : public displaytest::Sheet {
   std::string printed(PrintArea area, std::string_view keys = "", PrintEnd* end = nullptr) {
     testsupport::ScratchDir dir;
     testsupport::PromptKeyboard keyboard(keys);
-    Pc pc(*t.machine, keyboard, t.display, t.printer, t.clock);
+    Pc pc(*t.machine, keyboard, t.display, t.printer, t.clock, *t.pc.fs);
     ws.printDestination = "D";
     PrintFile file;
     EXPECT_TRUE(openPrintFile(pc, "OUT.PRN", false, &file));

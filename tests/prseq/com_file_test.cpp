@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/error.h"
+#include "dos/dos_files.h"
+#include "base/error.h"
 #include "prseq/com_file.h"
 #include "tests/prseq/prseq_fixture.h"
 
@@ -48,7 +48,7 @@ class ComFileTest : public PrseqTest {};
 
 TEST_F(ComFileTest, WritesExactlyTheImageAndTruncates) {
   driveA.write("P.com", std::string(500, 'q'));
-  Pc pc(*machine, keysNone, display, printer, clock);
+  Pc pc(*machine, keysNone, display, printer, clock, posixFileSystem());
   writeComFile(pc, "A:\\P.com", "\x1b@");
   EXPECT_EQ(toHex(driveA.read("P.com")),
             "B9 02 00 BB 11 01 8A 17 B4 05 CD 21 43 E2 F7 CD 20 1B 40");
@@ -56,7 +56,7 @@ TEST_F(ComFileTest, WritesExactlyTheImageAndTruncates) {
 }
 
 TEST_F(ComFileTest, ANotReadyDriveRaisesAndLeavesNoFileOpen) {
-  Pc pc(*machine, keysNone, display, printer, clock);
+  Pc pc(*machine, keysNone, display, printer, clock, posixFileSystem());
   try {
     writeComFile(pc, "B:\\P.com", "x");
     FAIL() << "no error raised";

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/exec_path.h"
+#include "posix/exec_path.h"
 #include "tests/prseq/prseq_fixture.h"
 
 namespace plix::prseq_test {

@@ -13,11 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bios.h"
-#include "platform/fake/fake_devices.h"
-#include "platform/key_script.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "dos/bios.h"
+#include "fake/fake_devices.h"
+#include "posix/key_script.h"
+#include "posix/posix_file_system.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
 #include "prseq/prseq.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/scratch_dir.h"
@@ -47,7 +48,7 @@ class PrseqTest : public ::testing::Test {
     keys = ScriptKeyboard::fromText(script, "test script", &error);
     ASSERT_TRUE(keys) << error;
     machine->pc.keyScriptPos = 0;  // a new script starts at its beginning
-    Pc pc(*machine, *keys, display, printer, clock);
+    Pc pc(*machine, *keys, display, printer, clock, posixFileSystem());
     scriptUsedUp = false;
     try {
       end = PRSEQ(pc);

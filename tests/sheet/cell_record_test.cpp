@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/test_pc.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/bios.h"
-#include "platform/decimal.h"
-#include "platform/devices.h"
-#include "platform/error.h"
+#include "dos/bios.h"
+#include "base/decimal.h"
+#include "devices/devices.h"
+#include "base/error.h"
 #include "sheet/cell_record.h"
 #include "tests/sheet/store_check.h"
 #include "tests/support/screen_text.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/key_script.h"
+#include "dos/bios.h"
+#include "posix/key_script.h"
 #include "sheet/celcoord.h"
 #include "sheet/token.h"
 #include "tests/support/prompt_keyboard.h"
@@ -46,7 +46,7 @@ struct Prompt {
   Workspace& ws;
 
   explicit Prompt(std::string_view script)
-      : keys(script), pc(*t.machine, keys, t.display, t.printer, t.clock), ws(t.ws) {
+      : keys(script), pc(*t.machine, keys, t.display, t.printer, t.clock, *t.pc.fs), ws(t.ws) {
     biosSetVideoMode(pc, 3);
     ws.maxCols = 64;
     ws.maxRows = 256;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/decimal.h"
+#include "base/decimal.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "sheet/token.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/test_pc.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "workspace/workspace.h"

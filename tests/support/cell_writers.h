@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "formula/parser.h"
-#include "platform/decimal.h"
-#include "platform/pc.h"
+#include "base/decimal.h"
+#include "machine/pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_files.h"
-#include "platform/pc.h"
+#include "dos/dos_files.h"
+#include "machine/pc.h"
 #include "ui/message_file.h"
 
 namespace plix::testsupport {

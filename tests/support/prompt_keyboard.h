@@ -9,7 +9,7 @@
 //
 //   PromptKeyboard keys("BUDGET{Enter}");   keys in the key-script notation
 //   keys.text("C"); keys.enter();           or key by key
-//   Pc pc(*t.machine, keys, t.display, t.printer, t.clock);
+//   Pc pc(*t.machine, keys, t.display, t.printer, t.clock, *t.pc.fs);
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,14 +20,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/devices.h"
-#include "platform/key_script.h"
-#include "platform/machine.h"
+#include "dos/bios.h"
+#include "devices/devices.h"
+#include "posix/key_script.h"
+#include "machine/machine.h"
 
 namespace plix::testsupport {
 
-// The keys of a key script (platform/key_script.h); a script that does not
+// The keys of a key script (posix/key_script.h); a script that does not
 // read is a test failure.
 inline std::vector<KeyStroke> keysOf(std::string_view script) {
   std::vector<ScriptKey> parsed;

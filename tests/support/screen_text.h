@@ -1,14 +1,14 @@
 // tests/support/screen_text.h: reading the screen back in tests, from the
 // video memory (PC characters) or from a screen dump (screenText of
-// platform/bios.h: one line per row, trailing blanks kept).  Rows and columns
+// dos/bios.h: one line per row, trailing blanks kept).  Rows and columns
 // are 1-based.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/machine.h"
+#include "dos/bios.h"
+#include "machine/machine.h"
 
 namespace plix::testsupport {
 

@@ -1,6 +1,6 @@
 #include "tests/support/test_pc.h"
 
-#include "platform/bios.h"
+#include "dos/bios.h"
 
 namespace plix {
 

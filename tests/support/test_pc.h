@@ -5,7 +5,7 @@
 //   TestPc t;  RETRIEVE(t.pc, 1, 1);
 #pragma once
 
-#include "platform/fake/offline_pc.h"
+#include "fake/offline_pc.h"
 
 namespace plix {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "tests/support/test_pc.h"
 
 namespace plix {

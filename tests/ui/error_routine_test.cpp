@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/decimal.h"
-#include "platform/dos_files.h"
-#include "platform/dos_replace.h"
+#include "dos/bios.h"
+#include "base/decimal.h"
+#include "dos/dos_files.h"
+#include "dos/dos_replace.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/screen_text.h"
@@ -154,7 +154,7 @@ TEST_F(Errors, TheProgramErrorNoticeNamesTheSourceFile) {
                                   " of ui/error_routine_test.cpp. Press ENTER to continue."));
   t.keyboard.pushChar(13);
   trap(t.pc, [] { Decimal::parse("7E63"); });
-  EXPECT_NE(shown(24).find(" of platform/decimal.cpp. Press ENTER"), std::string::npos)
+  EXPECT_NE(shown(24).find(" of base/decimal.cpp. Press ENTER"), std::string::npos)
       << shown(24);
   t.keyboard.pushChar(13);
   fail(err::kSubscript, 12);
@@ -300,7 +300,7 @@ class FailingKeyboard : public Keyboard {
 
 TEST_F(Errors, AnErrorInsideTheErrorRoutineIsOnlyRecorded) {
   FailingKeyboard keyboard;
-  Pc pc(*t.machine, keyboard, t.display, t.printer, t.clock);
+  Pc pc(*t.machine, keyboard, t.display, t.printer, t.clock, *t.pc.fs);
   EXPECT_FALSE(trap(pc, [] { raiseAt(err::kFileNotFound, 10); }));
   EXPECT_EQ(keyboard.polls, 1);  // the wait failed once; ERROR did not run again
   EXPECT_EQ(ws.errCode, 57);

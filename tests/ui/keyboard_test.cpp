@@ -1,7 +1,7 @@
 // Tests of KEYBOARD: readKey (smart keys, playback, translation), getKey
 // (pending message, type-ahead, showOnly), the line editor and its flags,
 // and the redraw's interrupt-key poll.  Keys are written in the key-script
-// notation of platform/key_script.h.
+// notation of posix/key_script.h.
 #include "ui/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/key_script.h"
+#include "dos/bios.h"
+#include "posix/key_script.h"
 #include "tests/support/prompt_keyboard.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
@@ -275,7 +275,7 @@ TEST_F(KeyboardTest, TypedKeysWaitWhileQueuedKeysPlayBack) {
 
 TEST_F(KeyboardTest, GetKeyWaitsForAKey) {
   PromptKeyboard slow("q");
-  Pc pc(*t.machine, slow, t.display, t.printer, t.clock);
+  Pc pc(*t.machine, slow, t.display, t.printer, t.clock, *t.pc.fs);
   getKey(pc);
   EXPECT_EQ(ws.cmdKey, 'q');
   EXPECT_EQ(slow.screens.size(), 1u);
@@ -318,7 +318,7 @@ TEST_F(KeyboardTest, GetKeyTurnsAbortIntoEscapeUnlessDoubleAbort) {
 
 TEST_F(KeyboardTest, GetKeyShowsThePendingMessageBeforeWaiting) {
   PromptKeyboard slow("k");
-  Pc pc(*t.machine, slow, t.display, t.printer, t.clock);
+  Pc pc(*t.machine, slow, t.display, t.printer, t.clock, *t.pc.fs);
   ws.msgText = "Enter a name.";
   ws.scrRow = ws.entryRow;
   ws.scrCol = 12;
@@ -611,7 +611,7 @@ TEST_F(KeyboardTest, EditLineRedrawsTheFieldAfterDeleteAndInsert) {
 TEST_F(KeyboardTest, InsertKeyShowsTheTallCursor) {
   field("    ");
   PromptKeyboard slow("{Ins}a{Enter}");
-  Pc pc(*t.machine, slow, t.display, t.printer, t.clock);
+  Pc pc(*t.machine, slow, t.display, t.printer, t.clock, *t.pc.fs);
   editLine(pc);
   EXPECT_EQ(slow.cursorTops, (std::vector<int>{ws.cursorTop, 2, 2}));
   EXPECT_EQ(ws.insertMode, 0);  // an edit that ends normally leaves insert mode
@@ -622,7 +622,7 @@ TEST_F(KeyboardTest, EditLineShowsThePendingMessage) {
   field("    ");
   ws.msgText = "Type it.";
   PromptKeyboard slow("a{Enter}");
-  Pc pc(*t.machine, slow, t.display, t.printer, t.clock);
+  Pc pc(*t.machine, slow, t.display, t.printer, t.clock, *t.pc.fs);
   editLine(pc);
   ASSERT_EQ(slow.screens.size(), 2u);
   EXPECT_EQ(rowOf(slow.screens[0], ws.messageRow).substr(5, 8), "Type it.");

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/fake/memory_file_system.h"
+#include "fake/memory_file_system.h"
 
 namespace plix {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/dos_files.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/screen_text.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/bios.h"
+#include "dos/bios.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 

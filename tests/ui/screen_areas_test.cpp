@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
+#include "dos/bios.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "ui/prtscrn.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace plix {
 namespace {

@@ -1,0 +1,80 @@
+// devices/devices.h: the small interfaces behind which the PC's devices
+// stand: the keyboard, the display that shows the video memory, the printer
+// and the clock.  The run picks the backends (session/choose_backends.h);
+// the code above never knows which one it talks to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plix {
+
+struct Machine;
+
+// A keystroke as the BIOS delivers it: a character code (0 for an extended
+// key) and a scan code.
+struct KeyStroke {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+};
+
+// Thrown (never caught by a routine's trap) when the run must end: a used-up
+// key script (status 3), a hang-up or termination noted at a wait for a key
+// (status 128 + the signal), or a program that ends itself.  The program's main
+// catches it, writes the screen out, removes what it must and exits.
+struct RunEnded {
+  int status;
+  int signal = 0;  // the SIGHUP or SIGTERM that ended it (posix/session_signals.h)
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Is a key waiting?  If so it is removed and returned.  Never blocks.
+  virtual bool poll(Machine& m, KeyStroke* key) = 0;
+  // Blocks until a key is waiting (it is not removed).  The display is brought
+  // up to date first.  A key script that is used up throws RunEnded{3}; a
+  // SIGHUP or SIGTERM noted throws RunEnded too (endRunIfSignalled).
+  virtual void waitForKey(Machine& m) = 0;
+  // Control passes to another program: keys the device has taken from the
+  // user but not yet delivered go into the machine's type-ahead, where the
+  // next program's keyboard finds them first.  A key script keeps its
+  // place in the machine already.
+  virtual void keepTypeAhead(Machine&) {}
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the machine's video memory, cursor and border as they are now.
+  virtual void present(const Machine& m) = 0;
+  // Leaves the screen to another program (before a hand-over or at the end).
+  virtual void suspend() {}
+  // The size of the terminal the screen is shown on, in columns and rows;
+  // false when there is none (a headless run).
+  virtual bool size(int* /*cols*/, int* /*rows*/) const { return false; }
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  static constexpr uint8_t kTimeOut = 0x01;  // status bit: time-out
+  static constexpr uint8_t kReady = 0x90;    // selected, not busy
+  // Sends one byte; returns the printer status (kTimeOut when it was not taken).
+  virtual uint8_t sendByte(uint8_t b) = 0;
+  virtual uint8_t status() = 0;
+  // Ends the print job the bytes since the last endJob formed (a spooler
+  // command sees the end of its input and is given a moment to finish).
+  // False when the job is known to have failed (the command ended with an
+  // error, or went away before it had read everything).
+  virtual bool endJob() { return true; }
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::string dateText() = 0;  // "MM-DD-YYYY"
+  virtual std::string timeText() = 0;  // "HH:MM:SS", 24-hour clock
+};
+
+}  // namespace plix

@@ -1,0 +1,103 @@
+// dos/dos_files.h: the DOS file services, through the Pc's file system
+// (devices/file_system.h: the host's, or a fake in tests).
+//
+// File numbers 1..15 index the open-file table in the machine
+// (pc.m.pc.files), so open files survive a hand-over.  Names are typed names
+// (dos/dos_names.h: resolved case-insensitively, always inside their
+// drive); only dosOpenHostRecords and dosHostFileExists take host paths, for
+// the programs' own files.
+//
+// Only regular files are opened: a directory, FIFO or device raises
+// err::kNotAFile, and opening one never waits.  A whole file written in place
+// of another goes through dos/dos_replace.h, never dosOpenOutput.
+//
+// Every failure raises PlixError (base/error.h) with the error routine's
+// numbers: 53 not found, 61 disk full, 62 read past end, 64 bad name,
+// 67 too many files, 68 device unavailable, 70 permission denied, 71 not
+// ready, 57 and 72 I/O errors, 52 a file number not open, 54 wrong mode,
+// 200 not a file.  A slot left in the machine by another process (its
+// descriptor was never inherited) counts as closed.  Writes are not
+// buffered: a failure is raised by the write that met it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/pc.h"
+
+namespace plix {
+
+// Sequential text files.  Lines are written with CR LF and read with CR LF,
+// LF or a CR alone; a final line without a line end is still a line.  A
+// number already in use raises 55.
+void dosOpenInput(Pc& pc, int fileNo, std::string_view name);
+void dosOpenOutput(Pc& pc, int fileNo, std::string_view name);  // creates or truncates
+void dosOpenAppend(Pc& pc, int fileNo, std::string_view name);
+// Files of fixed-length records, numbered from 1; created when missing.  A
+// file this user may only read is opened for reading.
+void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength);
+// The same for a host path (the programs' own files: the message file, the
+// record buffer; never a typed name).  readOnly: opened for reading only,
+// never created (53 when missing).
+void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int recordLength,
+                        bool readOnly);
+// Closing a number that is not open is no error.  Closing a replacement not
+// yet committed (dos/dos_replace.h) removes its temporary file.
+void dosClose(Pc& pc, int fileNo);
+bool dosIsOpen(const Pc& pc, int fileNo);
+// The lowest free file number; raises 67 when none is free.
+int dosFreeFileNumber(const Pc& pc);
+
+// Input files: no line is left (a Ctrl-Z ends the file, as on DOS).  True for
+// a file of any other mode.
+bool dosEof(Pc& pc, int fileNo);
+// The next line without its line end; raises 62 at the end of the file.
+// Lines longer than 65535 bytes are cut there.
+std::string dosReadLine(Pc& pc, int fileNo);
+// dosEof and dosReadLine in one call, for readers of many lines: false when
+// dosEof would be true (line is then left as it was), else the next line in
+// *line, whose storage is reused.
+bool dosReadNextLine(Pc& pc, int fileNo, std::string* line);
+// The same into a text: the line as the string form gives it, cut to the
+// text's 255 characters.
+bool dosReadNextLine(Pc& pc, int fileNo, Text* line);
+// The next count lines, as dosReadNextLine reads them, into *lines[0] ..
+// *lines[count - 1]; returns how many were read (fewer only at the end of
+// the file).
+int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count);
+void dosWrite(Pc& pc, int fileNo, std::string_view text);      // no line end
+void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
+
+// Record recNo (1-based) into buf (recordLength bytes); a record past the end
+// of the file reads as zeros.
+void dosGetRecord(Pc& pc, int fileNo, int recNo, uint8_t* buf);
+// A record number below 1 raises 63; writing a file that could only be opened
+// for reading raises 70.
+void dosPutRecord(Pc& pc, int fileNo, int recNo, const uint8_t* buf);
+// Records in the file; a partial last record counts.
+int dosRecordCount(Pc& pc, int fileNo);
+
+// Is there a file (not a directory) of that name?  A bad name (64) or a drive
+// that is not ready (71) still raises.
+bool dosExists(Pc& pc, std::string_view name);
+bool dosHostFileExists(Pc& pc, const std::string& hostPath);
+// Raises 53 when there is no such file.
+void dosDelete(Pc& pc, std::string_view name);
+// Raises 53 when `from` is missing and 58 when `to` is taken: an existing file
+// is never replaced (delete it first).
+void dosRename(Pc& pc, std::string_view from, std::string_view to);
+// The names (as DOS shows them: upper case) of the files matching a pattern
+// such as "*.*", "A:*.*" or "*.CAL", in name order; raises 53 when none match.
+// "*" matches any run and "?" one character; name and extension are matched
+// apart ("*.*" takes every file, "*" those without an extension).  A bare
+// drive ("A:") or nothing means "*.*".  Hidden (dot) files and directories
+// are not listed.
+std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern);
+
+// The host path a typed name stands for (the existing file when one matches
+// case-insensitively, else the name as typed in the drive's directory).
+std::string dosResolve(Pc& pc, std::string_view name);
+
+}  // namespace plix

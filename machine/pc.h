@@ -1,0 +1,37 @@
+// machine/pc.h: the PC a routine runs on: the shared machine (memory) and
+// the devices attached to it.  Every public routine takes a Pc& first; pc.ws is
+// the workspace record, pc.m the whole machine.  A Pc holds references (and the
+// error routine's nesting count, process state that no hand-over keeps);
+// tests build one over an in-memory machine and fake devices (tests/support).
+#pragma once
+
+#include "devices/devices.h"
+#include "devices/file_system.h"
+#include "machine/machine.h"
+
+namespace plix {
+
+struct Pc {
+  Machine& m;
+  Workspace& ws;
+  Keyboard& keyboard;
+  Display& display;
+  Printer& printer;
+  Clock& clock;
+  // The error routine's own state in this process: above 0 while ERROR runs,
+  // so that an error inside it is only recorded (ui/error_routine).  Not part
+  // of the machine: a program started by a hand-over begins outside it.
+  int errorNesting = 0;
+  // The source file of the error recorded last (PlixError::file; null when it
+  // was raised at a location number), for the program-error notice.
+  const char* errFile = nullptr;
+  // The file system under the DOS file layer: the operating system's
+  // (posix/posix_file_system.h) or an in-memory one (fake/).  Given by whoever
+  // builds the Pc; a test may put another here.  Never null.
+  FileSystem* fs;
+
+  Pc(Machine& machine, Keyboard& k, Display& d, Printer& p, Clock& c, FileSystem& files)
+      : m(machine), ws(machine.ws), keyboard(k), display(d), printer(p), clock(c), fs(&files) {}
+};
+
+}  // namespace plix

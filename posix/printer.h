@@ -1,0 +1,51 @@
+// posix/printer.h: the printer backends behind Printer (devices/devices.h).
+//
+// The setting (PLIX_PRINTER) chooses where the bytes go:
+//   a path       the file or device, opened for appending without blocking;
+//                a file is created when missing (a path under /dev/ never
+//                is); opened again on the next byte when it could not be
+//                opened (a printer switched on later);
+//   "|command"   the standard input of `sh -c command` (its output is thrown
+//                away so that it never writes over the screen); started on
+//                the first byte of a job and ended by endJob, so that one
+//                job reaches the command (a spooler) as one job.  A command
+//                that goes away during a job is not started again for the
+//                rest of it: those bytes time out, and endJob reports the
+//                job as failed, as it does for a command that ended with an
+//                error status;
+//   empty/unset  "|lp -o raw" where lp is found on PATH, else no printer.
+// A byte the printer cannot take within the time-out, a printer that is
+// missing or a command that has ended answers Printer::kTimeOut: the program
+// asks the user and never hangs.  A reader that went away never kills the
+// program (SIGPIPE is ignored while writing).  The descriptors are closed on
+// exec, so a hand-over ends the print job.  No workspace member is touched.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "devices/devices.h"
+
+namespace plix {
+
+struct PrinterOptions {
+  int timeOutMs = 2000;  // how long one byte may wait for the printer
+  int lingerMs = 2000;   // at the end, how long to wait for a command to finish
+};
+
+// The printer a setting names (see above).
+std::unique_ptr<Printer> openPrinter(std::string_view setting, PrinterOptions options = {});
+// The printer PLIX_PRINTER names now.
+std::unique_ptr<Printer> printerFromEnvironment();
+
+// The full path of an executable `name` found on PATH; empty when none.
+std::string findOnPath(std::string_view name);
+
+// What a host path names, for a print file about to be written there: no
+// file yet, a plain file the user may write, a plain file the user may not
+// write, a directory, or something else (a device, a pipe, a socket).
+enum class PrintTarget { kMissing, kWritableFile, kReadOnlyFile, kDirectory, kOther };
+PrintTarget printTargetOf(const std::string& hostPath);
+
+}  // namespace plix
