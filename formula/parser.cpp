@@ -642,6 +642,9 @@ class Translator {
         blankRule(s, i);
       } else if (startsWith(s, i, "NOT ")) {
         s.replace(i, 4, 1, static_cast<char>(kNot));
+      } else if (isDeletedMarkAt(s, i)) {
+        s.replace(i, kDeletedMark.size(), errorToken());
+        i += kTokenBytes;
       } else {
         refuse(msg::kInvalidFormula);
       }

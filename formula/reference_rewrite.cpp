@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/decimal.h"
+#include "base/text.h"
 #include "formula/parser.h"
 #include "machine/pc.h"
-#include "base/text.h"
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "workspace/workspace.h"
@@ -242,6 +243,8 @@ ReferenceCount rewriteCurrentFormula(Pc& pc, const SheetChange& change) {
   ws.msgNo = msgNo;
   const bool translated = !isTrue(ws, ws.formulaError) && !isTrue(ws, ws.refOutOfRange);
   ws.cellCompiled = translated && isTrue(ws, ws.keepCompiled) ? compiled : Text();
+  // A text that no longer translates has no value to keep.
+  if (!translated) ws.cellValue = Decimal::errorMarker();
   prepareRewrite(ws);
   return n;
 }

@@ -143,7 +143,11 @@ void undoLast(Pc& pc, HostFiles& files) {
 // the state before them is kept for undo, and the values are made fresh.
 void sheetCommand(Pc& pc, HostFiles& files, int key) {
   UndoSnapshot before(pc.m);
-  if (!runSheetCommand(pc, key)) return;
+  if (!runSheetCommand(pc, key)) {
+    // Left with Esc: the rows lose the question's help; a refusal says why.
+    if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kClearRows;
+    return;
+  }
   before.keep(files.undo, std::string(kUndoSheetCommand) + sheetCommandName(pc.ws, key));
   files.recomputer.forgetAll();
   recalcAfterChange(pc, files.recomputer);

@@ -223,6 +223,8 @@ TEST(Parser, TheDeletedReferenceMarkerCompilesToTheErrorOperand) {
       {"NPV(0.1,ERR)", "ERR"},
       {"LOOKUP(A1,ERR)", "ERR"},
       {"LOOKUP(A1,ERR,2)*2", "[2] ERR #1 *"},
+      {"NPV(ERR,B1:B5)", "B1 B5 ERR NPV"},
+      {"LOOKUP(ERR+1,B1:B5,ERR)", "[1] ERR B1 B5 ERR #1 + LOOKUP"},
       {"IF ERR THEN 1 ELSE 2", "[1 2] ERR IF #1 THEN #2 ELSE"},
       {"ERR A1", "refused: InvalidFormula"},
       {"ERRA1", "refused: InvalidFormula"},
