@@ -34,8 +34,6 @@ constexpr int kLastEraseColumn = 80; // rows are erased only up to column 80 (or
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
 
-int borderWidth(const Workspace& ws) { return ws.windowTopRow < kWideBorderRow ? 3 : 4; }
-
 // The width column c shows with: its width, at most scrWidth - 6.
 int shownWidth(const Workspace& ws, int c) {
   if (c < 1 || c > kMaxColsLimit) return 0;
@@ -441,6 +439,8 @@ void redrawSheetBody(Pc& pc) {
 }
 
 }  // namespace
+
+int borderWidth(const Workspace& ws) { return ws.windowTopRow < kWideBorderRow ? 3 : 4; }
 
 int lastColumnThatFits(const Workspace& ws) {
   int x = borderWidth(ws) + 1;

@@ -13,6 +13,7 @@
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"
+#include "ui/keyboard.h"
 
 namespace plix {
 
@@ -124,23 +125,7 @@ void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tu
   }
 }
 
-bool loadStopKey(Pc& pc) {
-  Workspace& ws = pc.ws;
-  int ch = 0, scan = 0;
-  biosReadKey(pc, ch, scan);
-  if (ch == 255) return false;
-  const int code = ch == 0 ? 256 + scan : ch;
-  if (code == ws.keyEsc || code == ws.keyAbort2) return true;
-  if (ch == 0) {
-    if (ws.keyQueue.size() + 2 <= Text::kMax) {
-      ws.keyQueue.append('\0');
-      ws.keyQueue.append(static_cast<char>(scan));
-    }
-  } else {
-    ws.keyQueue.append(static_cast<char>(ch));
-  }
-  return false;
-}
+bool loadStopKey(Pc& pc) { return pollStopKey(pc); }
 
 bool SideLineReader::next(std::string* line) {
   if (!dosReadNextLine(pc_, fileNo_, line)) return false;

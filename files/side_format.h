@@ -98,8 +98,8 @@ class SidePlacer {
 void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tupleStart,
                  const std::function<void(std::string& out, int k)>& cell, std::string_view tupleEnd);
 
-// Esc or keyAbort2 typed since the last look; any other key typed during a
-// load joins the keys waiting for the next prompt.
+// Esc or keyAbort2 typed since the last look (ui/keyboard.h pollStopKey);
+// any other key typed during a load waits for the next prompt.
 bool loadStopKey(Pc& pc);
 
 // Lines of an input file as a side-format reader takes them: cut to the 255

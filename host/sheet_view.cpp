@@ -100,10 +100,9 @@ void showCurrentCell(Pc& pc) {
       shown = ws.cellText.str();
     }
     shown.resize(static_cast<size_t>(std::max(0, ws.scrWidth - kEntryColumn + 1)), ' ');
-    if (isTrue(ws, ws.manualCalculation) && isTrue(ws, ws.recomputePending) &&
-        shown.size() > kOutOfDateMark.size()) {
-      // Manual calculation and a change since the last F9: the values shown
-      // are out of date.
+    if (isTrue(ws, ws.recomputePending) && shown.size() > kOutOfDateMark.size()) {
+      // Manual calculation and a change since the last F9, or a
+      // recomputation stopped with Esc: the values shown are out of date.
       shown.replace(shown.size() - kOutOfDateMark.size(), kOutOfDateMark.size(), kOutOfDateMark);
     }
     write(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
@@ -186,7 +185,9 @@ bool moveCursor(Pc& pc, int key, bool afterEnd) {
     const int lastTop = std::max(firstRow(ws), ws.maxRows - ws.sheetRowsShown + 1);
     const int top = std::clamp(ws.windowTopRow + windowShift, firstRow(ws), lastTop);
     if (top != ws.windowTopRow) {
+      const int borderBefore = borderWidth(ws);
       ws.windowTopRow = static_cast<int16_t>(top);
+      if (borderWidth(ws) != borderBefore) ws.bordersDrawn = ws.falseValue;
       redrawAll = true;
     }
   }

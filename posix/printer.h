@@ -42,10 +42,4 @@ std::unique_ptr<Printer> printerFromEnvironment();
 // The full path of an executable `name` found on PATH; empty when none.
 std::string findOnPath(std::string_view name);
 
-// What a host path names, for a print file about to be written there: no
-// file yet, a plain file the user may write, a plain file the user may not
-// write, a directory, or something else (a device, a pipe, a socket).
-enum class PrintTarget { kMissing, kWritableFile, kReadOnlyFile, kDirectory, kOther };
-PrintTarget printTargetOf(const std::string& hostPath);
-
 }  // namespace plix

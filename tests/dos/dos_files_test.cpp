@@ -47,6 +47,9 @@ std::set<std::string> entriesOf(const fs::path& dir) {
   return names;
 }
 
+// The DOS file layer over the operating system's file system: how typed names
+// meet real directories (case, drives, backslashes, permissions) is what these
+// tests are about, so they run on the disk, in a directory of their own.
 class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,7 +80,7 @@ class DosFiles : public ::testing::Test {
     return lines;
   }
 
-  TestPc t;
+  TestPc t{posixFileSystem()};
   fs::path dir_;
 
  private:
@@ -581,6 +584,7 @@ TEST_F(DosFiles, FileNumbersLiveInTheMachine) {
   // The next program sees the same memory (here: a copy of it) and the same
   // descriptors: it goes on where the first left off.
   TestPc next;
+  next.pc.fs = t.pc.fs;
   std::memcpy(next.machine.get(), t.machine.get(), sizeof(Machine));
   EXPECT_TRUE(dosIsOpen(next.pc, 3));
   EXPECT_TRUE(dosIsOpen(next.pc, 4));

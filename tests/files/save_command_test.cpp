@@ -2,7 +2,6 @@
 // defaults, the directory list, Overwrite and Backup, leaving and going
 // back, and a disk that fills up at every point of a save (the previous
 // file must survive byte for byte).
-#include "posix/posix_file_system.h"
 #include "files/save_command.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@
 #include "fake/memory_file_system.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/sheet_lines.h"
 
@@ -29,7 +28,7 @@ using filestest::putText;
 using filestest::putValue;
 using filestest::messageOf;
 using testsupport::fileLines;
-using testsupport::ScratchDir;
+using testsupport::MemoryDir;
 using testsupport::trimmedRowOf;
 
 constexpr int kEntryRow = 25;
@@ -47,11 +46,11 @@ class SaveTest : public ::testing::Test {
     putFormula(c.pc, 2, 3, "B1+B2", "660.5");
   }
   std::vector<std::string> dirNames() const { return dir.names(); }
-  ScratchDir dir;
+  MemoryDir dir;
 };
 
 TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
-  CommandPc c("ONE{Enter}");
+  CommandPc c(dir.files, "ONE{Enter}");
   fill(c);
   c.ws.defaultExt = "CAL";
   SAVE(c.pc);
@@ -74,7 +73,7 @@ TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
 // A drive that is not ready: the error routine's message, ENTER, and the
 // command ends (no second prompt for the name); nothing is written.
 TEST_F(SaveTest, ADiskErrorEndsTheCommand) {
-  CommandPc c("Q:ONE.CAL{Enter}{Enter}");
+  CommandPc c(dir.files, "Q:ONE.CAL{Enter}{Enter}");
   fill(c);
   SAVE(c.pc);
   EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -85,7 +84,7 @@ TEST_F(SaveTest, ADiskErrorEndsTheCommand) {
 }
 
 TEST_F(SaveTest, AFinalDotMeansNoExtension) {
-  CommandPc c("ONE.{Enter}");
+  CommandPc c(dir.files, "ONE.{Enter}");
   fill(c);
   c.ws.defaultExt = "CAL";
   SAVE(c.pc);
@@ -94,7 +93,7 @@ TEST_F(SaveTest, AFinalDotMeansNoExtension) {
 }
 
 TEST_F(SaveTest, TheCurrentSheetNameIsTheDefault) {
-  CommandPc c("{Enter}");
+  CommandPc c(dir.files, "{Enter}");
   fill(c);
   c.ws.sheetName = "BUDGET.CAL";
   SAVE(c.pc);
@@ -104,7 +103,7 @@ TEST_F(SaveTest, TheCurrentSheetNameIsTheDefault) {
 
 TEST_F(SaveTest, TheDefaultDriveStartsAnEmptyField) {
   // The drive letter and ":" stand in the field with the cursor behind them.
-  CommandPc c("ONE{Enter}");
+  CommandPc c(dir.files, "ONE{Enter}");
   fill(c);
   c.ws.defaultDrive = "C";
   SAVE(c.pc);
@@ -113,7 +112,7 @@ TEST_F(SaveTest, TheDefaultDriveStartsAnEmptyField) {
 }
 
 TEST_F(SaveTest, OverwriteReplacesTheFile) {
-  CommandPc c("ONE{Enter}O");
+  CommandPc c(dir.files, "ONE{Enter}O");
   fill(c);
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
@@ -127,7 +126,7 @@ TEST_F(SaveTest, OverwriteReplacesTheFile) {
 }
 
 TEST_F(SaveTest, ANameInOtherCaseIsTheSameFile) {
-  CommandPc c("ONE.CAL{Enter}O");
+  CommandPc c(dir.files, "ONE.CAL{Enter}O");
   fill(c);
   dir.write("one.cal", kOld);
   SAVE(c.pc);
@@ -136,7 +135,7 @@ TEST_F(SaveTest, ANameInOtherCaseIsTheSameFile) {
 }
 
 TEST_F(SaveTest, BackupKeepsTheOldFileAndReplacesAnOlderBackup) {
-  CommandPc c("ONE{Enter}B");
+  CommandPc c(dir.files, "ONE{Enter}B");
   fill(c);
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
@@ -148,7 +147,7 @@ TEST_F(SaveTest, BackupKeepsTheOldFileAndReplacesAnOlderBackup) {
 }
 
 TEST_F(SaveTest, BackupOfANameWithoutExtension) {
-  CommandPc c("ONE{Enter}B");
+  CommandPc c(dir.files, "ONE{Enter}B");
   fill(c);
   dir.write("ONE", kOld);
   SAVE(c.pc);
@@ -167,8 +166,8 @@ TEST_F(SaveTest, AnswersThatGoBack) {
       {"ONE{Enter}X?{Esc}{Esc}", 2},   // other keys ask again
   };
   for (const Case& k : cases) {
-    ScratchDir here;
-    CommandPc c(k.keys);
+    MemoryDir here;
+    CommandPc c(here.files, k.keys);
     fill(c);
     c.ws.defaultExt = "CAL";
     here.write("ONE.CAL", kOld);
@@ -186,7 +185,7 @@ TEST_F(SaveTest, AnswersThatGoBack) {
 
 TEST_F(SaveTest, LeavingAtTheName) {
   for (const char* keys : {"{Esc}", "{BS}"}) {
-    CommandPc c(keys);
+    CommandPc c(dir.files, keys);
     fill(c);
     c.ws.sheetName = "KEEP.CAL";
     SAVE(c.pc);
@@ -198,7 +197,7 @@ TEST_F(SaveTest, LeavingAtTheName) {
 
 TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
   for (const char* keys : {"{Enter}{Esc}", "C:{Enter}{Esc}"}) {
-    CommandPc c(keys);
+    CommandPc c(dir.files, keys);
     fill(c);
     dir.write("AAA.CAL", kOld);
     dir.write("BBB.CAL", kOld);
@@ -215,7 +214,7 @@ TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
 // A bad name is a disk error like any other: its message, ENTER, and the
 // command ends.
 TEST_F(SaveTest, ABadNameEndsTheCommandAfterItsMessage) {
-  CommandPc c("A+B{Enter}{Enter}");
+  CommandPc c(dir.files, "A+B{Enter}{Enter}");
   fill(c);
   SAVE(c.pc);
   EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -225,7 +224,7 @@ TEST_F(SaveTest, ABadNameEndsTheCommandAfterItsMessage) {
 }
 
 TEST_F(SaveTest, ANameLikeATemporaryOne) {
-  CommandPc c("PLIXSAVE.$$${Enter}");
+  CommandPc c(dir.files, "PLIXSAVE.$$${Enter}");
   fill(c);
   SAVE(c.pc);
   EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "PLIXSAVE.$$$"}));
@@ -242,19 +241,19 @@ struct FaultRun {
   bool changed;
 };
 
-FaultRun saveWithFullDisk(const ScratchDir& dir, long long limit, const char* answer, int cells) {
-  CommandPc c(std::string("ONE{Enter}") + answer + "{Enter}");
+FaultRun saveWithFullDisk(MemoryDir& dir, long long limit, const char* answer, int cells) {
+  CommandPc c(dir.files, std::string("ONE{Enter}") + answer + "{Enter}");
   prepare(c.pc);
   for (int i = 0; i < cells; ++i)
     putText(c.pc, 1 + i % 64, 1 + i / 64, "a text of some length, to fill the file " + std::to_string(i));
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
   dir.write("ONE.BAK", "older still\r\n");
-  FailingFileSystem disk(posixFileSystem());
+  FailingFileSystem disk(dir.files);
   disk.limitWrites(limit);
   c.pc.fs = &disk;
   SAVE(c.pc);
-  c.pc.fs = &posixFileSystem();
+  c.pc.fs = &dir.files;
   FaultRun r;
   r.file = dir.read("ONE.CAL");
   r.backup = dir.read("ONE.BAK");

@@ -315,7 +315,7 @@ TEST_F(Layout, FramesThatFillThePageMakeItOverFullInsteadOfEndingPagesForEver) {
 
 TEST_F(Layout, EscapeOrCtrlCDuringPrintingStopsAtOnce) {
   rows1to(*this, 3);
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir(t.files);
   auto stopped = [&](const char* key, int atLook, const char* name) {
     testsupport::PromptKeyboard keyboard;
     keyboard.pressDuringWork(key, atLook);

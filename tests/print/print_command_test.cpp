@@ -2,20 +2,18 @@
 // path, restarting and going back, refused answers, setup keys and copies,
 // the printer as one job, and the disk destination's faults (backup, a full
 // disk, a directory as the name, a print stopped half-way).
-#include "posix/posix_file_system.h"
 #include "print/print_command.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "dos/dos_files.h"
 #include "base/error.h"
 #include "fake/memory_file_system.h"
+#include "posix/handover.h"
 #include "tests/print/print_support.h"
 #include "tests/support/screen_text.h"
 #include "ui/message_numbers.h"
@@ -76,7 +74,7 @@ class Command : public PrintSheet {
   }
   int bells() const { return t.machine->pc.bellCount; }
 
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir{t.files};
   JobPrinter printer;
   std::unique_ptr<testsupport::PromptKeyboard> keyboard;
 };
@@ -160,11 +158,14 @@ TEST_F(Command, BackupKeepsTheOldFileAndOverwriteReplacesIt) {
 }
 
 TEST_F(Command, AFullDiskLeavesNoPrintFileAndTheOldOneAsItWas) {
+  // The error routine shows the build's message, from a copy of its file.
+  dir.copyFrom(binaryDirectory() + "/PLIX.MSG", "PLIX.MSG");
+  setenv("PLIX_MSG", "PLIX.MSG", 1);  // the MemoryDir puts it back
   dir.write("OUT.PRN", "old");
   keyboard = std::make_unique<testsupport::PromptKeyboard>(
       "{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}B{Enter}");
   Pc pc(*t.machine, *keyboard, t.display, printer, t.clock, *t.pc.fs);
-  FailingFileSystem disk(posixFileSystem());
+  FailingFileSystem disk(t.files);
   disk.limitWrites(3);
   pc.fs = &disk;
   PRINT(pc);
@@ -173,19 +174,17 @@ TEST_F(Command, AFullDiskLeavesNoPrintFileAndTheOldOneAsItWas) {
   EXPECT_NE(keyboard->screens.back().find("disk is full"), std::string::npos);
   EXPECT_EQ(ws.printAborted, 1);
   EXPECT_EQ(dir.read("OUT.PRN"), "old");
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"OUT.PRN"});
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"OUT.PRN", "PLIX.MSG"}));
 }
 
 TEST_F(Command, ADirectoryOrAReadOnlyFileIsRefusedAndNothingIsTouched) {
-  std::filesystem::create_directory(dir.path() / "sub");
+  dir.makeDirectory("sub");
   dir.write("RO.PRN", "keep");
-  std::filesystem::permissions(dir.path() / "RO.PRN", std::filesystem::perms::owner_read);
+  dir.files.chmod("RO.PRN", 0444);
   print("{Enter}{Enter}{Enter}{Enter}DSUB{Enter}RO.PRN{Enter}{Esc}{Esc}");
   EXPECT_TRUE(shown(msg::kPrintFileIsDirectory));
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(shown(msg::kPrintFileReadOnly));
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "sub"));
+  EXPECT_TRUE(shown(msg::kPrintFileReadOnly));
+  EXPECT_TRUE(dir.files.names("sub").empty());
   EXPECT_EQ(dir.read("RO.PRN"), "keep");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"RO.PRN", "sub"}));
   EXPECT_EQ(printer.jobs, 0);

@@ -656,12 +656,61 @@ TEST_F(KeyboardTest, InterruptKeyStopsTheRedraw) {
   EXPECT_EQ(ws.redrawInterrupted, 1);
 }
 
-TEST_F(KeyboardTest, OtherKeysDoNotInterruptButStayInCmdKey) {
+TEST_F(KeyboardTest, OtherKeysDoNotInterruptAndStayFirstInLine) {
   ws.cmdKey = 0;
-  type("a");
+  type("a{Down}");
   pollInterruptKey(t.pc);
-  EXPECT_EQ(ws.cmdKey, 'a');
+  pollInterruptKey(t.pc);  // the Down behind the "a" is never looked at
+  EXPECT_EQ(ws.cmdKey, 0);
   EXPECT_EQ(ws.redrawInterrupted, 0);
+  EXPECT_EQ(t.keyboard.pending(), 2u);
+  getKey(t.pc);
+  EXPECT_EQ(ws.cmdKey, 'a');
+}
+
+TEST_F(KeyboardTest, ASmartKeyTypedDuringARedrawWaitsForItsExpansion) {
+  smartKey(1, kAlt1, "/x");
+  ws.cmdKey = 0;
+  type("{Alt+1}");
+  pollInterruptKey(t.pc);
+  EXPECT_EQ(ws.redrawInterrupted, 0);
+  EXPECT_EQ(t.keyboard.pending(), 1u);
+}
+
+TEST_F(KeyboardTest, AKeyScriptNeverCutsARedrawShort) {
+  std::string error;
+  auto script = ScriptKeyboard::fromText("{Down}", "keys", &error);
+  ASSERT_TRUE(script) << error;
+  Pc pc(*t.machine, *script, t.display, t.printer, t.clock, *t.pc.fs);
+  pc.ws.cmdKey = 0;
+  pollInterruptKey(pc);
+  EXPECT_EQ(pc.ws.redrawInterrupted, 0);
+  EXPECT_EQ(pc.m.pc.keyScriptPos, 0u);
+}
+
+// --- pollStopKey --------------------------------------------------------------
+
+TEST_F(KeyboardTest, StopPollTakesOnlyTheNextKeyAndOnlyWhenItStops) {
+  struct Case {
+    const char* keys;
+    bool stops;
+    size_t left;  // keys still waiting afterwards
+  };
+  const Case cases[] = {
+      {"{Esc}x", true, 1},       // Esc first: taken
+      {"{Ctrl+C}x", true, 1},    // the second abort key
+      {"x{Esc}", false, 2},      // Esc behind another key is not looked at
+      {"{Enter}", false, 1},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    FakeKeyboard keys;
+    for (KeyStroke k : testsupport::keysOf(c.keys)) keys.push(k);
+    Pc pc(*t.machine, keys, t.display, t.printer, t.clock, *t.pc.fs);
+    EXPECT_EQ(pollStopKey(pc), c.stops) << c.keys;
+    EXPECT_EQ(keys.pending(), c.left) << c.keys;
+    EXPECT_TRUE(pc.ws.keyQueue.empty()) << c.keys;
+  }
 }
 
 TEST_F(KeyboardTest, NoKeyNeverInterruptsEvenWithAFreeTableEntry) {

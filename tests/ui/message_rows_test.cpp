@@ -9,7 +9,7 @@
 #include "dos/bios.h"
 #include "dos/dos_files.h"
 #include "tests/support/message_file_fixture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
@@ -71,8 +71,8 @@ struct Messages : ::testing::Test {
     for (int r = 23; r <= 24; ++r) EXPECT_EQ(rowText(*t.machine, r, 1, 5), "xxxxx") << r;
   }
 
-  testsupport::ScratchDir dir;
-  TestPc t;
+  testsupport::MemoryDir dir;
+  TestPc t{dir.files};
   Workspace& ws = t.ws;
 };
 
