@@ -45,15 +45,6 @@ bool scrollToCursor(Workspace& ws) {
   return moved;
 }
 
-void write(Pc& pc, int row, int col, const std::string& text, int color) {
-  Workspace& ws = pc.ws;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = static_cast<int16_t>(col);
-  ws.scrColor = static_cast<int16_t>(color);
-  ws.prtText = text;
-  printText(pc);
-}
-
 // Draws the sheet area from its first row on.  Cut short by a typed key, the
 // redraw leaves its progress mark for redrawScreen to carry on from.
 void drawWholeSheet(Pc& pc) {
@@ -105,7 +96,7 @@ void showCurrentCell(Pc& pc) {
       // recomputation stopped with Esc: the values shown are out of date.
       shown.replace(shown.size() - kOutOfDateMark.size(), kOutOfDateMark.size(), kOutOfDateMark);
     }
-    write(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
+    printAt(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
     ws.scrRow = ws.entryRow;
     ws.scrCol = kEntryColumn;
     POSCURSR(pc);
