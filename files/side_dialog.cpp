@@ -148,7 +148,7 @@ SideStep saveSideFormat(Pc& pc, std::string_view name, FileKind kind, bool backu
   const Got a = askSideRange(pc, /*forLoad=*/false, kind, &range);
   if (a == Got::kBack) return SideStep::kToName;
   if (a == Got::kRestart) return SideStep::kRestart;
-  saveSideFile(pc, name, kind, range, backup);
+  if (saveSideFile(pc, name, kind, range, backup)) pc.ws.msgText = savedNotice(pc, name);
   return SideStep::kDone;
 }
 
