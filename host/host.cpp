@@ -199,8 +199,10 @@ void entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursor
   redrawCells(pc);
 }
 
-void hostLoop(Pc& pc, HostFiles& files) {
+// handedBack: a command program has just handed the session back.
+void hostLoop(Pc& pc, HostFiles& files, bool handedBack) {
   Workspace& ws = pc.ws;
+  bool firstRound = true;
   // A key typed while the sheet was drawn ends up in cmdKey: it is the next
   // key, not one to lose, and is used before the drawing goes on.
   bool typedDuringRedraw = false;
@@ -216,8 +218,18 @@ void hostLoop(Pc& pc, HostFiles& files) {
       ws.redrawInterrupted = ws.falseValue;
     }
     showCurrentCell(pc);
+    // The start's hint and a command's notice ("Saved BUDGET.CAL") stand on
+    // the message rows until the next key.
+    const bool notice =
+        ws.msgNo == msg::kStartHint || (handedBack && firstRound && !ws.msgText.empty());
+    firstRound = false;
     if (!typedDuringRedraw) getKey(pc);
     typedDuringRedraw = false;
+    if (notice) {  // shown, or passed over by a key typed ahead
+      ws.msgText.clear();
+      ws.msgNo = msg::kClearRows;
+      showMessage(pc);
+    }
     ws.rawKeyOnce = ws.falseValue;
     const int key = ws.cmdKey;
     const bool endPending = afterEnd;
@@ -348,6 +360,8 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
       startFresh(pc, profile);
       startSession(pc);
       if (!startFile.empty()) loadAtStart(pc, startFile);
+      // Where nothing else is to be said at the start: how to begin.
+      if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kStartHint;
       recalcAfterChange(pc, files.recomputer, false);
     } else {
       afterCommand(pc);
@@ -357,7 +371,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
       // (Save, Print, one given up) leaves the values as fresh as they were.
       if (commandChangedTheSheet(pc)) recalcAfterChange(pc, files.recomputer, false);
     }
-    hostLoop(pc, files);
+    hostLoop(pc, files, !fresh);
   } catch (const RunEnded& end) {
     status = end.status;
     if (end.signal != 0) kept = keepUnsavedChanges(pc);  // a hang-up or termination
