@@ -134,5 +134,34 @@ TEST_F(AcceptancePdf, WithNoSettingThePdfGoesToLpAndAFailingLpIsReportedOnce) {
   EXPECT_NE(screen.find("reported an error"), std::string::npos) << screen;
 }
 
+TEST_F(AcceptancePdf, WithNoFontThePrintSaysSoAndLeavesTheOldFiles) {
+  copySample(box, "BUDGET.CAL");
+  // fontconfig with no font at all.
+  box.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  box.write("OUT.PDF", "older");
+  box.write("printer.pdf", "older");
+  auto screenOf = [](const HostRun& run) {
+    std::string screen;
+    for (const std::string& row : run.rows) screen += row + "\n";
+    return screen;
+  };
+  HostRun run = runHostKeys(box, print("80", "58", "", "DOUT.PDF{Enter}O"), {"BUDGET.CAL"},
+                            {{"PLIX_PRINTER", ""}, {"FONTCONFIG_FILE", box.path("fonts.conf")}});
+  EXPECT_EQ(run.result.status, 3);  // the script ends at the wait for ENTER
+  EXPECT_NE(screenOf(run).find("The PDF could not be made"), std::string::npos) << screenOf(run);
+  EXPECT_EQ(box.read("OUT.PDF"), "older");
+  // To the printer: the job fails, once, and the file is as it was.
+  run = runHostKeys(box, print("80", "58", "", "P"), {"BUDGET.CAL"},
+                    {{"PLIX_PRINTER", box.path("printer.pdf")},
+                     {"FONTCONFIG_FILE", box.path("fonts.conf")}});
+  EXPECT_EQ(run.result.status, 3);
+  EXPECT_NE(screenOf(run).find("reported an error"), std::string::npos) << screenOf(run);
+  EXPECT_EQ(box.read("printer.pdf"), "older");
+  EXPECT_EQ(box.tmpEntries(), 0);
+  for (const char* left : {"PLIX", ".plix-pdf"})
+    for (const auto& e : std::filesystem::directory_iterator(box.dir()))
+      EXPECT_NE(e.path().filename().string().rfind(left, 0), 0u) << e.path();
+}
+
 }  // namespace
 }  // namespace plix::e2e
