@@ -82,11 +82,11 @@ void startFresh(Pc& pc, const std::string& profile) {
 }
 
 // What the host keeps for itself: its copy of the sheet's values for
-// recomputing, and the copy of the state taken before an entry (kept for
-// undo once the entry is made; its storage is used again).
+// recomputing, and the undo of entries (attached to the Pc).
 struct HostFiles {
+  explicit HostFiles(Pc& pc) : entryUndo(pc) {}
   SheetRecomputer recomputer;
-  UndoSnapshot beforeEntry;
+  EntryUndo entryUndo;
 };
 
 // Whether the command that handed back may have changed the sheet or how it
@@ -158,6 +158,7 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       // the sheet.
       pc.m.handOver.command = static_cast<int16_t>(key);
       pc.m.handOver.writesAtHandOver = pc.m.handOver.storeWrites;
+      files.entryUndo.beforeHandOver();
       // A program that cannot be started is reported; the host carries on.
       trap(pc, [&] { handOver(pc, plix3 ? "PLIX3" : "PLIX4"); });
       ws.redrawPending = 1;
@@ -189,9 +190,12 @@ bool slashMenu(Pc& pc, HostFiles& files) {
 // Stores an entry typed or edited at the sheet, keeping the state before it
 // for undo, and recomputes.
 void entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
-  files.beforeEntry.take(pc.m);
-  if (!enterCell(pc, initial, cursorPos)) return;
-  files.beforeEntry.keep(pc.m, kUndoEntry);
+  files.entryUndo.begin();
+  if (!enterCell(pc, initial, cursorPos)) {
+    files.entryUndo.cancel();
+    return;
+  }
+  files.entryUndo.keep(kUndoEntry);
   files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
   recalcAfterChange(pc, files.recomputer);
   redrawCells(pc);
@@ -246,9 +250,11 @@ void hostLoop(Pc& pc, HostFiles& files) {
       continue;
     }
     if (key == hostkey::kDel) {
-      files.beforeEntry.take(pc.m);
-      if (clearCell(pc)) {
-        files.beforeEntry.keep(pc.m, kUndoClear);
+      files.entryUndo.begin();
+      if (!clearCell(pc)) {
+        files.entryUndo.cancel();
+      } else {
+        files.entryUndo.keep(kUndoClear);
         files.recomputer.cellChanged(ws.curCol, ws.curRow);
         recalcAfterChange(pc, files.recomputer);
         redrawCells(pc);
@@ -338,7 +344,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
         *devices.files);
-  HostFiles files;
+  HostFiles files(pc);
   int status = 0;
   std::string kept;
   try {
