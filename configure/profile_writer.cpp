@@ -200,7 +200,7 @@ void saveProfileEntry(Pc& pc) {
   for (;;) {
     showConfigurePath(pc, "Save");
     ws.msgNo = msg::kProfileName;
-    const int key = editAnswer(pc, ws.profileName.view(), kNameField, 1);
+    const int key = editAnswer(pc, ws.profileName.view(), kNameField, 1, /*replacing=*/true);
     if (key == ws.keyEsc || key == ws.keyLeft) return;
     if (key != ws.keyEnter) continue;
     const std::string typed(trimBlanks(ws.workText.view()));

@@ -5,6 +5,7 @@
 
 #include "configure/config_prompt.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
@@ -22,6 +23,7 @@ constexpr int kRowChars = 80;
 constexpr int kWrapJump = 240;    // from the first row to the last, and back
 constexpr int kLastRowAfter = 227;  // Down from beyond here wraps to the first row
 constexpr char kRightMark = 16, kLeftMark = 17;
+constexpr int kMinPanelLines = 25;
 
 void put(Pc& pc, int row, int col, std::string_view text) {
   Workspace& ws = pc.ws;
@@ -151,6 +153,13 @@ bool storeSmartKey(Workspace& ws, int k, std::string_view text) {
 
 void smartKeyEntry(Pc& pc) {
   Workspace& ws = pc.ws;
+  // The panel is laid out for 80 by 25: on a smaller screen its question
+  // and field would be off the screen.
+  if (ws.scrWidth < kRowChars || ws.screenLines < kMinPanelLines) {
+    ws.msgNo = msg::kSmartKeysNeedRoom;
+    getKey(pc);
+    return;
+  }
   for (;;) {
     showKeyList(pc);
     int k = 0;

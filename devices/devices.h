@@ -78,6 +78,18 @@ class Display {
   // The size of the terminal the screen is shown on, in columns and rows;
   // false when there is none (a headless run).
   virtual bool size(int* /*cols*/, int* /*rows*/) const { return false; }
+  // Whether the screen shows colours: false on a terminal without them or
+  // when the user asked for none (NO_COLOR).  A headless run has colours.
+  virtual bool colours() const { return true; }
+};
+
+// The printer type a print job's bytes are made for: its name and its
+// control strings for 10, 12 and 17 characters per inch and 6 and 8 lines
+// per inch, as the bytes carry them (bracket codes expanded).  A printer
+// that lays the bytes out as pages decodes them by it.
+struct PrinterCodes {
+  std::string name;
+  std::string cpi10, cpi12, cpi17, lpi6, lpi8;
 };
 
 class Printer {
@@ -93,6 +105,9 @@ class Printer {
   // False when the job is known to have failed (the command ended with an
   // error, or went away before it had read everything).
   virtual bool endJob() { return true; }
+  // A print job begins, its bytes made for a printer of the type `codes`
+  // describes.  A printer that passes the bytes on as they are ignores it.
+  virtual void startJob(const PrinterCodes& /*codes*/) {}
 };
 
 class Clock {

@@ -278,7 +278,7 @@ void takeLine(Pc& pc, FileSlot& s, std::string* line) {
 // The next line of the input file into *line as takeLine gives it, cut to
 // the text's 255 characters; false at the end of the file.  A line that
 // lies whole in the buffer, nearly every one, is copied from it directly.
-bool takeTextLine(Pc& pc, FileSlot& s, Text* line) {
+bool takeTextLine(Pc& pc, FileSlot& s, Text* line, int* cutLines) {
   // moreInput's own test, without the call while bytes wait in the buffer.
   const bool waiting = !s.atEof && !s.afterCr && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
   if (!waiting && !moreInput(pc, s)) return false;
@@ -288,9 +288,11 @@ bool takeTextLine(Pc& pc, FileSlot& s, Text* line) {
   if (i == n) {  // the line goes on past the buffer: the general way
     std::string whole;
     takeLine(pc, s, &whole);
+    if (cutLines && whole.size() > static_cast<size_t>(Text::kMax)) ++*cutLines;
     *line = whole;
     return true;
   }
+  if (cutLines && i > static_cast<size_t>(Text::kMax)) ++*cutLines;
   *line = std::string_view(reinterpret_cast<const char*>(p), i);
   passLineEnd(s, s.bufPos + i);
   return true;
@@ -413,11 +415,11 @@ bool dosReadNextLine(Pc& pc, int fileNo, Text* line) {
   return dosReadLines(pc, fileNo, &line, 1) == 1;
 }
 
-int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count) {
+int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count, int* cutLines) {
   FileSlot& s = openSlot(pc, fileNo);
   if (s.mode != FileMode::kInput) return 0;
   for (int k = 0; k < count; ++k)
-    if (!takeTextLine(pc, s, lines[k])) return k;
+    if (!takeTextLine(pc, s, lines[k], cutLines)) return k;
   return count;
 }
 

@@ -68,8 +68,9 @@ bool dosReadNextLine(Pc& pc, int fileNo, std::string* line);
 bool dosReadNextLine(Pc& pc, int fileNo, Text* line);
 // The next count lines, as dosReadNextLine reads them, into *lines[0] ..
 // *lines[count - 1]; returns how many were read (fewer only at the end of
-// the file).
-int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count);
+// the file).  *cutLines (optional) is raised by one for each line that was
+// longer than a text and so cut.
+int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count, int* cutLines = nullptr);
 void dosWrite(Pc& pc, int fileNo, std::string_view text);      // no line end
 void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
 

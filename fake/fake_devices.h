@@ -66,7 +66,9 @@ class EnterKeyboard : public Keyboard {
 class NullDisplay : public Display {
  public:
   void present(const Machine&) override { ++presents; }
+  bool colours() const override { return colour; }
   long presents = 0;
+  bool colour = true;  // what colours() answers
 };
 
 class FakePrinter : public Printer {

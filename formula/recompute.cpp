@@ -380,7 +380,7 @@ void SheetRecomputer::cellChanged(int col, int row) {
 
 void SheetRecomputer::forgetAll() { model_ = std::make_unique<Model>(); }
 
-RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed) {
+RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed, const StopLook& stop) {
   Workspace& ws = pc.ws;
   Model& m = *model_;
   const int16_t changedBefore = ws.sheetChanged;
@@ -393,6 +393,7 @@ RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed) {
   result.formulas = static_cast<int>(m.order.size());
   FormulaEvaluator evaluator(pc, m, seed);
   const int passes = std::max<int>(1, ws.iterations);
+  int sinceLook = 0;
   for (int pass = 0; pass < passes && !m.order.empty(); ++pass) {
     ++result.passes;
     int written = 0;
@@ -400,6 +401,15 @@ RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed) {
     for (int32_t k : m.order) {
       Formula& f = m.formulas[static_cast<size_t>(k)];
       if (!m.due(f)) continue;
+      if (stop && ++sinceLook >= kStopLookEvery) {
+        sinceLook = 0;
+        if (stop()) {
+          result.stopped = true;
+          ws.sheetChanged = changedBefore;
+          ws.recomputePending = ws.trueValue;
+          return result;
+        }
+      }
       Slot& s = m.slots[static_cast<size_t>((f.row - 1) * m.cols + f.col - 1)];
       Decimal v = evaluator.evaluate(f.compiled);
       f.evaluatedAt = ++m.clock;

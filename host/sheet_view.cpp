@@ -100,10 +100,9 @@ void showCurrentCell(Pc& pc) {
       shown = ws.cellText.str();
     }
     shown.resize(static_cast<size_t>(std::max(0, ws.scrWidth - kEntryColumn + 1)), ' ');
-    if (isTrue(ws, ws.manualCalculation) && isTrue(ws, ws.recomputePending) &&
-        shown.size() > kOutOfDateMark.size()) {
-      // Manual calculation and a change since the last F9: the values shown
-      // are out of date.
+    if (isTrue(ws, ws.recomputePending) && shown.size() > kOutOfDateMark.size()) {
+      // Manual calculation and a change since the last F9, or a
+      // recomputation stopped with Esc: the values shown are out of date.
       shown.replace(shown.size() - kOutOfDateMark.size(), kOutOfDateMark.size(), kOutOfDateMark);
     }
     write(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);

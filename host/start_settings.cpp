@@ -98,6 +98,12 @@ void applyStartSettings(Pc& pc, const std::string& path) {
     if (!result.setLines)
       ws.screenLines = static_cast<int16_t>(std::clamp(rows, kMinScreenLines, kMaxScreenLines));
   }
+  // A screen without colours runs monochrome: the grey video modes, and the
+  // cursor shape set again at every mode change.
+  if (!pc.display.colours()) {
+    ws.monochrome = ws.trueValue;
+    ws.cursorShapeAdjust = ws.trueValue;
+  }
   setVideoForWidth(pc);
 }
 

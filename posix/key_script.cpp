@@ -281,10 +281,16 @@ const ScriptKey* ScriptKeyboard::next(const Machine& m) const {
 }
 
 bool ScriptKeyboard::poll(Machine& m, KeyStroke* key) {
+  if (!waiting_) return false;  // not typed yet: the program has not waited
+  return take(m, key);
+}
+
+bool ScriptKeyboard::take(Machine& m, KeyStroke* key) {
   const ScriptKey* k = next(m);
   if (!k) return false;
   *key = k->key;
   m.pc.keyScriptPos = k->end;
+  waiting_ = false;
   return true;
 }
 
@@ -298,12 +304,15 @@ bool ScriptKeyboard::peek(Machine& m, KeyStroke* key) {
 bool ScriptKeyboard::pollDuringWork(Machine& m, WorkPoll kind,
                                     const std::function<bool(KeyStroke)>& wanted, KeyStroke* key) {
   if (kind == WorkPoll::kInterrupt) return false;
-  return Keyboard::pollDuringWork(m, kind, wanted, key);
+  KeyStroke k;
+  if (!peek(m, &k) || !wanted(k)) return false;
+  return take(m, key);
 }
 
 void ScriptKeyboard::waitForKey(Machine& m) {
   endRunIfSignalled();
   if (!next(m)) throw RunEnded{3};
+  waiting_ = true;
 }
 
 }  // namespace plix

@@ -65,7 +65,11 @@ class ScriptKeyboard : public Keyboard {
   static std::unique_ptr<ScriptKeyboard> fromText(std::string_view text, const std::string& name,
                                                   std::string* error);
 
-  // The next key at or behind m.pc.keyScriptPos; the position moves past it.
+  // The next key at or behind m.pc.keyScriptPos, once the program has
+  // waited for a key (waitForKey) since the last key was taken; the position
+  // moves past it.  A script types its keys at the waits, as a person at a
+  // prompt does: a look before the wait (a prompt that shows its message
+  // only when no key is typed ahead) finds none.
   bool poll(Machine& m, KeyStroke* key) override;
   // The same key; the position stays.
   bool peek(Machine& m, KeyStroke* key) override;
@@ -74,13 +78,16 @@ class ScriptKeyboard : public Keyboard {
   // redraw, which takes no time for a typist, is never cut short.
   bool pollDuringWork(Machine& m, WorkPoll kind, const std::function<bool(KeyStroke)>& wanted,
                       KeyStroke* key) override;
-  // Returns when a key is left; a used-up script throws RunEnded{3}.
+  // Returns when a key is left (it is typed now); a used-up script throws
+  // RunEnded{3}.
   void waitForKey(Machine& m) override;
 
  private:
   explicit ScriptKeyboard(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
   const ScriptKey* next(const Machine& m) const;
+  bool take(Machine& m, KeyStroke* key);
   std::vector<ScriptKey> keys_;
+  bool waiting_ = false;  // the program waits for a key: the next one is typed
 };
 
 }  // namespace plix

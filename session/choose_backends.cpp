@@ -48,6 +48,7 @@ class TerminalDisplay : public Display {
   void suspend() override { t_.suspend(); }
   void handOff() override { t_.handOff(); }
   bool size(int* cols, int* rows) const override { return t_.size(cols, rows); }
+  bool colours() const override { return t_.colours(); }
 
  private:
   TerminalBackend& t_;

@@ -248,7 +248,9 @@ bool TerminalBackend::start(std::string* error) {
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(25);
-  if (has_colors() && start_color() == OK) {
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool colourWanted = noColour == nullptr || *noColour == '\0';
+  if (colourWanted && has_colors() && start_color() == OK) {
     colourCount_ = COLORS >= 256 ? 256 : COLORS >= 16 ? 16 : 8;
     colours_ = COLOR_PAIRS > 1;
   }

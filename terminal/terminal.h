@@ -72,6 +72,9 @@ class TerminalBackend : public Keyboard, public Display {
   void handOff() override;
   // The terminal's columns and rows.
   bool size(int* cols, int* rows) const override;
+  // False on a terminal without colours, and when NO_COLOR is set (not
+  // empty): the screen is then drawn with bold and reverse video only.
+  bool colours() const override { return colours_; }
 
  private:
   TerminalBackend() = default;

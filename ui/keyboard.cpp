@@ -254,7 +254,7 @@ void endEdit(Pc& pc, bool keepInsertMode) {
   ws.msgNo = 0;
 }
 
-void editLineBody(Pc& pc) {
+void editLineBody(Pc& pc, bool replacing) {
   Workspace& ws = pc.ws;
   Text& field = ws.workText;
   const int w = field.size();
@@ -300,6 +300,11 @@ void editLineBody(Pc& pc) {
     }
     if (key == ws.keyRightArrow) key = ws.keyRight;
     else if (key == ws.keyLeftArrow) key = ws.keyLeft;
+
+    // The first key decides whether the proposed answer is kept: a
+    // character accepted below replaces it, any other key keeps it.
+    const bool first = replacing;
+    replacing = false;
 
     if (key == ws.keyLeft || key == ws.keyLeft2) {
       key = ws.keyLeft;
@@ -350,12 +355,19 @@ void editLineBody(Pc& pc) {
 
     // Typing.
     if (on(ws, ws.digitsOnly) && (key < ws.digit0 || key > ws.digit9)) {
+      replacing = first;  // a refused key decides nothing
       soundBeep(pc);
       continue;
     }
     if ((key < ws.keySpace || key > 126) && !(on(ws, ws.allowControlChars) && key < 256)) {
+      replacing = first;
       soundBeep(pc);
       continue;
+    }
+    if (first) {
+      for (int i = 1; i <= w; ++i) field.put(i, ' ');
+      ws.editPos = 1;
+      redrawField(pc);
     }
     if (on(ws, ws.insertMode)) {
       openBlankAt(field, ws.editPos);
@@ -381,8 +393,8 @@ void editLineBody(Pc& pc) {
 
 // Runs an edit under the trap; an edit abandoned by a failure still leaves
 // the one-edit flags clear and editPos at 1.
-void trappedEdit(Pc& pc) {
-  if (!trap(pc, [&] { editLineBody(pc); })) {
+void trappedEdit(Pc& pc, bool replacing = false) {
+  if (!trap(pc, [&] { editLineBody(pc, replacing); })) {
     clearEditFlags(pc.ws);
     pc.ws.editPos = 1;
   }
@@ -424,6 +436,15 @@ void editCommandWord(Pc& pc) {
   setOn(pc.ws, pc.ws.wordEntry);
   setOn(pc.ws, pc.ws.upperCaseKeys);
   trappedEdit(pc);
+}
+
+void editLineReplacing(Pc& pc) { trappedEdit(pc, true); }
+
+void editCommandWordReplacing(Pc& pc) {
+  setOn(pc.ws, pc.ws.acceptKeyEnds);
+  setOn(pc.ws, pc.ws.wordEntry);
+  setOn(pc.ws, pc.ws.upperCaseKeys);
+  trappedEdit(pc, true);
 }
 
 void pollInterruptKey(Pc& pc) {

@@ -30,5 +30,52 @@ TEST(HostScreen, TheColumnLettersFollowTheBorderAcrossRow950) {
   EXPECT_EQ(run.rows[0].substr(0, 9), "        A");
 }
 
+TEST(HostScreen, TallScreensAreClearedToTheirLastRow) {
+  for (int lines : {26, 28, 32}) {
+    Sandbox box;
+    copySample(box, "BUDGET.CAL");
+    box.write("PLIX.PRO", "SCREEN LINES " + std::to_string(lines) + "\r\n");
+    const HostRun run = runHostKeys(box, "/LBUDGET.CAL{Enter}{Enter}");
+    ASSERT_EQ(run.rows.size(), static_cast<size_t>(lines)) << lines;
+    for (const std::string& row : run.rows) {
+      EXPECT_EQ(row.find("Returning"), std::string::npos) << lines << ": " << row;
+      EXPECT_EQ(row.find("Loading"), std::string::npos) << lines << ": " << row;
+    }
+    EXPECT_EQ(run.rows[13].substr(0, 12), "13 Left over") << lines;
+  }
+}
+
+TEST(HostScreen, TheSmartKeyPanelCoversTheWholeScreenOrSaysItNeedsOne) {
+  struct Case {
+    const char* profile;
+    bool panel;
+  };
+  const Case cases[] = {
+      {"SCREEN WIDTH 132\r\nSCREEN LINES 32\r\n", true},
+      {"", true},
+      {"SCREEN LINES 12\r\n", false},
+      {"SCREEN LINES 7\r\n", false},
+      {"SCREEN WIDTH 64\r\n", false},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    copySample(box, "BUDGET.CAL");
+    box.write("PLIX.PRO", c.profile);
+    const HostRun run = runHostKeys(box, "/LBUDGET.CAL{Enter}{Enter}/CK");
+    ASSERT_FALSE(run.rows.empty()) << c.profile;
+    std::string all;
+    for (const std::string& row : run.rows) all += row + "\n";
+    if (c.panel) {
+      // Only the panel: its question, and no row of the sheet under it.
+      EXPECT_NE(all.find("Which Smart Key to define?"), std::string::npos) << c.profile;
+      EXPECT_EQ(all.find("Left over"), std::string::npos) << c.profile << all;
+      EXPECT_EQ(all.find("Household"), std::string::npos) << c.profile << all;
+    } else {
+      EXPECT_NE(all.find("80 x 25"), std::string::npos) << c.profile << all;
+      EXPECT_EQ(all.find("Which Smart Key"), std::string::npos) << c.profile << all;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plix::e2e

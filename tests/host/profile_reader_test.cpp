@@ -224,5 +224,23 @@ TEST(StartSettings, TheProfileOption) {
   }
 }
 
+TEST(StartSettings, AScreenWithoutColoursRunsMonochrome) {
+  for (bool colour : {true, false}) {
+    TestPc t;
+    t.display.colour = colour;
+    t.ws.monochrome = t.ws.falseValue;
+    t.ws.cursorShapeAdjust = t.ws.falseValue;
+    applyStartSettings(t.pc, "");
+    EXPECT_EQ(isTrue(t.ws, t.ws.monochrome), !colour);
+    EXPECT_EQ(isTrue(t.ws, t.ws.cursorShapeAdjust), !colour);
+    EXPECT_EQ(t.machine->pc.videoMode, colour ? 3 : 2);  // 80 columns, grey without colours
+    if (!colour) {
+      // The cursor lines of a monochrome screen.
+      EXPECT_EQ(t.ws.cursorTop, 11);
+      EXPECT_EQ(t.ws.cursorBottom, 12);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plix

@@ -115,9 +115,13 @@ TEST(KeyScript, KeyboardPlaysTheScriptAndKeepsItsPlaceInTheMachine) {
   auto kb = ScriptKeyboard::fromText("ab{F1}", "keys", &error);
   ASSERT_TRUE(kb) << error;
   KeyStroke k;
+  // A key is typed when the program waits for one, one key a wait.
+  EXPECT_FALSE(kb->poll(m, &k));
+  kb->waitForKey(m);
   ASSERT_TRUE(kb->poll(m, &k));
   EXPECT_EQ(k.ch, 'a');
   EXPECT_EQ(m.pc.keyScriptPos, 1u);
+  EXPECT_FALSE(kb->poll(m, &k));
 
   // The next program of a hand-over reads the same file anew and goes on.
   auto next = ScriptKeyboard::fromText("ab{F1}", "keys", &error);
@@ -125,12 +129,34 @@ TEST(KeyScript, KeyboardPlaysTheScriptAndKeepsItsPlaceInTheMachine) {
   next->waitForKey(m);
   ASSERT_TRUE(next->poll(m, &k));
   EXPECT_EQ(k.ch, 'b');
+  next->waitForKey(m);
   ASSERT_TRUE(next->poll(m, &k));
   EXPECT_EQ(k.ch, 0);
   EXPECT_EQ(k.scan, 59);
   EXPECT_EQ(m.pc.keyScriptPos, 6u);
   EXPECT_FALSE(next->poll(m, &k));
   EXPECT_FALSE(kb->poll(m, &k));
+}
+
+TEST(KeyScript, ALookDuringWorkTakesTheNextKeyOnlyWhenItStopsTheWork) {
+  TestPc t;
+  Machine& m = *t.machine;
+  std::string error;
+  auto kb = ScriptKeyboard::fromText("{Esc}x{Esc}", "keys", &error);
+  ASSERT_TRUE(kb) << error;
+  const auto isEsc = [](KeyStroke k) { return k.ch == 27; };
+  KeyStroke k;
+  // A redraw is never cut short by a script.
+  EXPECT_FALSE(kb->pollDuringWork(m, WorkPoll::kInterrupt, isEsc, &k));
+  EXPECT_EQ(m.pc.keyScriptPos, 0u);
+  // A stop key next is taken without a wait: it was typed to stop the work.
+  ASSERT_TRUE(kb->pollDuringWork(m, WorkPoll::kStop, isEsc, &k));
+  EXPECT_EQ(k.ch, 27);
+  // Any other key stays, and the Esc behind it is not looked at.
+  EXPECT_FALSE(kb->pollDuringWork(m, WorkPoll::kStop, isEsc, &k));
+  ASSERT_TRUE(kb->peek(m, &k));
+  EXPECT_EQ(k.ch, 'x');
+  EXPECT_EQ(m.pc.keyScriptPos, 5u);
 }
 
 TEST(KeyScript, AUsedUpScriptEndsTheRunWithStatusThree) {
@@ -140,6 +166,7 @@ TEST(KeyScript, AUsedUpScriptEndsTheRunWithStatusThree) {
   auto kb = ScriptKeyboard::fromText("x\n", "keys", &error);
   ASSERT_TRUE(kb);
   KeyStroke k;
+  kb->waitForKey(m);
   ASSERT_TRUE(kb->poll(m, &k));
   try {
     kb->waitForKey(m);
@@ -161,6 +188,7 @@ TEST(KeyScript, APositionInsideAKeyOrPastTheEndIsSafe) {
   ASSERT_TRUE(kb);
   KeyStroke k;
   m.pc.keyScriptPos = 2;  // inside {Esc}: the next whole key is z
+  kb->waitForKey(m);
   ASSERT_TRUE(kb->poll(m, &k));
   EXPECT_EQ(k.ch, 'z');
   m.pc.keyScriptPos = 1000000;
@@ -180,7 +208,11 @@ TEST(KeyScript, FromFile) {
   TestPc t;
   KeyStroke k;
   std::string got;
-  while (kb->poll(*t.machine, &k)) got += std::to_string(k.ch) + " ";
+  for (int i = 0; i < 3; ++i) {
+    kb->waitForKey(*t.machine);
+    if (kb->poll(*t.machine, &k)) got += std::to_string(k.ch) + " ";
+  }
+  EXPECT_THROW(kb->waitForKey(*t.machine), RunEnded);
   EXPECT_EQ(got, "47 83 13 ");
 
   {
