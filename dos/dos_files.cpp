@@ -337,10 +337,6 @@ void dosOpenOutput(Pc& pc, int fileNo, std::string_view name) {
   openSequential(pc, fileNo, name, FileMode::kOutput, OpenFor::kWrite);
 }
 
-void dosOpenAppend(Pc& pc, int fileNo, std::string_view name) {
-  openSequential(pc, fileNo, name, FileMode::kAppend, OpenFor::kAppend);
-}
-
 void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength) {
   freeSlot(pc, fileNo);
   openRecords(pc, fileNo, resolveTypedName(*pc.fs, name), recordLength, false);
@@ -352,6 +348,15 @@ void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int rec
       hostPath.find('\0') != std::string::npos)
     raise(err::kBadFileName);
   openRecords(pc, fileNo, hostPath, recordLength, readOnly);
+}
+
+void dosOpenHostText(Pc& pc, int fileNo, const std::string& hostPath, bool forWriting) {
+  if (hostPath.empty() || hostPath.size() >= static_cast<size_t>(kFilePathBytes) ||
+      hostPath.find('\0') != std::string::npos)
+    raise(err::kBadFileName);
+  FileSlot& s = freeSlot(pc, fileNo);
+  const int fd = openRegular(pc, hostPath, forWriting ? OpenFor::kCreateNew : OpenFor::kRead);
+  fillSlot(s, forWriting ? FileMode::kOutput : FileMode::kInput, fd, hostPath);
 }
 
 void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength) {
@@ -454,21 +459,6 @@ void dosGetRecord(Pc& pc, int fileNo, int recNo, uint8_t* buf) {
   std::memset(buf + got, 0, len - got);  // past the end of the file: zeros
 }
 
-void dosPutRecord(Pc& pc, int fileNo, int recNo, const uint8_t* buf) {
-  FileSlot& s = randomSlot(pc, fileNo, recNo);
-  if (s.readOnly) raise(err::kPermissionDenied);
-  const size_t len = s.recordLength;
-  const int64_t at = recordOffset(s, recNo);
-  size_t put = 0;
-  while (put < len) {
-    size_t n = 0;
-    if (const int e = pc.fs->writeAt(s.fd, buf + put, len - put, at + static_cast<int64_t>(put), &n))
-      raiseErrno(e);
-    if (n == 0) raise(err::kDiskFull);
-    put += n;
-  }
-}
-
 int dosRecordCount(Pc& pc, int fileNo) {
   FileSlot& s = openSlot(pc, fileNo);
   if (s.mode != FileMode::kRandom) raise(err::kBadFileMode);
@@ -493,25 +483,6 @@ bool dosExists(Pc& pc, std::string_view name) {
 bool dosHostFileExists(Pc& pc, const std::string& hostPath) {
   FileInfo info;
   return pc.fs->pathInfo(hostPath, true, &info) == 0 && info.type != FileType::kDirectory;
-}
-
-void dosDelete(Pc& pc, std::string_view name) {
-  const std::string path = resolveTypedName(*pc.fs, name);
-  FileInfo info;
-  if (const int e = pc.fs->pathInfo(path, false, &info)) raiseErrno(e);
-  if (info.type == FileType::kDirectory) raise(err::kFileNotFound);
-  if (const int e = pc.fs->remove(path)) raiseErrno(e);
-}
-
-void dosRename(Pc& pc, std::string_view from, std::string_view to) {
-  const std::string src = resolveTypedName(*pc.fs, from);
-  FileInfo info;
-  if (const int e = pc.fs->pathInfo(src, false, &info)) raiseErrno(e);
-  if (info.type == FileType::kDirectory) raise(err::kFileNotFound);
-  const std::string dst = resolveTypedName(*pc.fs, to);
-  // As on DOS, a name already taken (in any case) is never overwritten.
-  if (pc.fs->pathInfo(dst, false, &info) == 0) raise(err::kFileExists);
-  if (const int e = pc.fs->rename(src, dst, /*replace=*/false)) raiseErrno(e);
 }
 
 std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern) {

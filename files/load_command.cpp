@@ -232,7 +232,7 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
   dosClose(pc, ws.fileNo);
   rebuildTitles(ws);
   ws.bordersDrawn = ws.falseValue;
-  ws.sheetName = name;
+  ws.sheetName = sheetNameOfLoaded(name, ws.defaultExt.view());
   ws.redrawPending = 1;
   return LoadOutcome::kLoaded;
 }
@@ -253,7 +253,8 @@ bool openSheet(Pc& pc, std::string_view name) {
 
 enum class Answer { kGoOn, kSide, kAgain, kBack, kRestart, kLeave };
 
-// Steps 1 to 8: the name, until a sheet file is open.
+// The name asked for, until a sheet file is open (kGoOn) or a file of a side
+// format is named (kSide); an empty name lists the directory (kAgain).
 Answer askName(Pc& pc, std::string* answer, std::string* name) {
   Workspace& ws = pc.ws;
   ws.pathWord[1] = "Load";
@@ -310,7 +311,8 @@ Answer askPartRange(Pc& pc, LoadArea* area) {
   }
 }
 
-// Step 9.  kGoOn with *depth the path depth the next step shows.
+// How the file is loaded (All, or a part at a place).  kGoOn with *depth the
+// path depth the next question shows.
 Answer askMode(Pc& pc, LoadMode* mode, LoadArea* area, int* depth) {
   Workspace& ws = pc.ws;
   for (;;) {
@@ -346,7 +348,7 @@ Answer askMode(Pc& pc, LoadMode* mode, LoadArea* area, int* depth) {
   }
 }
 
-// Step 10: the question about a sheet that is not empty.
+// Loading all into a sheet that is not empty: the question whether to clear it.
 Answer askZap(Pc& pc, int depth) {
   Workspace& ws = pc.ws;
   showPath(pc, depth);
@@ -434,6 +436,24 @@ LoadOutcome loadSheetFile(Pc& pc, std::string_view name, LoadMode mode, const Lo
   if (!sheet) return LoadOutcome::kNotSheet;
   LoadOutcome out = LoadOutcome::kFailed;
   trap(pc, [&] { out = readOpenSheet(pc, name, mode, area); });
+  return out;
+}
+
+LoadOutcome loadHostSheetFile(Pc& pc, const std::string& hostPath, std::string_view sheetName,
+                              LoadMode mode, const LoadArea& area) {
+  Workspace& ws = pc.ws;
+  bool sheet = false;
+  if (!trap(pc, [&] {
+        dosClose(pc, ws.fileNo);
+        dosOpenHostText(pc, ws.fileNo, hostPath, /*forWriting=*/false);
+        std::string first;
+        sheet = readSheetLine(pc, ws.fileNo, &first) && acceptsSignature(first);
+        if (!sheet) dosClose(pc, ws.fileNo);
+      }))
+    return LoadOutcome::kFailed;
+  if (!sheet) return LoadOutcome::kNotSheet;
+  LoadOutcome out = LoadOutcome::kFailed;
+  trap(pc, [&] { out = readOpenSheet(pc, sheetName, mode, area); });
   return out;
 }
 

@@ -99,7 +99,7 @@ class Dialogue {
   }
 
  private:
-  // Step 1: the words from the settings.
+  // The path's words, from the settings.
   void start() {
     ws_.pathWord[1] = "Print";
     ws_.pathWord[kRangeWord] = "ALL";

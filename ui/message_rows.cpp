@@ -35,8 +35,8 @@ MessageLine lineFromText(std::string_view text) {
   return l;
 }
 
-// Step 4 of the message display: the line's first k characters from column
-// 6 of scrRow, then the row erased from column (length + 6).
+// One row of a message: the line's first k characters from column 6 of
+// scrRow, then the row erased from column (length + 6).
 void showLine(Pc& pc, const MessageLine& line) {
   Workspace& ws = pc.ws;
   int k = std::min(line.length, ws.scrWidth - 5);
@@ -124,6 +124,27 @@ void display(Pc& pc) {
 
 void showMessage(Pc& pc) {
   trap(pc, [&] { display(pc); });
+}
+
+std::string messageWithNumber(Pc& pc, int n, long number) {
+  return messageWithText(pc, n, std::to_string(number));
+}
+
+std::string messageWithText(Pc& pc, int n, std::string_view inserted) {
+  Workspace& ws = pc.ws;
+  std::string text = missingMessageText(n);
+  trap(pc, [&] {
+    if (!dosIsOpen(pc, ws.msgFile)) return;
+    const bool wide = ws.scrWidth >= 79;
+    std::vector<uint8_t> record(kRecordBuffer, 0);
+    dosGetRecord(pc, ws.msgFile, wide ? wideFirstRecord(n) : narrowRecord(n), record.data());
+    const MessageLine line = wide ? wideLine(record.data()) : narrowFirstLine(record.data());
+    text = line.text.substr(0, static_cast<size_t>(std::clamp<int>(line.length, 0, static_cast<int>(line.text.size()))));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (line.flag == '*') text.insert(0, "*");
+  });
+  if (const size_t at = text.find('#'); at != std::string::npos) text.replace(at, 1, inserted);
+  return text;
 }
 
 std::string missingMessageText(int n) {
