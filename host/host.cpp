@@ -102,12 +102,14 @@ void startFresh(Pc& pc, const std::string& profile) {
 }
 
 // What the host keeps for itself: its copy of the sheet's values for
-// recomputing, and the copy of the state taken before an entry or one of its
-// own commands (kept for undo once the change is made; its storage is used
-// again).
+// recomputing, the undo of entries (attached to the Pc), and the copy of the
+// state taken before one of its own commands (kept for undo once the change
+// is made; its storage is used again).
 struct HostFiles {
+  explicit HostFiles(Pc& pc) : entryUndo(pc) {}
   SheetRecomputer recomputer;
-  UndoSnapshot beforeEntry;
+  EntryUndo entryUndo;
+  UndoSnapshot beforeCommand;
 };
 
 // Whether the command that handed back may have changed the sheet or how it
@@ -155,13 +157,13 @@ void undoLast(Pc& pc, HostFiles& files) {
 // The host's own commands that change the sheet (host/sheet_commands.h):
 // the state before them is kept for undo, and the values are made fresh.
 void sheetCommand(Pc& pc, HostFiles& files, int key) {
-  files.beforeEntry.take(pc.m);
+  files.beforeCommand.take(pc.m);
   if (!runSheetCommand(pc, key)) {
     // Left with Esc: the rows lose the question's help; a refusal says why.
     if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kClearRows;
     return;
   }
-  files.beforeEntry.keep(pc.m, std::string(kUndoSheetCommand) + sheetCommandName(pc.ws, key));
+  files.beforeCommand.keep(pc.m, std::string(kUndoSheetCommand) + sheetCommandName(pc.ws, key));
   files.recomputer.forgetAll();
   recalcAfterChange(pc, files.recomputer);
   pc.ws.redrawPending = 1;
@@ -196,6 +198,7 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       // the sheet.
       pc.m.handOver.command = static_cast<int16_t>(key);
       pc.m.handOver.writesAtHandOver = pc.m.handOver.storeWrites;
+      files.entryUndo.beforeHandOver();
       // A program that cannot be started is reported; the host carries on.
       trap(pc, [&] { handOver(pc, plix3 ? "PLIX3" : "PLIX4"); });
       ws.redrawPending = 1;
@@ -235,10 +238,13 @@ bool slashMenu(Pc& pc, HostFiles& files) {
 // An entry ended by Up, Down, Tab or Shift+Tab is stored, then the cursor
 // moves; true when a key typed while the window scrolled waits in cmdKey.
 bool entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
-  files.beforeEntry.take(pc.m);
+  files.entryUndo.begin();
   int endKey = 0;
-  if (!enterCell(pc, initial, cursorPos, &endKey)) return false;
-  files.beforeEntry.keep(pc.m, kUndoEntry);
+  if (!enterCell(pc, initial, cursorPos, &endKey)) {
+    files.entryUndo.cancel();
+    return false;
+  }
+  files.entryUndo.keep(kUndoEntry);
   files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
   recalcAfterChange(pc, files.recomputer);
   redrawCells(pc);
@@ -310,9 +316,11 @@ void hostLoop(Pc& pc, HostFiles& files, bool handedBack) {
       continue;
     }
     if (key == hostkey::kDel) {
-      files.beforeEntry.take(pc.m);
-      if (clearCell(pc)) {
-        files.beforeEntry.keep(pc.m, kUndoClear);
+      files.entryUndo.begin();
+      if (!clearCell(pc)) {
+        files.entryUndo.cancel();
+      } else {
+        files.entryUndo.keep(kUndoClear);
         files.recomputer.cellChanged(ws.curCol, ws.curRow);
         recalcAfterChange(pc, files.recomputer);
         redrawCells(pc);
@@ -402,7 +410,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
         *devices.files);
-  HostFiles files;
+  HostFiles files(pc);
   int status = 0;
   std::string kept;
   try {
