@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "configure/screen_settings.h"
+#include "display/screen_fit.h"
 #include "files/load_command.h"
 #include "host/entry.h"
 #include "host/help.h"
@@ -324,6 +325,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
         *devices.files);
+  pc.onResize = fitScreenToTerminal;
   HostFiles files;
   files.undo = undoFileFor(mapped->directory() + "/" + kUndoFileName);
   int status = 0;
