@@ -352,6 +352,16 @@ void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int rec
   openRecords(pc, fileNo, hostPath, recordLength, readOnly);
 }
 
+void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength) {
+  FileSlot& s = freeSlot(pc, fileNo);
+  if (recordLength < 1 || recordLength > 32767) raise(err::kIllegalFunction);
+  int fd = -1;
+  if (const int e = pc.fs->openMemoryFile(&fd)) raiseErrno(e);
+  fillSlot(s, FileMode::kRandom, fd, "(memory)");
+  s.recordLength = static_cast<uint16_t>(recordLength);
+  s.readOnly = 0;
+}
+
 void dosClose(Pc& pc, int fileNo) {
   if (fileNo < 1 || fileNo > kMaxFileNumbers) return;
   FileSlot& s = pc.m.pc.files.slot[fileNo];

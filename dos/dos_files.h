@@ -43,6 +43,9 @@ void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength);
 // never created (53 when missing).
 void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int recordLength,
                         bool readOnly);
+// A record file in memory with no name, empty at first (the host's record
+// buffer): it lasts while a program of the session has it open.
+void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength);
 // Closing a number that is not open is no error.  Closing a replacement not
 // yet committed (dos/dos_replace.h) removes its temporary file.
 void dosClose(Pc& pc, int fileNo);

@@ -56,6 +56,7 @@ class MemoryFileSystem final : public FileSystem {
   int openCount() const { return static_cast<int>(open_.size()); }
 
   int open(const std::string& path, OpenFor how, int* fd) override;
+  int openMemoryFile(int* fd) override;
   int close(int fd) override;
   int read(int fd, void* buf, size_t n, size_t* done) override;
   int write(int fd, const void* buf, size_t n, size_t* done) override;
@@ -145,6 +146,7 @@ class FailingFileSystem final : public FileSystem {
   long calls(FsCall call) const { return kindCalls_[static_cast<int>(call)]; }
 
   int open(const std::string& path, OpenFor how, int* fd) override;
+  int openMemoryFile(int* fd) override;
   int close(int fd) override;
   int read(int fd, void* buf, size_t n, size_t* done) override;
   int write(int fd, const void* buf, size_t n, size_t* done) override;
