@@ -1,10 +1,13 @@
 // host/host.cpp: plix2's start, its key loop, the slash menu and quitting.
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <sys/stat.h>
 
 #include "configure/screen_settings.h"
@@ -66,7 +69,58 @@ constexpr const char* kHelp =
     "\n"
     "Keys (F1 shows them in the program too):\n";
 
+constexpr int kMessageColumn = 6;  // the message rows' text starts here
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
+
+// The menu's items laid over the two message rows within `room` columns,
+// two blanks apart or, where that does not fit, one; false when even that
+// needs a third row.
+bool menuRows(int room, std::string* first, std::string* second) {
+  std::vector<std::string> items;
+  const std::string_view menu = kMenu;
+  for (size_t at = 0; at < menu.size();) {
+    const size_t end = std::min(menu.find("  ", at), menu.size());
+    items.emplace_back(menu.substr(at, end - at));
+    at = end + 2;
+  }
+  for (const char* gap : {"  ", " "}) {
+    std::string rows[2];
+    int row = 0;
+    for (const std::string& item : items) {
+      const size_t wanted = rows[row].empty() ? item.size() : rows[row].size() + std::strlen(gap) + item.size();
+      if (wanted > static_cast<size_t>(room) && !rows[row].empty()) ++row;
+      if (row > 1) break;
+      if (!rows[row].empty()) rows[row] += gap;
+      rows[row] += item;
+    }
+    if (row <= 1 && rows[0].size() <= static_cast<size_t>(room) &&
+        rows[1].size() <= static_cast<size_t>(room)) {
+      *first = rows[0];
+      *second = rows[1];
+      return true;
+    }
+  }
+  return false;
+}
+
+// Shows the menu: on the first message row where it fits (as a message
+// that waits for the next prompt), else over both rows at once.
+void showMenu(Pc& pc) {
+  Workspace& ws = pc.ws;
+  const int room = ws.scrWidth - (kMessageColumn - 1);
+  std::string first, second;
+  if (static_cast<int>(std::strlen(kMenu)) <= room || !menuRows(room, &first, &second)) {
+    ws.msgText = kMenu;
+    return;
+  }
+  ws.msgText = first;
+  showMessage(pc);
+  ws.scrRow = static_cast<int16_t>(ws.messageRow + 1);
+  ws.scrCol = kMessageColumn;
+  ws.prtText = second;
+  printMessage(pc);
+  ERASEOL(pc);
+}
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
@@ -134,7 +188,7 @@ void undoLast(Pc& pc, HostFiles& files) {
 bool slashMenu(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   showPath(pc, 1);
-  ws.msgText = kMenu;
+  showMenu(pc);
   for (;;) {
     getKeyUpper(pc);
     const int key = ws.cmdKey;

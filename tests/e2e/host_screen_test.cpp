@@ -77,5 +77,24 @@ TEST(HostScreen, TheSmartKeyPanelCoversTheWholeScreenOrSaysItNeedsOne) {
   }
 }
 
+TEST(HostScreen, TheMenuFitsNarrowScreensOnItsTwoRows) {
+  const char* items[] = {"A Arrange", "L Load", "S Save", "C Configure", "P Print", "U Undo", "Q Quit"};
+  for (int width : {40, 52, 64, 80}) {
+    Sandbox box;
+    box.write("PLIX.PRO", "SCREEN WIDTH " + std::to_string(width) + "\r\n");
+    const HostRun run = runHostKeys(box, "/");
+    ASSERT_EQ(run.rows.size(), 25u) << width;
+    const std::string first = run.rows[22], second = run.rows[23];
+    for (const std::string& row : {first, second}) {
+      EXPECT_LE(testsupport::trimRight(row).size(), static_cast<size_t>(width)) << row;
+    }
+    for (const char* item : items)
+      EXPECT_NE((first + " " + second).find(item), std::string::npos) << width << ": " << item;
+    if (width == 80) {
+      EXPECT_EQ(testsupport::trimRight(second), "") << "one row where it fits";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plix::e2e
