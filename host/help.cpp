@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/screen_fit.h"
 #include "ui/keyboard.h"
 #include "ui/prtscrn.h"
 #include "ui/screen_areas.h"
@@ -171,6 +172,10 @@ void showHelpScreen(Pc& pc) {
   const int total = static_cast<int>(lines.size());
   const int perPage = std::max(1, ws.screenLines - 2);
   int first = 0;
+  // A resize while the help shows is taken when it closes: the sheet's
+  // redraw would cover the page.
+  void (*const onResize)(Pc&) = pc.onResize;
+  pc.onResize = nullptr;
   for (;;) {
     CLRSCRN(pc);
     writeLine(pc, 1, titleFor(ws.scrWidth - 1), ws.cursorColor);
@@ -192,6 +197,8 @@ void showHelpScreen(Pc& pc) {
       first = 0;
     }
   }
+  pc.onResize = onResize;
+  followTerminalSize(pc);
   ws.redrawPending = 1;
   ws.bordersDrawn = ws.falseValue;
 }
