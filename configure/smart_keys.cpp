@@ -26,14 +26,10 @@ constexpr char kRightMark = 16, kLeftMark = 17;
 constexpr int kMinPanelLines = 25;
 
 void put(Pc& pc, int row, int col, std::string_view text) {
-  Workspace& ws = pc.ws;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = static_cast<int16_t>(col);
-  ws.prtText = text;
-  printDisplay(pc);
+  printAt(pc, row, col, text, pc.ws.displayColor);
 }
 
-// Steps 1 to 3: the list of the keys and the question.
+// The screen of the entry: the list of the keys and the question.
 void showKeyList(Pc& pc) {
   Workspace& ws = pc.ws;
   ws.scrColor = ws.displayColor;
@@ -58,7 +54,7 @@ void showKeyList(Pc& pc) {
   cursorOn(pc);
 }
 
-// Steps 5 to 7 for key k: the field, its edit with the jumps, the store.
+// Key k chosen: its field, the edit with the jumps, and the text stored.
 void editKey(Pc& pc, int k) {
   Workspace& ws = pc.ws;
   std::string head = "SmartKey ";

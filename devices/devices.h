@@ -87,6 +87,15 @@ class Display {
   virtual bool colours() const { return true; }
 };
 
+// The printer type a print job's bytes are made for: its name and its
+// control strings for 10, 12 and 17 characters per inch and 6 and 8 lines
+// per inch, as the bytes carry them (bracket codes expanded).  A printer
+// that lays the bytes out as pages decodes them by it.
+struct PrinterCodes {
+  std::string name;
+  std::string cpi10, cpi12, cpi17, lpi6, lpi8;
+};
+
 class Printer {
  public:
   virtual ~Printer() = default;
@@ -100,6 +109,13 @@ class Printer {
   // False when the job is known to have failed (the command ended with an
   // error, or went away before it had read everything).
   virtual bool endJob() { return true; }
+  // True when no printer is set up at all (nothing named, and no system
+  // spooler found): a time-out then has that reason, not a printer that is
+  // switched off.
+  virtual bool missing() { return false; }
+  // A print job begins, its bytes made for a printer of the type `codes`
+  // describes.  A printer that passes the bytes on as they are ignores it.
+  virtual void startJob(const PrinterCodes& /*codes*/) {}
 };
 
 class Clock {

@@ -22,8 +22,7 @@ namespace plix {
 
 struct Pc;
 
-inline constexpr int kMinScreenWidth = 40, kMaxScreenWidth = 132;
-inline constexpr int kMinScreenLines = 7, kMaxScreenLines = 32;
+// The limits of the sizes (kMinScreenWidth ...) are in workspace/workspace.h.
 
 // screenFitsTerminal's bits.
 inline constexpr int kWidthFitsTerminal = 1, kLinesFitTerminal = 2;

@@ -77,11 +77,7 @@ int screenRow(const Workspace& ws, int r) {
 void put(Pc& pc, int row, int col, std::string_view text, int color) {
   Workspace& ws = pc.ws;
   if (text.empty() || col > ws.scrWidth) return;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = static_cast<int16_t>(col);
-  ws.scrColor = static_cast<int16_t>(color);
-  ws.prtText = text.substr(0, static_cast<size_t>(ws.scrWidth - col + 1));
-  printText(pc);
+  printAt(pc, row, col, text.substr(0, static_cast<size_t>(ws.scrWidth - col + 1)), color);
 }
 
 // Blanks the rest of a sheet row from col in the display colour.

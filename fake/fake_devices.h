@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "devices/devices.h"
 

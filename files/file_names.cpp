@@ -70,6 +70,14 @@ std::string backupName(std::string_view name) {
   return std::string(name.substr(0, dot + 1)) + "BAK";
 }
 
+std::string sheetNameOfLoaded(std::string_view name, std::string_view defaultExt) {
+  std::string ext = extensionOf(name);
+  for (char& c : ext) c = toUpperAscii(c);
+  if (ext != "RCV") return std::string(name);
+  const std::string_view own = trimBlanks(defaultExt);
+  return std::string(name.substr(0, firstDot(name) + 1)) + (own.empty() ? "CAL" : std::string(own));
+}
+
 std::string defaultDrivePrefix(std::string_view defaultDrive) {
   const std::string_view d = trimBlanks(defaultDrive);
   if (d.empty()) return {};

@@ -51,6 +51,12 @@ std::string kindWords(FileKind kind);
 // ("BUDGET.CAL" gives "BUDGET.BAK", "BUDGET" gives "BUDGET.BAK").
 std::string backupName(std::string_view name);
 
+// The sheet's name after loading the file `name`: the name itself, except
+// that a recovery file (extension RCV) gives the sheet's own name back, with
+// the default extension (CAL when none is set), so that Save does not write
+// over the recovery file.
+std::string sheetNameOfLoaded(std::string_view name, std::string_view defaultExt);
+
 // The field the name prompts start with: the drive letter of defaultDrive
 // and ":" (empty when no drive letter is set).
 std::string defaultDrivePrefix(std::string_view defaultDrive);

@@ -146,7 +146,7 @@ SideStep saveSideFormat(Pc& pc, std::string_view name, FileKind kind, bool backu
   const Got a = askSideRange(pc, /*forLoad=*/false, kind, &range);
   if (a == Got::kBack) return SideStep::kToName;
   if (a == Got::kRestart) return SideStep::kRestart;
-  saveSideFile(pc, name, kind, range, backup);
+  if (saveSideFile(pc, name, kind, range, backup)) pc.ws.msgText = savedNotice(pc, name);
   return SideStep::kDone;
 }
 
@@ -206,6 +206,9 @@ bool loadSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange&
     tell(pc, missing ? kDatabaseMissingText : kDatabaseHeaderTooLongText, /*enterOnly=*/false);
     return false;
   }
+  std::string leftOut;
+  trap(pc, [&] { leftOut = leftOutNotice(pc, r); });
+  if (!leftOut.empty()) tell(pc, leftOut, /*enterOnly=*/true);
   const std::string remarks = loadRemarks(r.cutTexts, r.unmapped, r.unread);
   if (!remarks.empty()) tell(pc, remarks, /*enterOnly=*/true);
   finishSideLoad(pc, name);

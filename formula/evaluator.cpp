@@ -536,7 +536,10 @@ Decimal FormulaEvaluator::evaluate(std::string_view compiled) {
     return run.result();
   } catch (const Failed&) {
     return Decimal::errorMarker();
-  } catch (const PlixError&) {  // the decimal type's overflow or division by zero
+  } catch (const PlixError& e) {
+    // The decimal type's overflow and division by zero make the formula's
+    // value the error marker; any other error is the caller's to trap.
+    if (e.code != err::kOverflow && e.code != err::kDivisionByZero) throw;
     return Decimal::errorMarker();
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "display/screen_fit.h"
 #include "files/load_command.h"
 #include "host/entry.h"
+#include "host/entry_editor.h"
 #include "host/help.h"
 #include "host/recalc.h"
 #include "host/recovery.h"
+#include "host/sheet_commands.h"
 #include "host/undo.h"
 #include "host/sheet_view.h"
 #include "host/start_settings.h"
@@ -53,14 +56,17 @@ constexpr const char* kHelp =
     "  --help             this text\n"
     "\n"
     "The slash key opens the menu: A Arrange, L Load, S Save (plix4), C Configure,\n"
-    "P Print (plix3), U Undo, Q Quit.\n"
+    "P Print (plix3); the host's own I Insert, D Delete, R Replicate, M Move,\n"
+    "B Blank, W Width, F Format, G Go to; U Undo, Q Quit.\n"
     "\n"
     "Environment:\n"
     "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
     "  PLIX_SCREEN=FILE   when the run ends, the final screen is written to FILE\n"
     "  PLIX_SCREEN_ATTRS=FILE  and its colours (attributes, two hex digits a cell)\n"
-    "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command;\n"
-    "                     unset: lp -o raw where lp exists\n"
+    "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command (the\n"
+    "                     bytes as they are), or a NAME.pdf file (the pages as PDF);\n"
+    "                     unset: the pages as PDF to lp; '|lp -o raw' for a raw queue\n"
+    "  PLIX_PAPER=A4|LETTER  the PDF's paper (unset: the locale's)\n"
     "  PLIX_CLOCK='YYYY-MM-DD HH:MM:SS'  fixes the date and time\n"
     "  PLIX_DRIVE_A..PLIX_DRIVE_Z=DIR    the directory a drive letter stands for\n"
     "                     (unset: C: is the current directory, others not ready)\n"
@@ -70,56 +76,77 @@ constexpr const char* kHelp =
     "Keys (F1 shows them in the program too):\n";
 
 constexpr int kMessageColumn = 6;  // the message rows' text starts here
+// The menu's two rows: the command programs' letters, then the host's own.
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
+constexpr const char* kMenuMore = "I Insert D Delete R Replicate M Move B Blank W Width F Format G Goto";
 
-// The menu's items laid over the two message rows within `room` columns,
-// two blanks apart or, where that does not fit, one; false when even that
-// needs a third row.
-bool menuRows(int room, std::string* first, std::string* second) {
+// The menu's items ("A Arrange", ...), in the order of its two rows.
+std::vector<std::string> menuItems() {
   std::vector<std::string> items;
-  const std::string_view menu = kMenu;
-  for (size_t at = 0; at < menu.size();) {
-    const size_t end = std::min(menu.find("  ", at), menu.size());
-    items.emplace_back(menu.substr(at, end - at));
-    at = end + 2;
+  for (const char* row : {kMenu, kMenuMore}) {
+    std::istringstream words(row);
+    for (std::string letter, word; words >> letter >> word;) items.push_back(letter + " " + word);
   }
-  for (const char* gap : {"  ", " "}) {
-    std::string rows[2];
-    int row = 0;
-    for (const std::string& item : items) {
-      const size_t wanted = rows[row].empty() ? item.size() : rows[row].size() + std::strlen(gap) + item.size();
-      if (wanted > static_cast<size_t>(room) && !rows[row].empty()) ++row;
-      if (row > 1) break;
-      if (!rows[row].empty()) rows[row] += gap;
-      rows[row] += item;
-    }
-    if (row <= 1 && rows[0].size() <= static_cast<size_t>(room) &&
-        rows[1].size() <= static_cast<size_t>(room)) {
-      *first = rows[0];
-      *second = rows[1];
-      return true;
-    }
-  }
-  return false;
+  return items;
 }
 
-// Shows the menu: on the first message row where it fits (as a message
-// that waits for the next prompt), else over both rows at once.
-void showMenu(Pc& pc) {
-  Workspace& ws = pc.ws;
-  const int room = ws.scrWidth - (kMessageColumn - 1);
-  std::string first, second;
-  if (static_cast<int>(std::strlen(kMenu)) <= room || !menuRows(room, &first, &second)) {
-    ws.msgText = kMenu;
+// The menu laid over the two message rows within `room` columns: its two
+// rows as written where they fit; else its items two blanks apart, or one,
+// or with their words cut as short as it takes (down to 3 letters); else
+// only the letters, and where to read what they do.
+void menuRows(int room, std::string* first, std::string* second) {
+  if (static_cast<int>(std::strlen(kMenu)) <= room && static_cast<int>(std::strlen(kMenuMore)) <= room) {
+    *first = kMenu;
+    *second = kMenuMore;
     return;
   }
-  ws.msgText = first;
+  const std::vector<std::string> all = menuItems();
+  // Two blanks apart, one, then the words cut ever shorter (to 3 letters).
+  size_t longest = 0;
+  for (const std::string& item : all) longest = std::max(longest, item.size());
+  for (size_t cut = longest; cut >= 5; --cut) {
+    std::vector<std::string> items;
+    for (const std::string& item : all) items.push_back(item.substr(0, cut));
+    for (const char* gap : {"  ", " "}) {
+      if (cut < longest && std::strlen(gap) == 2) continue;
+      std::string rows[2];
+      size_t row = 0;
+      for (const std::string& item : items) {
+        const size_t wanted = rows[row].empty() ? item.size() : rows[row].size() + std::strlen(gap) + item.size();
+        if (wanted > static_cast<size_t>(room) && !rows[row].empty()) ++row;
+        if (row > 1) break;
+        if (!rows[row].empty()) rows[row] += gap;
+        rows[row] += item;
+      }
+      if (row <= 1 && rows[0].size() <= static_cast<size_t>(room) &&
+          rows[1].size() <= static_cast<size_t>(room)) {
+        *first = rows[0];
+        *second = rows[1];
+        return;
+      }
+    }
+  }
+  first->clear();
+  for (const std::string& item : all) {
+    if (!first->empty()) *first += ' ';
+    *first += item.substr(0, 1);
+  }
+  *second = "F1 at the sheet: what they do";
+}
+
+// Shows the menu on the two message rows, fitted to the screen's width.
+void showMenu(Pc& pc) {
+  Workspace& ws = pc.ws;
+  const int room = std::max(1, ws.scrWidth - (kMessageColumn - 1));
+  std::string first, second;
+  menuRows(room, &first, &second);
+  ws.msgText = first.substr(0, static_cast<size_t>(room));
   showMessage(pc);
   ws.scrRow = static_cast<int16_t>(ws.messageRow + 1);
   ws.scrCol = kMessageColumn;
-  ws.prtText = second;
-  printMessage(pc);
-  ERASEOL(pc);
+  ws.scrColor = ws.messageColor;
+  ws.prtText = second.substr(0, static_cast<size_t>(room));
+  printText(pc);
 }
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
@@ -137,8 +164,9 @@ void startFresh(Pc& pc, const std::string& profile) {
 }
 
 // What the host keeps for itself: its copy of the sheet's values for
-// recomputing, and the copy of the state taken before an entry (kept for
-// undo once the entry is made; its storage is used again).
+// recomputing, and the copy of the state taken before an entry or one of its
+// own commands (kept for undo once the change is made; its storage is used
+// again).
 struct HostFiles {
   SheetRecomputer recomputer;
   UndoSnapshot beforeEntry;
@@ -165,8 +193,8 @@ int undoneMessage(const std::string& label) {
   return msg::kUndoneEntry;
 }
 
-// Alt+Backspace and /U: the state before the last Arrange, Load, Configure or
-// entry comes back, once.
+// Alt+Backspace and /U: the state before the last Arrange, Load, Configure,
+// sheet command or entry comes back, once.
 void undoLast(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   std::string label;
@@ -182,6 +210,23 @@ void undoLast(Pc& pc, HostFiles& files) {
   ws.bordersDrawn = ws.falseValue;
   ws.redrawPending = 1;
   ws.msgNo = static_cast<int16_t>(undoneMessage(label));
+  if (label.rfind(kUndoSheetCommand, 0) == 0)  // "/" and the command's name
+    ws.msgText = messageWithText(pc, msg::kUndoneSheetCommand, label.substr(1));
+}
+
+// The host's own commands that change the sheet (host/sheet_commands.h):
+// the state before them is kept for undo, and the values are made fresh.
+void sheetCommand(Pc& pc, HostFiles& files, int key) {
+  files.beforeEntry.take(pc.m);
+  if (!runSheetCommand(pc, key)) {
+    // Left with Esc: the rows lose the question's help; a refusal says why.
+    if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kClearRows;
+    return;
+  }
+  files.beforeEntry.keep(pc.m, std::string(kUndoSheetCommand) + sheetCommandName(pc.ws, key));
+  files.recomputer.forgetAll();
+  recalcAfterChange(pc, files.recomputer);
+  pc.ws.redrawPending = 1;
 }
 
 // The slash menu.  Returns false when the user quits.
@@ -224,6 +269,12 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       undoLast(pc, files);
       return true;
     }
+    if (isSheetCommandKey(ws, key)) {
+      ws.msgNo = msg::kClearRows;
+      showMessage(pc);
+      sheetCommand(pc, files, key);
+      return true;
+    }
     if (key == ws.letterQ) {
       if (!isTrue(ws, ws.sheetChanged)) return false;
       ws.msgText = "Quit without saving? (Y/N)";
@@ -243,17 +294,27 @@ bool slashMenu(Pc& pc, HostFiles& files) {
 
 // Stores an entry typed or edited at the sheet, keeping the state before it
 // for undo, and recomputes.
-void entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
+// An entry ended by Up, Down, Tab or Shift+Tab is stored, then the cursor
+// moves; true when a key typed while the window scrolled waits in cmdKey.
+bool entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
   files.beforeEntry.take(pc.m);
-  if (!enterCell(pc, initial, cursorPos)) return;
+  int endKey = 0;
+  if (!enterCell(pc, initial, cursorPos, &endKey)) return false;
   files.beforeEntry.keep(pc.m, kUndoEntry);
   files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
   recalcAfterChange(pc, files.recomputer);
   redrawCells(pc);
+  if (!endsWithMove(endKey)) return false;
+  pc.ws.rawKeyOnce = pc.ws.trueValue;
+  moveCursor(pc, endKey);
+  pc.ws.rawKeyOnce = pc.ws.falseValue;
+  return pc.ws.cmdKey != 0;
 }
 
-void hostLoop(Pc& pc, HostFiles& files) {
+// handedBack: a command program has just handed the session back.
+void hostLoop(Pc& pc, HostFiles& files, bool handedBack) {
   Workspace& ws = pc.ws;
+  bool firstRound = true;
   // A key typed while the sheet was drawn ends up in cmdKey: it is the next
   // key, not one to lose, and is used before the drawing goes on.
   bool typedDuringRedraw = false;
@@ -269,8 +330,18 @@ void hostLoop(Pc& pc, HostFiles& files) {
       ws.redrawInterrupted = ws.falseValue;
     }
     showCurrentCell(pc);
+    // The start's hint and a command's notice ("Saved BUDGET.CAL") stand on
+    // the message rows until the next key.
+    const bool notice =
+        ws.msgNo == msg::kStartHint || (handedBack && firstRound && !ws.msgText.empty());
+    firstRound = false;
     if (!typedDuringRedraw) getKey(pc);
     typedDuringRedraw = false;
+    if (notice) {  // shown, or passed over by a key typed ahead
+      ws.msgText.clear();
+      ws.msgNo = msg::kClearRows;
+      showMessage(pc);
+    }
     ws.rawKeyOnce = ws.falseValue;
     const int key = ws.cmdKey;
     const bool endPending = afterEnd;
@@ -297,7 +368,7 @@ void hostLoop(Pc& pc, HostFiles& files) {
     }
     if (key == hostkey::kF2) {
       const std::string text = entryTextOf(pc, ws.curCol, ws.curRow);
-      entryAtSheet(pc, files, text, static_cast<int>(text.size()) + 1);
+      typedDuringRedraw = entryAtSheet(pc, files, text, static_cast<int>(text.size()) + 1);
       continue;
     }
     if (key == hostkey::kDel) {
@@ -320,7 +391,7 @@ void hostLoop(Pc& pc, HostFiles& files) {
       continue;
     }
     if (key >= ' ' && key < 256 && key != 127) {
-      entryAtSheet(pc, files, std::string(1, static_cast<char>(key)), 2);
+      typedDuringRedraw = entryAtSheet(pc, files, std::string(1, static_cast<char>(key)), 2);
       continue;
     }
     // Keys that mean nothing at the sheet are ignored.
@@ -402,6 +473,8 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
       startFresh(pc, profile);
       startSession(pc);
       if (!startFile.empty()) loadAtStart(pc, startFile);
+      // Where nothing else is to be said at the start: how to begin.
+      if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kStartHint;
       recalcAfterChange(pc, files.recomputer, false);
     } else {
       afterCommand(pc);
@@ -411,7 +484,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
       // (Save, Print, one given up) leaves the values as fresh as they were.
       if (commandChangedTheSheet(pc)) recalcAfterChange(pc, files.recomputer, false);
     }
-    hostLoop(pc, files);
+    hostLoop(pc, files, !fresh);
   } catch (const RunEnded& end) {
     status = end.status;
     if (end.signal != 0) kept = keepUnsavedChanges(pc);  // a hang-up or termination

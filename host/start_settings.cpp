@@ -10,7 +10,7 @@
 
 #include "configure/printer_choice.h"
 #include "configure/screen_settings.h"
-#include "host/profile_reader.h"
+#include "configure/profile_reader.h"
 #include "base/text.h"
 
 namespace plix {

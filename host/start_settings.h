@@ -19,7 +19,7 @@
 //
 // Reads:  the environment (PLIX_PROFILE), the current directory, the
 //         display's size.
-// Writes: every member a profile line names (host/profile_reader.h),
+// Writes: every member a profile line names (configure/profile_reader.h),
 //         the printer's control strings, scrWidth, screenLines,
 //         screenFitsTerminal, monochrome,
 //         cursorShapeAdjust, the video mode, msgText.

@@ -14,6 +14,9 @@
 //                job as failed, as it does for a command that ended with an
 //                error status;
 //   empty/unset  "|lp -o raw" where lp is found on PATH, else no printer.
+//                (plix3, the program that prints, has a printer that makes
+//                PDF pages for an empty setting and for a .pdf file instead:
+//                printout/page_printer.h.)
 // A byte the printer cannot take within the time-out, a printer that is
 // missing or a command that has ended answers Printer::kTimeOut: the program
 // asks the user and never hangs.  A reader that went away never kills the

@@ -32,7 +32,7 @@ PrintEnd printRun(Pc& pc, const PrintArea& area) {
         run.lastFooting();
         run.nextStrip();
       } while (run.moreToTheRight());
-      if (!options.pause) run.send(ws.pageEject.view());
+      if (!options.pause && !run.pageJustEnded()) run.send(ws.pageEject.view());
     }
     run.finish();
   } catch (const PageRun::Stop& stop) {

@@ -75,7 +75,7 @@ void PageRun::startCopy() {
   stripStart_ = 1;
   ws.pageNumber = 1;
   count_ = 0;
-  more_ = breakPending_ = footingPass_ = inFrame_ = ejectOwed_ = false;
+  more_ = breakPending_ = footingPass_ = inFrame_ = ejectOwed_ = freshPage_ = topOwed_ = false;
   ws.msgNo = msg::kPrinting;
   showMessage(pc_);
   if (ws.linesPerPage <= 0) {
@@ -105,7 +105,7 @@ void PageRun::pollStop() {
   Workspace& ws = pc_.ws;
   // Other keys typed meanwhile wait for the next prompt.
   if (!loadStopKey(pc_)) return;
-  if (!opt_.pause) send(ws.pageEject.view());
+  if (!opt_.pause && !freshPage_) send(ws.pageEject.view());
   out_.flush();
   throw Stop{true};
 }
@@ -140,6 +140,10 @@ void PageRun::pageEnd() {
   breakPending_ = false;
   if (count_ == 0) {
     if (footingPass_) return;  // nothing on this page: no footing, no second top
+    if (freshPage_) {  // a new strip on the page just begun
+      beforeLine();
+      return;
+    }
     if (ejectOwed_) {
       ejectOwed_ = false;
       if (!pageBreak()) return;
@@ -161,7 +165,15 @@ void PageRun::pageEnd() {
     ejectOwed_ = true;
     return;
   }
-  if (!pageBreak()) return;
+  freshPage_ = true;
+  topOwed_ = pageBreak();  // Escape at the pause: the next page has no top
+}
+
+void PageRun::beforeLine() {
+  if (!freshPage_) return;
+  freshPage_ = false;
+  if (!topOwed_) return;
+  topOwed_ = false;
   pageTop();
 }
 
@@ -208,7 +220,7 @@ void PageRun::borderLine() {
 
 void PageRun::nextStrip() {
   stripStart_ += std::max<int>(1, pc_.ws.printerWidth);
-  send(pc_.ws.lineEnd.view());
+  if (!freshPage_) send(pc_.ws.lineEnd.view());
 }
 
 void PageRun::outputLine() {
@@ -240,18 +252,26 @@ void PageRun::printRow(int row) {
     line_ = b.line;
     ws.rowNoPrint = b.noPrint ? ws.trueValue : ws.falseValue;
     ws.rowNoLineFeed = b.noLineFeed ? ws.trueValue : ws.falseValue;
-    outputLine();
-    return;
+  } else {
+    rowActed_ = false;
+    buildRow(row);
+    if (keep && !rowActed_) {
+      if (built_.size() <= static_cast<size_t>(row)) built_.resize(static_cast<size_t>(ws.maxRows) + 1);
+      BuiltRow& b = built_[static_cast<size_t>(row)];
+      b.known = true;
+      b.noPrint = isTrue(ws, ws.rowNoPrint);
+      b.noLineFeed = isTrue(ws, ws.rowNoLineFeed);
+      b.line = line_;
+    }
   }
-  rowActed_ = false;
-  buildRow(row);
-  if (keep && !rowActed_) {
-    if (built_.size() <= static_cast<size_t>(row)) built_.resize(static_cast<size_t>(ws.maxRows) + 1);
-    BuiltRow& b = built_[static_cast<size_t>(row)];
-    b.known = true;
-    b.noPrint = isTrue(ws, ws.rowNoPrint);
-    b.noLineFeed = isTrue(ws, ws.rowNoLineFeed);
-    b.line = line_;
+  if (freshPage_ && !isTrue(ws, ws.rowNoPrint)) {
+    // The page top comes first; its heading rows use the line buffer.
+    const std::string line = line_;
+    const int16_t noLineFeed = ws.rowNoLineFeed;
+    beforeLine();
+    line_ = line;
+    ws.rowNoPrint = ws.falseValue;
+    ws.rowNoLineFeed = noLineFeed;
   }
   outputLine();
 }

@@ -76,8 +76,14 @@ class PageRun {
   void pollStop();
 
   // The page-end routine: ends a page that holds lines (footing, eject or
-  // pause) and starts the next (page top).
+  // pause); the next page's top follows with its first line (beforeLine),
+  // so a print whose body ends at a page end ends with that page's eject.
   void pageEnd();
+  // Before a line is printed: the top of a page ended and not yet begun.
+  void beforeLine();
+  // A page was just ended and nothing has been printed on the next one: no
+  // line end between strips and no final eject are owed.
+  bool pageJustEnded() const { return freshPage_; }
   // The last footing of a strip.
   void lastFooting();
   // Counts lines printed; at the body limit (or a break pending) the page
@@ -132,6 +138,8 @@ class PageRun {
   bool footingPass_ = false;
   bool inFrame_ = false;
   bool ejectOwed_ = false;  // the last footing ended a page that was not ejected
+  bool freshPage_ = false;  // a page ended, nothing printed since
+  bool topOwed_ = false;    // the fresh page's top is still to come
   std::string line_;        // the line buffer
   int firstPos_ = 1;        // the first position of a cell in the line
   bool rowActed_ = false;   // a dot command or keyword acted in the row being built

@@ -14,6 +14,7 @@
 #include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/prtscrn.h"
+#include "workspace/start_values.h"
 
 namespace plix {
 namespace {
@@ -257,7 +258,7 @@ void endEdit(Pc& pc, bool keepInsertMode) {
   ws.msgNo = 0;
 }
 
-void editLineBody(Pc& pc) {
+void editLineBody(Pc& pc, bool replacing) {
   Workspace& ws = pc.ws;
   Text& field = ws.workText;
   const int w = field.size();
@@ -266,12 +267,25 @@ void editLineBody(Pc& pc) {
   ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
   bool keepInsertMode = false;
   int key = 0;
+  // The prompt's own message, which F1 shows again (after a message that
+  // took its place).  Not in the editors that record control keys (the
+  // smart keys), where F1 keeps its meaning there.
+  const bool helpKey = !on(ws, ws.allowControlChars);
+  const int16_t promptMsgNo = ws.msgNo;
+  const std::string promptText = ws.msgText.str();
   for (;;) {
     POSCURSR(pc);
     cursorOn(pc);
     setOn(ws, ws.rawKeyOnce);  // the editor translates the keys itself
     getKeyBody(pc);
     key = ws.cmdKey;
+    if (key == keycode::kF1 && helpKey && (promptMsgNo > 1 || !promptText.empty())) {
+      // The prompt's message rather than a text shown with it (a refusal).
+      ws.msgText.clear();
+      if (promptMsgNo > 1) ws.msgNo = promptMsgNo;
+      else ws.msgText = promptText;
+      continue;
+    }
 
     // Keys that end the edit as they are.
     if (key == kLineFeed) key = ws.keyEnter;
@@ -303,6 +317,11 @@ void editLineBody(Pc& pc) {
     }
     if (key == ws.keyRightArrow) key = ws.keyRight;
     else if (key == ws.keyLeftArrow) key = ws.keyLeft;
+
+    // The first key decides whether the proposed answer is kept: a
+    // character accepted below replaces it, any other key keeps it.
+    const bool first = replacing;
+    replacing = false;
 
     if (key == ws.keyLeft || key == ws.keyLeft2) {
       key = ws.keyLeft;
@@ -353,12 +372,19 @@ void editLineBody(Pc& pc) {
 
     // Typing.
     if (on(ws, ws.digitsOnly) && (key < ws.digit0 || key > ws.digit9)) {
+      replacing = first;  // a refused key decides nothing
       soundBeep(pc);
       continue;
     }
     if ((key < ws.keySpace || key > 126) && !(on(ws, ws.allowControlChars) && key < 256)) {
+      replacing = first;
       soundBeep(pc);
       continue;
+    }
+    if (first) {
+      for (int i = 1; i <= w; ++i) field.put(i, ' ');
+      ws.editPos = 1;
+      redrawField(pc);
     }
     if (on(ws, ws.insertMode)) {
       openBlankAt(field, ws.editPos);
@@ -384,8 +410,8 @@ void editLineBody(Pc& pc) {
 
 // Runs an edit under the trap; an edit abandoned by a failure still leaves
 // the one-edit flags clear and editPos at 1.
-void trappedEdit(Pc& pc) {
-  if (!trap(pc, [&] { editLineBody(pc); })) {
+void trappedEdit(Pc& pc, bool replacing = false) {
+  if (!trap(pc, [&] { editLineBody(pc, replacing); })) {
     clearEditFlags(pc.ws);
     pc.ws.editPos = 1;
   }
@@ -427,6 +453,15 @@ void editCommandWord(Pc& pc) {
   setOn(pc.ws, pc.ws.wordEntry);
   setOn(pc.ws, pc.ws.upperCaseKeys);
   trappedEdit(pc);
+}
+
+void editLineReplacing(Pc& pc) { trappedEdit(pc, true); }
+
+void editCommandWordReplacing(Pc& pc) {
+  setOn(pc.ws, pc.ws.acceptKeyEnds);
+  setOn(pc.ws, pc.ws.wordEntry);
+  setOn(pc.ws, pc.ws.upperCaseKeys);
+  trappedEdit(pc, true);
 }
 
 void pollInterruptKey(Pc& pc) {

@@ -66,6 +66,13 @@ void editWord(Pc& pc);
 // editLine with acceptKeyEnds, wordEntry and upperCaseKeys set.
 void editCommandWord(Pc& pc);
 
+// editLine and editCommandWord for a field that proposes an answer (a file
+// name, a number): a character typed before any editing key replaces the
+// whole field, as it would in a dialog of today; an editing key first (an
+// arrow, Del, Ins, the clear keys) keeps the answer for editing.
+void editLineReplacing(Pc& pc);
+void editCommandWordReplacing(Pc& pc);
+
 // A refused key: the output of the beep text rings the bell (once for each
 // character 7 in it; its characters never reach the screen).
 void soundBeep(Pc& pc);

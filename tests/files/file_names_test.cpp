@@ -68,6 +68,19 @@ TEST(FileNames, BackupName) {
   EXPECT_EQ(backupName("C:ONE.X"), "C:ONE.BAK");
 }
 
+TEST(FileNames, ARecoveredSheetKeepsItsOwnName) {
+  const struct {
+    const char* loaded;
+    const char* defaultExt;
+    const char* name;
+  } cases[] = {
+      {"MY.RCV", "", "MY.CAL"},          {"B:\\WORK\\MY.RCV", "", "B:\\WORK\\MY.CAL"},
+      {"MY.RCV", "SHT", "MY.SHT"},       {"MY.CAL", "", "MY.CAL"},
+      {"UNTITLED.RCV", "", "UNTITLED.CAL"}, {"MY.rcv", "", "MY.CAL"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sheetNameOfLoaded(c.loaded, c.defaultExt), c.name) << c.loaded;
+}
+
 TEST(FileNames, DefaultDrivePrefix) {
   EXPECT_EQ(defaultDrivePrefix(""), "");
   EXPECT_EQ(defaultDrivePrefix("B"), "B:");

@@ -45,7 +45,13 @@ inline constexpr std::string_view kTestMessages =
     "@98\nwide: File not found\nnarrow: Not found\n"
     "@99\nwide: File ends in the cells. Press ENTER.\nnarrow: Ends early\n"
     "@120\nwide: Memory short\nnarrow: Memory short\n"
-    "@300\nwide*: # cells outside the sheet. Press ENTER.\nnarrow: # outside\n";
+    "@300\nwide*: # cells outside the sheet. Press ENTER.\nnarrow: # outside\n"
+    "@604\nwide*: Short:\nnarrow: Short:\n"
+    "@605\nwide: ends early\nnarrow: ends\n"
+    "@606\nwide: outside: #\nnarrow: out #\n"
+    "@607\nwide: memory\nnarrow: memory\n"
+    "@608\nwide: cut: #\nnarrow: cut #\n"
+    "@609\nwide: Press ENTER.\nnarrow: ENTER.\n";
 
 // The cells the index holds.
 inline int cellCount(const Workspace& ws) {

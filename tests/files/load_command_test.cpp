@@ -355,6 +355,35 @@ TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(c.keyboard.pending(), 0u);
 }
 
+// Lines longer than 255 characters are cut, counted and named in the one
+// notice of the load, with whatever else it could not take.
+TEST_F(LoadTest, LongLinesAreCountedInTheOneNoticeOfTheLoad) {
+  const std::string longText(300, 'w');
+  dir.write("LONG.CAL", sheetFile({"PLIX 3.0", "1", "1", "T", longText, "", "1", "2", "F", "3",
+                                   "1+" + std::string(290, '1'), "END", "END", "1", "1",
+                                   "0", "1", "2", " ", " ", " ", "80", "66", longText}));
+  CommandPc c(dir.files, "LONG.CAL{Enter}A{Enter}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);  // one wait for Enter
+  RETRIEVE(c.pc, 1, 1);
+  EXPECT_GT(c.ws.cellText.size(), 100u);  // as much as the store keeps of a text
+  EXPECT_EQ(c.ws.cellText.view().find_first_not_of('w'), std::string_view::npos);
+  ASSERT_FALSE(c.keyboard.screens.empty());
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()), "Short: cut: 3.");
+  EXPECT_EQ(messageOf(c.keyboard.screens.back(), 24), "Press ENTER.");
+
+  // Cut lines, a cell outside the sheet and a file that ends in the cells:
+  // still one notice.
+  dir.write("MORE.CAL", sheetFile({"PLIX 3.0", "1", "1", "T", longText, "", "65", "1", "V", "2", "2",
+                                   "1", "2"}));
+  CommandPc d(dir.files, "MORE.CAL{Enter}A{Enter}");
+  prepare(d.pc);
+  LOAD(d.pc);
+  EXPECT_EQ(d.keyboard.pending(), 0u);
+  EXPECT_EQ(messageOf(d.keyboard.screens.back()), "Short: ends early, outside: 1, cut: 1.");
+}
+
 // Cells beyond the sheet's size (BM1 and A300 on a 64 x 256 sheet, and a
 // row that reads as 0) are skipped, and the user is told how many before
 // the sheet is shown again; Load waits for ENTER under the message.

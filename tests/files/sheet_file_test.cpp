@@ -601,6 +601,7 @@ TEST_F(SheetFileTest, LongLinesAreCutTo255) {
   // Through the store: a text too long for a cell record is cut, never
   // written past it.
   const std::string longEntry = "1+" + std::string(1000, '1');
+  c.keyboard.enter();  // the notice of the lines cut
   ASSERT_EQ(load(sheetFile({"PLIX 3.0", "1", "1", "T", std::string(300, 'x'),
                             std::string(70000, 'y'), "2", "1", "V", "3", longEntry, "END",
                             std::string(400, '7'), "1E30", "END"})),

@@ -11,11 +11,12 @@
 namespace plix {
 namespace {
 
-// The words of a text, in order.
+// The words of a text, in order, without the "#" that marks a heading row.
 std::vector<std::string> wordsOf(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
+  for (std::string w; in >> w;)
+    if (w != "#") words.push_back(w);
   return words;
 }
 
@@ -36,7 +37,13 @@ TEST(Help, RowsFitEveryWidthAndKeepEveryWord) {
       EXPECT_LE(static_cast<int>(row.size()), width) << row;
       text += row + "\n";
     }
-    EXPECT_EQ(wordsOf(text), words) << "width " << width;
+    const std::vector<std::string> got = wordsOf(text);
+    size_t same = 0;
+    while (same < got.size() && same < words.size() && got[same] == words[same]) ++same;
+    EXPECT_TRUE(same == got.size() && same == words.size())
+        << "width " << width << ": word " << same << " is "
+        << (same < got.size() ? got[same] : "(none)") << ", not "
+        << (same < words.size() ? words[same] : "(none)");
   }
 }
 

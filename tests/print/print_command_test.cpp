@@ -37,7 +37,13 @@ class JobPrinter : public Printer {
     ++jobs;
     return jobsSucceed;
   }
+  void startJob(const PrinterCodes& c) override {
+    codes = c;
+    ++starts;
+  }
   std::string bytes;
+  PrinterCodes codes;
+  int starts = 0;
   int jobs = 0;
   bool jobsSucceed = true;
 };
@@ -143,6 +149,56 @@ TEST_F(Command, AFailedPrintJobIsReported) {
   printer.jobsSucceed = false;
   print("{Enter}{Enter}{Enter}{Enter}P{Enter}");
   EXPECT_TRUE(shown(msg::kPrintJobFailed));
+}
+
+TEST_F(Command, ThePrinterIsToldThePrinterTypeOfTheJob) {
+  ws.printerName = "Okidata";
+  ws.cpi10Code = "[30]";
+  ws.cpi12Code = "[28]";
+  ws.cpi17Code = "[29]";
+  ws.lpi6Code = "[27]6";
+  ws.lpi8Code = "[27]8";
+  print("{Enter}{Enter}{Enter}{Enter}P");
+  EXPECT_EQ(printer.starts, 1);
+  EXPECT_EQ(printer.jobs, 1);
+  EXPECT_EQ(printer.codes.name, "Okidata");
+  EXPECT_EQ(printer.codes.cpi10, "\x1e");
+  EXPECT_EQ(printer.codes.cpi12, "\x1c");
+  EXPECT_EQ(printer.codes.cpi17, "\x1d");
+  EXPECT_EQ(printer.codes.lpi6, "\x1b" "6");
+  EXPECT_EQ(printer.codes.lpi8, "\x1b" "8");
+}
+
+TEST_F(Command, APrintStoppedByEscapeEndsThePrinterJobWithThePagesSoFar) {
+  text(1, 2, "y");
+  print("{Enter}{Enter}{Enter}{Enter}P", "{Esc}", 2);
+  EXPECT_EQ(printer.jobs, 1);
+  EXPECT_EQ(printer.bytes, "x" + kEnd + "\f");  // the first row and the eject
+  EXPECT_FALSE(shown(msg::kPrintJobFailed));
+}
+
+TEST_F(Command, APrintFileNamedPdfGetsThePagesAsPdf) {
+  dir.write("OUT.PDF", "old");
+  print("{Enter}{Enter}{Enter}{Enter}DOUT.PDF{Enter}O");
+  const std::string pdf = dir.read("OUT.PDF");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(printer.bytes, "");  // the printer is not involved
+  EXPECT_EQ(printer.jobs, 0);
+  EXPECT_EQ(ws.printDestination, std::string_view("D"));
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"OUT.PDF"});
+  // A name of another extension gets the bytes as they are.
+  print("{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}");
+  EXPECT_EQ(dir.read("OUT.PRN"), kOnePage);
+}
+
+TEST_F(Command, APdfPrintStoppedByEscapeLeavesNoPrintFile) {
+  text(1, 2, "y");
+  dir.write("OUT.PDF", "old");
+  EXPECT_THROW(print("{Enter}{Enter}{Enter}{Enter}DOUT.PDF{Enter}O", "{Esc}", 2), RunEnded);
+  EXPECT_EQ(dir.read("OUT.PDF"), "old");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"OUT.PDF"});
+  EXPECT_EQ(ws.printDestination, std::string_view("D"));
 }
 
 TEST_F(Command, BackupKeepsTheOldFileAndOverwriteReplacesIt) {
