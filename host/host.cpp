@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <sys/stat.h>
 
 #include "configure/screen_settings.h"
+#include "display/screen_fit.h"
 #include "files/load_command.h"
 #include "host/entry.h"
 #include "host/entry_editor.h"
@@ -71,19 +75,77 @@ constexpr const char* kHelp =
     "\n"
     "Keys (F1 shows them in the program too):\n";
 
+constexpr int kMessageColumn = 6;  // the message rows' text starts here
 // The menu's two rows: the command programs' letters, then the host's own.
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
 constexpr const char* kMenuMore = "I Insert D Delete R Replicate M Move B Blank W Width F Format G Goto";
 
+// The menu's items ("A Arrange", ...), in the order of its two rows.
+std::vector<std::string> menuItems() {
+  std::vector<std::string> items;
+  for (const char* row : {kMenu, kMenuMore}) {
+    std::istringstream words(row);
+    for (std::string letter, word; words >> letter >> word;) items.push_back(letter + " " + word);
+  }
+  return items;
+}
+
+// The menu laid over the two message rows within `room` columns: its two
+// rows as written where they fit; else its items two blanks apart, or one,
+// or with their words cut as short as it takes (down to 3 letters); else
+// only the letters, and where to read what they do.
+void menuRows(int room, std::string* first, std::string* second) {
+  if (static_cast<int>(std::strlen(kMenu)) <= room && static_cast<int>(std::strlen(kMenuMore)) <= room) {
+    *first = kMenu;
+    *second = kMenuMore;
+    return;
+  }
+  const std::vector<std::string> all = menuItems();
+  // Two blanks apart, one, then the words cut ever shorter (to 3 letters).
+  size_t longest = 0;
+  for (const std::string& item : all) longest = std::max(longest, item.size());
+  for (size_t cut = longest; cut >= 5; --cut) {
+    std::vector<std::string> items;
+    for (const std::string& item : all) items.push_back(item.substr(0, cut));
+    for (const char* gap : {"  ", " "}) {
+      if (cut < longest && std::strlen(gap) == 2) continue;
+      std::string rows[2];
+      size_t row = 0;
+      for (const std::string& item : items) {
+        const size_t wanted = rows[row].empty() ? item.size() : rows[row].size() + std::strlen(gap) + item.size();
+        if (wanted > static_cast<size_t>(room) && !rows[row].empty()) ++row;
+        if (row > 1) break;
+        if (!rows[row].empty()) rows[row] += gap;
+        rows[row] += item;
+      }
+      if (row <= 1 && rows[0].size() <= static_cast<size_t>(room) &&
+          rows[1].size() <= static_cast<size_t>(room)) {
+        *first = rows[0];
+        *second = rows[1];
+        return;
+      }
+    }
+  }
+  first->clear();
+  for (const std::string& item : all) {
+    if (!first->empty()) *first += ' ';
+    *first += item.substr(0, 1);
+  }
+  *second = "F1 at the sheet: what they do";
+}
+
+// Shows the menu on the two message rows, fitted to the screen's width.
 void showMenu(Pc& pc) {
   Workspace& ws = pc.ws;
-  ws.msgText = kMenu;
+  const int room = std::max(1, ws.scrWidth - (kMessageColumn - 1));
+  std::string first, second;
+  menuRows(room, &first, &second);
+  ws.msgText = first.substr(0, static_cast<size_t>(room));
   showMessage(pc);
-  const std::string more(kMenuMore);
   ws.scrRow = static_cast<int16_t>(ws.messageRow + 1);
-  ws.scrCol = 6;
+  ws.scrCol = kMessageColumn;
   ws.scrColor = ws.messageColor;
-  ws.prtText = more.substr(0, static_cast<size_t>(std::max(0, ws.scrWidth - 6)));
+  ws.prtText = second.substr(0, static_cast<size_t>(room));
   printText(pc);
 }
 
@@ -410,6 +472,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
         *devices.files);
+  pc.onResize = fitScreenToTerminal;
   HostFiles files(pc);
   int status = 0;
   std::string kept;

@@ -97,7 +97,7 @@ struct Machine {
 
 static_assert(std::is_trivially_copyable_v<Machine>);
 
-inline constexpr uint32_t kMachineLayoutVersion = 4;
+inline constexpr uint32_t kMachineLayoutVersion = 5;
 
 // A zero-filled machine with a valid header, on the heap (for tests and for
 // the command programs run without a main program).

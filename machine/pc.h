@@ -38,6 +38,10 @@ struct Pc {
   // The file system under the DOS file layer: the operating system's
   // (posix/posix_file_system.h) or an in-memory one (fake/).  Given by whoever
   // builds the Pc; a test may put another here.  Never null.
+  // What the program does when the terminal has changed its size, at a
+  // wait for a key (ui/keyboard.h); null: the terminal only shows the same
+  // screen again (display/screen_fit.h fitScreenToTerminal is the usual one).
+  void (*onResize)(Pc& pc) = nullptr;
   FileSystem* fs;
   // Told of the cell store's writes; null when no one asks.
   StoreJournal* storeJournal = nullptr;
