@@ -18,7 +18,7 @@ namespace {
 // A sheet whose used area is A1 alone is used when A1 holds something.
 bool confirmed(Pc& pc) {
   Workspace& ws = pc.ws;
-  if (ws.usedCols <= 1 && ws.usedRows <= 1 && cellHoldsNothing(pc, 1, 1)) return true;
+  if (sheetHoldsNothing(pc)) return true;
   for (;;) {
     ws.msgNo = msg::kConfigureMatrixConfirm;
     const int key = askOneKey(pc, "");

@@ -352,7 +352,7 @@ Answer askMode(Pc& pc, LoadMode* mode, LoadArea* area, int* depth) {
 Answer askZap(Pc& pc, int depth) {
   Workspace& ws = pc.ws;
   showPath(pc, depth);
-  if (ws.usedCols <= 1 && ws.usedRows <= 1) return Answer::kGoOn;
+  if (sheetHoldsNothing(pc)) return Answer::kGoOn;
   for (;;) {
     ws.msgText = kZapQuestion;
     const int key = askOneKey(pc, "");

@@ -460,4 +460,9 @@ bool cellHoldsNothing(Pc& pc, int col, int row, bool* protectedCell) {
   return ws.cellType == 0;
 }
 
+bool sheetHoldsNothing(Pc& pc) {
+  const Workspace& ws = pc.ws;
+  return ws.usedCols <= 1 && ws.usedRows <= 1 && cellHoldsNothing(pc, 1, 1);
+}
+
 }  // namespace plix

@@ -123,6 +123,11 @@ int16_t* cellIndexEntry(Workspace& ws, int col, int row);
 // past the sheet's edge.
 bool cellHoldsNothing(Pc& pc, int col, int row, bool* protectedCell = nullptr);
 
+// Whether the sheet holds no entry at all: its used area is at most A1 and
+// A1 holds nothing (as cellHoldsNothing sees it).  The one test of an empty
+// sheet for the questions that guard a sheet's contents.
+bool sheetHoldsNothing(Pc& pc);
+
 // The free-memory text: memAvail / 64 rounded, "K ", blanks up to 5
 // characters ("511K ", "50K  ", "5K   ").
 std::string freeMemoryText(int memAvail);

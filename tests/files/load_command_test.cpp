@@ -179,13 +179,24 @@ TEST_F(LoadTest, AWrongKeyAtTheModeRingsAndAsksAgain) {
   EXPECT_EQ(cellCount(c.ws), 17);
 }
 
-TEST_F(LoadTest, AOneCellSheetCountsAsEmpty) {
-  CommandPc c(dir.files, "GRID.CAL{Enter}A");
-  prepare(c.pc);
-  putValue(c.pc, 1, 1, "99");
-  LOAD(c.pc);
-  EXPECT_EQ(c.keyboard.pending(), 0u);
-  EXPECT_EQ(valueAt(c, 1, 1), Decimal::fromInt(11));
+// Only a sheet with nothing in it loads without the question: content in A1
+// alone makes the sheet used, as it does for the sheet-size command.
+TEST_F(LoadTest, OnlyASheetWithNothingInItSkipsTheZapQuestion) {
+  {
+    CommandPc c(dir.files, "GRID.CAL{Enter}A");
+    prepare(c.pc);
+    LOAD(c.pc);
+    EXPECT_EQ(c.keyboard.pending(), 0u);
+    EXPECT_EQ(valueAt(c, 1, 1), Decimal::fromInt(11));
+  }
+  {
+    CommandPc c(dir.files, "GRID.CAL{Enter}A{Enter}");
+    prepare(c.pc);
+    putValue(c.pc, 1, 1, "99");
+    LOAD(c.pc);
+    EXPECT_EQ(c.keyboard.pending(), 0u);  // the Enter answered the question
+    EXPECT_EQ(valueAt(c, 1, 1), Decimal::fromInt(11));
+  }
 }
 
 TEST_F(LoadTest, TheZapQuestion) {
