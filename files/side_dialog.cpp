@@ -212,7 +212,8 @@ bool loadSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange&
   std::string leftOut;
   trap(pc, [&] { leftOut = leftOutNotice(pc, r); });
   if (!leftOut.empty()) tell(pc, leftOut, /*enterOnly=*/true);
-  const std::string remarks = loadRemarks(r.cutTexts, r.unmapped, r.unread);
+  std::string remarks;
+  trap(pc, [&] { remarks = loadRemarks(pc, r.cutTexts, r.unmapped, r.unread); });
   if (!remarks.empty()) tell(pc, remarks, /*enterOnly=*/true);
   finishSideLoad(pc, name);
   return true;

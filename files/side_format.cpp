@@ -176,24 +176,26 @@ bool SideLineReader::next(std::string* line) {
 
 namespace {
 
-std::string counted(int n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+// One counted part of the remarks: the message for one or for many, with n.
+std::string counted(Pc& pc, int n, int oneMsg, int manyMsg) {
+  return messageLineWith(pc, n == 1 ? oneMsg : manyMsg, {n});
 }
 
 }  // namespace
 
-std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords) {
+std::string loadRemarks(Pc& pc, int cutLines, int unmappedChars, int unreadRecords) {
   std::string out;
-  auto add = [&](std::string part) {
+  auto add = [&](const std::string& part) {
     if (!out.empty()) out += "; ";
     out += part;
   };
-  if (cutLines > 0) add(counted(cutLines, "text was cut", "texts were cut") + " to 255 characters");
+  if (cutLines > 0)
+    add(counted(pc, cutLines, msg::kLoadRemarkCutOne, msg::kLoadRemarkCutMany));
   if (unmappedChars > 0)
-    add(counted(unmappedChars, "character", "characters") + " without a DOS equivalent became \"?\"");
+    add(counted(pc, unmappedChars, msg::kLoadRemarkUnmappedOne, msg::kLoadRemarkUnmappedMany));
   if (unreadRecords > 0)
-    add(counted(unreadRecords, "record", "records") + " could not be read");
-  if (!out.empty()) out += ". Press ENTER.";
+    add(counted(pc, unreadRecords, msg::kLoadRemarkUnreadOne, msg::kLoadRemarkUnreadMany));
+  if (!out.empty()) out += messageLineWith(pc, msg::kLoadRemarksEnd);
   return out;
 }
 

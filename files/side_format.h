@@ -134,7 +134,7 @@ class SideLineReader {
 // The message a finished load leaves about what it could not take, empty
 // when there is none: lines cut to 255 characters, characters without a
 // DOS equivalent, records that could not be read.
-std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords);
+std::string loadRemarks(Pc& pc, int cutLines, int unmappedChars, int unreadRecords);
 
 // The notice of cells beyond the sheet's edge (two rows: how many, and the
 // size /C M would need, or that no size holds them), empty when none were.

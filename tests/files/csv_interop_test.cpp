@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/csv_file.h"
+#include "files/side_format.h"
 #include "dos/dos_files.h"
 #include "sheet/dos_charset.h"
 #include "tests/files/side_test_util.h"
@@ -88,6 +89,20 @@ TEST_F(CsvTest, CharactersWithoutADosEquivalentAreCounted) {
   EXPECT_EQ(row(c, 1), (std::vector<Cell>{text("? 5"), text("??")}));
   EXPECT_EQ(messageOf(c.keyboard.screens.back()),
             "3 characters without a DOS equivalent became \"?\". Press ENTER.");
+}
+
+// The remarks come from the message file, so a narrow screen gets its own
+// short texts.
+TEST_F(CsvTest, TheLoadRemarksTakeTheScreensTexts) {
+  CommandPc c{dir.files, ""};
+  prepare(c.pc);
+  EXPECT_EQ(loadRemarks(c.pc, 0, 0, 0), "");
+  EXPECT_EQ(loadRemarks(c.pc, 1, 2, 1),
+            "1 text was cut to 255 characters; 2 characters without a DOS equivalent became "
+            "\"?\"; 1 record could not be read. Press ENTER.");
+  c.ws.scrWidth = 40;
+  EXPECT_EQ(loadRemarks(c.pc, 2, 1, 3),
+            "2 texts cut to 255; 1 character became \"?\"; 3 records not read. ENTER.");
 }
 
 TEST_F(CsvTest, WrittenAsOtherProgramsReadIt) {

@@ -51,7 +51,14 @@ inline constexpr std::string_view kTestMessages =
     "@606\nwide: outside: #\nnarrow: out #\n"
     "@607\nwide: memory\nnarrow: memory\n"
     "@608\nwide: cut: #\nnarrow: cut #\n"
-    "@609\nwide: Press ENTER.\nnarrow: ENTER.\n";
+    "@609\nwide: Press ENTER.\nnarrow: ENTER.\n"
+    "@615\nwide: # text was cut to 255 characters\nnarrow: # text cut to 255\n"
+    "@616\nwide: # texts were cut to 255 characters\nnarrow: # texts cut to 255\n"
+    "@617\nwide: # character without a DOS equivalent became \"?\"\nnarrow: # character became \"?\"\n"
+    "@618\nwide: # characters without a DOS equivalent became \"?\"\nnarrow: # characters became \"?\"\n"
+    "@619\nwide: # record could not be read\nnarrow: # record not read\n"
+    "@620\nwide: # records could not be read\nnarrow: # records not read\n"
+    "@621\nwide: . Press ENTER.\nnarrow: . ENTER.\n";
 
 // The cells the index holds.
 inline int cellCount(const Workspace& ws) {
