@@ -388,6 +388,27 @@ bool runsPast(Pc& pc, int c, int r) {
   return lk.kind == Look::kText && lk.just == pc.ws.justL && static_cast<int>(lk.text.size()) > w;
 }
 
+// The cursor on empty cell (c, r), which the text of cell (from, r) spills
+// into by spill columns past its own: the spilled characters stay visible in
+// the cursor colour, as the blank cursor drawn first would hide them.  A
+// protected empty cell keeps its blanks (the spill never shows there).
+void showSpillUnderCursor(Pc& pc, int from, int c, int r, int spill) {
+  Workspace& ws = pc.ws;
+  const int x0 = screenColumn(ws, from), x = screenColumn(ws, c), y = screenRow(ws, r);
+  const int w0 = shownWidth(ws, from), w = shownWidth(ws, c);
+  if (x0 == 0 || x == 0 || y == 0 || w == 0 || x <= x0) return;
+  const int offset = x - x0;
+  if (offset + w > w0 + spill) return;  // the spill ends before this cell
+  bool prot = false;
+  if (!cellHoldsNothing(pc, c, r, &prot) || prot) return;
+  const Look lk = lookOf(pc, from, r, w0, false);
+  if (lk.kind != Look::kText || static_cast<int>(lk.text.size()) <= offset) return;
+  std::string piece = lk.text.substr(static_cast<size_t>(offset), static_cast<size_t>(w));
+  piece.resize(static_cast<size_t>(w), ' ');
+  put(pc, y, x, piece, ws.cursorColor);
+  RETRIEVE(pc, c, r);  // the current-cell members describe the cursor's cell again
+}
+
 void redrawCellBody(Pc& pc, int c, int r, bool asCursor) {
   Workspace& ws = pc.ws;
   if (c < ws.windowLeftCol || c > ws.lastVisibleCol) return;
@@ -401,7 +422,11 @@ void redrawCellBody(Pc& pc, int c, int r, bool asCursor) {
     if (ws.cellType == 0) continue;
     if (runsPast(pc, c2, r)) {
       drawCellBody(pc, c2, r, false);
-      if (asCursor) drawCellBody(pc, c, r, true);
+      if (asCursor) {
+        const int spill = ws.spillWidth;
+        drawCellBody(pc, c, r, true);
+        showSpillUnderCursor(pc, c2, c, r, spill);
+      }
     }
     return;
   }

@@ -213,8 +213,8 @@ TEST_F(Display, TheCursorMovedOffSpilledTextRestoresIt) {
   ws.curCol = 2;
   ws.curRow = 1;
   redraw();
-  // On B1 the cursor covers the middle of the text.
-  EXPECT_EQ(chars(2, 4, 27), "ABCDEFGHI" + blank(9) + "ST" + blank(7));
+  // On B1 the cursor lies over the middle of the text, which stays visible.
+  EXPECT_EQ(chars(2, 4, 27), std::string(kLetters20) + blank(7));
   EXPECT_EQ(attrs(2, 4, 27), run(9, 'd') + run(9, 'c') + run(9, 'd'));
   EXPECT_EQ(ws.markedCol, 2);
   EXPECT_EQ(ws.markedRow, 1);
@@ -232,7 +232,7 @@ TEST_F(Display, TheCursorMovedOffSpilledTextRestoresIt) {
   ws.curCol = 3;
   redrawCell(t.pc, 2, 1, false);
   redrawCell(t.pc, 3, 1, true);
-  EXPECT_EQ(chars(2, 4, 27), "ABCDEFGHIJKLMNOPQR" + blank(9));
+  EXPECT_EQ(chars(2, 4, 27), std::string(kLetters20) + blank(7));
   EXPECT_EQ(attrs(2, 4, 27), run(18, 'd') + run(9, 'c'));
   EXPECT_EQ(ws.markedCol, 3);
 }
