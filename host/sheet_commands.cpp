@@ -129,6 +129,7 @@ class Dialogue {
 void report(Pc& pc, const EditResult& r) {
   Workspace& ws = pc.ws;
   if (r.formulasWithErr > 0) ws.msgText = messageWithNumber(pc, r.msgNo, r.formulasWithErr);
+  else if (r.emptyFormatted > 0) ws.msgText = messageWithNumber(pc, r.msgNo, r.emptyFormatted);
   else ws.msgNo = static_cast<int16_t>(r.msgNo != 0 ? r.msgNo : msg::kClearRows);
 }
 

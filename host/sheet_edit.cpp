@@ -334,6 +334,7 @@ EditResult setColumnWidths(Pc& pc, int col1, int col2, int width) {
 
 EditResult formatBlock(Pc& pc, const CellBlock& block, const CellFormat& f) {
   Workspace& ws = pc.ws;
+  EditResult r;
   for (int row = block.row1; row <= block.row2; ++row) {
     for (int col = block.col1; col <= block.col2; ++col) {
       if (cellIndexEntry(ws, col, row) == nullptr) continue;
@@ -359,6 +360,9 @@ EditResult formatBlock(Pc& pc, const CellBlock& block, const CellFormat& f) {
         case CellFormat::kHide: ws.cellHidden = static_cast<int16_t>(f.hidden); break;
       }
       packAttributes(ws);
+      // The sheet file stores a cell's attributes only with its entry, so
+      // the format of an empty cell lasts until the sheet is saved.
+      if (ws.cellType == 0) ++r.emptyFormatted;
       // A typed number is held rounded to the decimals it showed with when
       // typed: with more decimals now, it is read from its text again so that
       // they show the digits typed.  Fewer decimals never change a value (a
@@ -373,8 +377,8 @@ EditResult formatBlock(Pc& pc, const CellBlock& block, const CellFormat& f) {
     }
   }
   markChanged(ws);
-  EditResult r;
   r.done = true;
+  if (r.emptyFormatted > 0) r.msgNo = msg::kFormattedEmptyCells;
   return r;
 }
 

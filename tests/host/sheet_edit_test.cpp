@@ -179,6 +179,24 @@ TEST_F(SheetEdit, MoveTakesTheReferencesAlong) {
   EXPECT_EQ(index(), before);
 }
 
+// The sheet file keeps a format only with an entry: Format counts the empty
+// cells it formats, so that the user is told they lose it on Save.
+TEST_F(SheetEdit, FormatCountsTheEmptyCellsItFormats) {
+  put(2, 2, "198.25");
+  CellFormat currency;
+  currency.kind = CellFormat::kNumber;
+  currency.dollar = 2;
+  const EditResult withEmpty = formatBlock(t.pc, {2, 2, 2, 4}, currency);
+  ASSERT_TRUE(withEmpty.done);
+  EXPECT_EQ(withEmpty.emptyFormatted, 2);
+  EXPECT_EQ(withEmpty.msgNo, msg::kFormattedEmptyCells);
+  RETRIEVE(t.pc, 2, 4);
+  EXPECT_EQ(t.ws.cellDollar, 2);  // the format holds for the session
+  const EditResult entriesOnly = formatBlock(t.pc, {2, 2, 2, 2}, currency);
+  EXPECT_EQ(entriesOnly.emptyFormatted, 0);
+  EXPECT_EQ(entriesOnly.msgNo, 0);
+}
+
 TEST_F(SheetEdit, BlankKeepsFormatsAndFormatKeepsValues) {
   put(2, 2, "198.25");
   put(2, 3, "1.23456");
