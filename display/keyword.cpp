@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "devices/devices.h"
 #include "machine/pc.h"
-#include "base/text.h"
 #include "ui/error_routine.h"
 #include "workspace/workspace.h"
 
@@ -114,10 +114,14 @@ void putMonth(std::string& text, const Moment& now) {
       *by = matchesAt(t, at, p.word) ? upperAscii(shown) : shown;
       return p.word.size();
     }
-    if (matchesAnyCase(up, at, "MO")) *by = plain(now.month);
-    else if (matchesAnyCase(up, at, "MZ")) *by = twoDigits(now.month);
-    else if (matchesAnyCase(up, at, "MI") || matchesAnyCase(up, at, "MN")) *by = twoDigits(now.minute);
-    else return size_t{0};
+    if (matchesAnyCase(up, at, "MO"))
+      *by = plain(now.month);
+    else if (matchesAnyCase(up, at, "MZ"))
+      *by = twoDigits(now.month);
+    else if (matchesAnyCase(up, at, "MI") || matchesAnyCase(up, at, "MN"))
+      *by = twoDigits(now.minute);
+    else
+      return size_t{0};
     return size_t{2};
   });
 }
@@ -125,9 +129,12 @@ void putMonth(std::string& text, const Moment& now) {
 // DA and DZ (the day), YEAR, YE and YR (the year).
 void putDayAndYear(std::string& text, const Moment& now) {
   scan(text, 'D', [&](const std::string&, const std::string& up, size_t at, std::string* by) {
-    if (matchesAnyCase(up, at, "DA")) *by = plain(now.day);
-    else if (matchesAnyCase(up, at, "DZ")) *by = twoDigits(now.day);
-    else return size_t{0};
+    if (matchesAnyCase(up, at, "DA"))
+      *by = plain(now.day);
+    else if (matchesAnyCase(up, at, "DZ"))
+      *by = twoDigits(now.day);
+    else
+      return size_t{0};
     return size_t{2};
   });
   scan(text, 'Y', [&](const std::string&, const std::string& up, size_t at, std::string* by) {
@@ -149,9 +156,12 @@ void putHour(std::string& text, const Moment& now, bool twelveHour) {
     if (hour == 0) hour = 12;
   }
   scan(text, 'H', [&](const std::string&, const std::string& up, size_t at, std::string* by) {
-    if (matchesAnyCase(up, at, "HO")) *by = plain(hour);
-    else if (matchesAnyCase(up, at, "HZ")) *by = twoDigits(hour);
-    else return size_t{0};
+    if (matchesAnyCase(up, at, "HO"))
+      *by = plain(hour);
+    else if (matchesAnyCase(up, at, "HZ"))
+      *by = twoDigits(hour);
+    else
+      return size_t{0};
     return size_t{2};
   });
 }

@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "dos/dos_files.h"
 #include "devices/file_system.h"
+#include "dos/dos_files.h"
 #include "posix/handover.h"
 
 // Where the install puts the message file, from the programs' directory.
@@ -23,7 +23,7 @@ namespace {
 
 // One message as the source gives it.
 struct SourceMessage {
-  int line = 0;  // the source line of its "@N"
+  int line = 0;      // the source line of its "@N"
   std::string name;  // the name after the number, as the code spells it
   std::vector<std::string> wide, narrow;
   bool wideStar[2] = {false, false};
@@ -133,7 +133,8 @@ std::string readTextLine(std::string_view line, SourceMessage* current) {
   }
   std::vector<std::string>& lines = wide ? current->wide : current->narrow;
   const size_t limit = wide ? kWideTextWidth : kNarrowTextWidth;
-  if (lines.size() == 2) return std::string("more than two ") + (wide ? "wide" : "narrow") + " lines";
+  if (lines.size() == 2)
+    return std::string("more than two ") + (wide ? "wide" : "narrow") + " lines";
   if (text.size() > limit)
     return std::string(wide ? "wide" : "narrow") + " text longer than " + std::to_string(limit) +
            " characters";
@@ -157,8 +158,7 @@ std::string checkMessage(int n, const SourceMessage& m) {
 
 // Parses the source into messages by number; false with *error ("line N:
 // what is wrong") on a fault.
-bool parseSource(std::string_view source, std::map<int, SourceMessage>* out,
-                 std::string* error) {
+bool parseSource(std::string_view source, std::map<int, SourceMessage>* out, std::string* error) {
   SourceMessage* current = nullptr;
   int lineNo = 0;
   size_t pos = 0;
@@ -241,7 +241,8 @@ std::string buildMessageFile(std::string_view source, std::string* error) {
 
   for (const auto& [n, m] : messages) {
     const bool two = m.wide.size() == 2;
-    records[wideFirstRecord(n) - 1] = wideRecord(m.wide[0], two ? '+' : (m.wideStar[0] ? '*' : ' '));
+    records[wideFirstRecord(n) - 1] =
+        wideRecord(m.wide[0], two ? '+' : (m.wideStar[0] ? '*' : ' '));
     if (two) records[wideSecondRecord(n) - 1] = wideRecord(m.wide[1], m.wideStar[1] ? '*' : ' ');
     records[narrowRecord(n) - 1] = narrowRecordOf(m);
   }
@@ -316,7 +317,8 @@ std::string messageFileProblem(FileSystem& fs, const std::string& path) {
     if (filled < kBlock) continue;
     if (total == 0) sound = std::memcmp(block, signature.data(), signature.size()) == 0;
     for (size_t r = 0; r < kBlock; r += kMsgRecordLength)
-      sound = sound && block[r + kMsgRecordLength - 2] == '\r' && block[r + kMsgRecordLength - 1] == '\n';
+      sound = sound && block[r + kMsgRecordLength - 2] == '\r' &&
+              block[r + kMsgRecordLength - 1] == '\n';
     total += filled;
     filled = 0;
     if (total > kMaxBytes) break;  // longer than any message file
@@ -325,7 +327,8 @@ std::string messageFileProblem(FileSystem& fs, const std::string& path) {
   if (readError != 0) return which + " cannot be read: " + std::strerror(readError);
   const size_t size = total + filled;
   if (total == 0)
-    sound = filled >= signature.size() && std::memcmp(block, signature.data(), signature.size()) == 0;
+    sound =
+        filled >= signature.size() && std::memcmp(block, signature.data(), signature.size()) == 0;
   for (size_t r = 0; sound && r + kMsgRecordLength <= filled; r += kMsgRecordLength)
     sound = block[r + kMsgRecordLength - 2] == '\r' && block[r + kMsgRecordLength - 1] == '\n';
   sound = sound && size % kMsgRecordLength == 0 && size >= kMsgRecordLength && size <= kMaxBytes;
