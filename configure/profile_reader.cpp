@@ -188,13 +188,9 @@ ProfileResult applyProfile(Workspace& ws, std::string_view text) {
   if (end != std::string_view::npos) text = text.substr(0, end);
   int number = 0;
   size_t pos = 0;
-  while (pos < text.size()) {
-    size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view line = text.substr(pos, eol - pos);
-    pos = eol + 1;
+  std::string_view line;
+  while (nextLine(text, &pos, &line)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trimBlanks(line).empty()) continue;
     if (!applyLine(r, line)) result.problems.push_back({number, std::string(line)});
   }

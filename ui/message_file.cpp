@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "base/text.h"
 #include "devices/file_system.h"
 #include "dos/dos_files.h"
 #include "posix/handover.h"
@@ -162,13 +163,9 @@ bool parseSource(std::string_view source, std::map<int, SourceMessage>* out, std
   SourceMessage* current = nullptr;
   int lineNo = 0;
   size_t pos = 0;
-  while (pos < source.size()) {
-    size_t end = source.find('\n', pos);
-    if (end == std::string_view::npos) end = source.size();
-    std::string_view line = source.substr(pos, end - pos);
-    pos = end + 1;
+  std::string_view line;
+  while (nextLine(source, &pos, &line)) {
     ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = stripTrailingBlanks(line);
     size_t lead = 0;
     while (lead < line.size() && line[lead] == ' ') ++lead;
