@@ -6,6 +6,7 @@
 #include "configure/config_prompt.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
+#include "files/file_dialog.h"
 #include "files/file_names.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
@@ -175,7 +176,13 @@ void saveProfileEntry(Pc& pc) {
     ws.scrCol = 1;
     POSCURSR(pc);
     cursorOn(pc);
-    writeProfileFile(pc, profileFileName(typed), profileLines(ws));
+    const std::string file = profileFileName(typed);
+    if (writeProfileFile(pc, file, profileLines(ws))) {
+      // Said above the menu's letters, which the menu shows again.
+      std::string menu;
+      if (trap(pc, [&] { menu = messageLineWith(pc, msg::kConfigureMenu); }))
+        ws.msgText = savedNotice(pc, file) + "\n" + menu;
+    }
     return;
   }
 }
