@@ -79,7 +79,7 @@ void saveCommand(Pc& pc) {
     if (exists && askOverwrite(pc, &backup) != Answer::kGoOn) continue;
 
     if (kind == FileKind::kWorkbook) {  // the whole sheet, through the converter
-      saveWorkbookFile(pc, name, backup);
+      if (saveWorkbookFile(pc, name, backup)) pc.ws.msgText = savedNotice(pc, name);
       return;
     }
     if (kind != FileKind::kSheet) {
