@@ -4,6 +4,7 @@
 #include "configure/colours.h"
 #include "configure/config_prompt.h"
 #include "files/file_names.h"
+#include "files/side_format.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
 #include "base/text.h"
@@ -186,6 +187,7 @@ std::string profileFileName(std::string_view typed) {
 bool writeProfileFile(Pc& pc, std::string_view name, const std::vector<std::string>& lines) {
   Workspace& ws = pc.ws;
   dosClose(pc, ws.fileNo);
+  sweepUnfinishedSaves(pc, name);
   const bool ok = trap(pc, [&] {
     writeReplacing(pc, ws.fileNo, name, "", [&] {
       for (const std::string& line : lines) dosWriteLine(pc, ws.fileNo, line);

@@ -96,6 +96,19 @@ void dosRename(Pc& pc, std::string_view from, std::string_view to);
 // are not listed.
 std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern);
 
+// The description of the file a typed name stands for, through symlinks
+// (devices/file_system.h); false when there is none (or it is a directory).
+bool dosFileInfo(Pc& pc, std::string_view name, FileInfo* info);
+
+// The sheet file of the session (pc.m.pc.files.sheetFile): dosNoteSheetFile
+// notes which file the name stands for now and its modification time and
+// size (a name with no file forgets the note); dosChangedSinceNoted is true
+// when the name stands for the noted file's path and what is there now is
+// another file, or the same one modified since.  Neither raises for a file
+// that cannot be looked at: the note is dropped, the answer false.
+void dosNoteSheetFile(Pc& pc, std::string_view name);
+bool dosChangedSinceNoted(Pc& pc, std::string_view name);
+
 // The host path a typed name stands for (the existing file when one matches
 // case-insensitively, else the name as typed in the drive's directory).
 std::string dosResolve(Pc& pc, std::string_view name);

@@ -37,5 +37,8 @@ void waitForEnterWith(Pc& pc, int msgNo);
 // The same for a message that holds a count: its first line, with the "#"
 // in it replaced by the count.
 void waitForEnterWithCount(Pc& pc, int msgNo, long count);
+// The first line of message n as the message rows show it, every "#" in it
+// replaced by name: a text for msgText.
+std::string messageWithName(Pc& pc, int msgNo, std::string_view name);
 
 }  // namespace plix

@@ -171,6 +171,9 @@ void rebuildTitles(Workspace& ws) {
 // The load proper, for a sheet file open on fileNo with its signature read.
 LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const LoadArea& area) {
   Workspace& ws = pc.ws;
+  // The file as it is now, open and about to be read: a later save over it
+  // asks first if someone else has changed it since.
+  dosNoteSheetFile(pc, name);
   showNow(pc, kLoadingText);
   ws.workText = "B";
   CLRTITLE(pc);

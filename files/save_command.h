@@ -25,6 +25,7 @@
 //         the temporary file is removed, sheetChanged stays as it was.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace plix {
@@ -35,9 +36,15 @@ struct Pc;
 void SAVE(Pc& pc);
 
 // Writes the sheet to the sheet file `name` as Save does after its
-// questions (backup: keep the previous file under the backup name).
-// Returns true when the file is in place; false when it failed (the error
-// routine has reported it and the previous file is untouched).
+// questions (backup: keep the previous file under the backup name), the
+// temporaries of dead writers beside it swept first.  Returns true when the
+// file is in place; false when it failed (the error routine has reported
+// it and the previous file is untouched).
 bool saveSheetFile(Pc& pc, std::string_view name, bool backup);
+
+// The recovery file of a session that is ending: the sheet as Save writes
+// it, to the new file `name` of mode `mode`, without a sweep or a question
+// (nothing waits for a key).  True when it is in place.
+bool saveRecoveryFile(Pc& pc, std::string_view name, uint32_t mode);
 
 }  // namespace plix

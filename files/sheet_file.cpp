@@ -247,6 +247,32 @@ void writeSheetFile(Pc& pc, int fileNo) {
 
 // --- reading -------------------------------------------------------------------
 
+bool isWholeSheetFile(std::string_view bytes) {
+  size_t at = 0;
+  // The next CR LF line; false when none is left.
+  const auto next = [&](std::string_view* line) {
+    const size_t end = bytes.find("\r\n", at);
+    if (end == std::string_view::npos) return false;
+    *line = bytes.substr(at, end - at);
+    at = end + 2;
+    return true;
+  };
+  std::string_view line;
+  if (!next(&line) || line != kSheetSignature) return false;
+  for (;;) {  // cell groups
+    if (!next(&line)) return false;
+    if (line == kEndLine) break;
+    for (int i = 0; i < 4; ++i)
+      if (!next(&line)) return false;
+  }
+  do {  // widths
+    if (!next(&line)) return false;
+  } while (line != kEndLine);
+  for (int n = 0; n < kSettingsLines; ++n)
+    if (!next(&line)) return false;
+  return at == bytes.size();
+}
+
 bool acceptsSignature(std::string_view firstLine) {
   if (firstLine == "PLIX.MSG") return false;
   return firstLine.substr(0, 4) == "PLIX" || firstLine.substr(0, 7) == "TRIVOLA";

@@ -82,6 +82,12 @@ void writeSheetFile(Pc& pc, int fileNo);
 
 // --- Reading -------------------------------------------------------------------
 
+// Whether bytes are a whole sheet file as writeSheetFile writes one: the
+// signature, cell groups of five lines up to "END", widths up to "END",
+// the settings lines, every line ended by CR LF, nothing after them.  A
+// file cut off anywhere is not whole.
+bool isWholeSheetFile(std::string_view bytes);
+
 // A first line that makes a file a sheet file: "PLIX..." (but not exactly
 // "PLIX.MSG", the message file) or "TRIVOLA...".
 bool acceptsSignature(std::string_view firstLine);

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "files/file_dialog.h"
 #include "files/file_names.h"
+#include "files/sheet_file.h"
 #include "dos/bios.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
@@ -13,6 +15,8 @@
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"
+#include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 
 namespace plix {
 
@@ -174,13 +178,23 @@ std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords) {
   return out;
 }
 
+void sweepUnfinishedSaves(Pc& pc, std::string_view name) {
+  for (const std::string& kept : sweepTemporaries(pc, name, isWholeSheetFile)) {
+    pc.ws.msgText = messageWithName(pc, msg::kUnfinishedSaveKept, kept);
+    do {
+      getKey(pc);
+    } while (pc.ws.cmdKey != pc.ws.keyEnter);
+  }
+}
+
 bool writeSideFile(Pc& pc, std::string_view name, bool backup,
-                   const std::function<void(int fileNo)>& body) {
+                   const std::function<void(int fileNo)>& body, const SideWrite& how) {
   Workspace& ws = pc.ws;
   dosClose(pc, ws.fileNo);
+  if (how.sweep) sweepUnfinishedSaves(pc, name);
   const bool ok = trap(pc, [&] {
     writeReplacing(pc, ws.fileNo, name, backup ? backupName(name) : std::string(),
-                   [&] { body(ws.fileNo); });
+                   [&] { body(ws.fileNo); }, how.modeIfNew);
   });
   dosClose(pc, ws.fileNo);
   return ok;

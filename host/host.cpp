@@ -57,6 +57,8 @@ constexpr const char* kHelp =
     "  PLIX_SCREEN_ATTRS=FILE  and its colours (attributes, two hex digits a cell)\n"
     "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command;\n"
     "                     unset: lp -o raw where lp exists\n"
+    "  PLIX_PRINTER_WAIT=SECONDS  how long a |command may take after a printout\n"
+    "                     (default 10); one still running then is ended\n"
     "  PLIX_CLOCK='YYYY-MM-DD HH:MM:SS'  fixes the date and time\n"
     "  PLIX_DRIVE_A..PLIX_DRIVE_Z=DIR    the directory a drive letter stands for\n"
     "                     (unset: C: is the current directory, others not ready)\n"
@@ -89,6 +91,7 @@ void startFresh(Pc& pc, const std::string& machineDir, const std::string& profil
 struct HostFiles {
   std::string undo;
   SheetRecomputer recomputer;
+  bool noticeUp = false;  // a notice stands on the message rows until the next key
 };
 
 // The message that says what an undo took back.
@@ -202,6 +205,11 @@ void hostLoop(Pc& pc, HostFiles& files) {
     showCurrentCell(pc);
     if (!typedDuringRedraw) getKey(pc);
     typedDuringRedraw = false;
+    if (files.noticeUp) {  // the start's notice goes with the first key
+      files.noticeUp = false;
+      ws.msgNo = msg::kClearRows;
+      showMessage(pc);
+    }
     ws.rawKeyOnce = ws.falseValue;
     const int key = ws.cmdKey;
     const bool endPending = afterEnd;
@@ -331,8 +339,14 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   try {
     if (fresh) {
       startFresh(pc, mapped->directory(), profile);
-      startSession(pc);
+      const std::string recoveryFile = startSession(pc, startFile);
       if (!startFile.empty()) loadAtStart(pc, startFile);
+      // Said after the load, whose messages would take its place: unsaved
+      // changes matter more than a start file that is not there.
+      if (!recoveryFile.empty()) {
+        showRecoveryNotice(pc, recoveryFile);
+        files.noticeUp = true;
+      }
       recalcAfterChange(pc, files.recomputer, false);
     } else {
       afterCommand(pc);

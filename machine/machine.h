@@ -67,7 +67,7 @@ struct Machine {
 
 static_assert(std::is_trivially_copyable_v<Machine>);
 
-inline constexpr uint32_t kMachineLayoutVersion = 3;
+inline constexpr uint32_t kMachineLayoutVersion = 4;
 
 // The record-buffer file the host keeps open lives beside the machine file.
 inline constexpr const char* kRecordBufferFileName = "RECBUF";

@@ -114,7 +114,18 @@ void printOutput(Pc& pc, std::string_view text) {
     return;
   }
   if (ws.printDestination == std::string_view("D")) {
-    if (!trap(pc, [&] { dosWrite(pc, ws.fileNo, bytes); })) ws.printAborted = ws.trueValue;
+    // A failed write discards the print file's temporary before the error is
+    // reported: the report waits for a key, and a session that ends there
+    // must leave nothing behind.
+    const bool written = trap(pc, [&] {
+      try {
+        dosWrite(pc, ws.fileNo, bytes);
+      } catch (...) {
+        dosClose(pc, ws.fileNo);
+        throw;
+      }
+    });
+    if (!written) ws.printAborted = ws.trueValue;
     return;
   }
   for (char c : bytes) {
