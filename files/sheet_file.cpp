@@ -126,15 +126,31 @@ void writeCells(Pc& pc, LineWriter& w) {
       if (ws.cellType == 0) continue;
       w.line(col);
       w.line(row);
-      w.line(attributeLine(ws));
       if (ws.cellType == ws.typeText) {
+        w.line(attributeLine(ws));
         w.line(ws.cellText.view());
         w.line(ws.cellHasExtRef == 1 ? ws.cellExtRef.view() : std::string_view());
-      } else {
-        w.line(valueText(ws.cellValue));
-        if (ws.cellType == ws.typeValue && ws.cellHasExtRef == 1) w.line(ws.cellExtRef.view());
-        else w.line(decodedCellText(pc));
+        continue;
       }
+      const std::string value = valueText(ws.cellValue);
+      if (ws.cellType == ws.typeValue && ws.cellHasExtRef == 1) {
+        w.line(attributeLine(ws));
+        w.line(value);
+        w.line(ws.cellExtRef.view());
+        continue;
+      }
+      std::string attr = attributeLine(ws);
+      std::string entry = decodedCellText(pc);
+      if (allBlank(entry)) {
+        // An entry with nothing in it reads back as the value the cell
+        // holds: it is written as that value, as it will be read, so that
+        // the file loads back to itself.
+        attr[0] = 'V';
+        entry = value;
+      }
+      w.line(attr);
+      w.line(value);
+      w.line(entry);
     }
     showCoordinate(pc, 1, row + 1);
   }
