@@ -14,10 +14,12 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dos/dos_files.h"
+#include "dos/dos_slots.h"
 #include "base/error.h"
 #include "fake/memory_file_system.h"
 #include "tests/support/error_of.h"
@@ -357,6 +359,43 @@ TEST(DosReplace, TheSweepTakesOnlyWhatNoLiveWriterOfThisUserHolds) {
   // Once its writer is gone, a whole file is kept too.
   EXPECT_EQ(sweepTemporaries(t.pc, "ONE.CAL", whole), (std::vector<std::string>{"PLIX$03.CAL"}));
   EXPECT_EQ(memory.contents("/PLIX$03.CAL"), "whole, being written");
+}
+
+// Whatever errno a file call returns, the user gets a message the error
+// routine has, not the program-error notice: a rename across devices is
+// refused, a medium that went away is not ready.
+TEST(DosReplace, EveryErrnoOfAFileCallBecomesAnErrorWithAMessage) {
+  const std::set<int> withMessage = {err::kFileNotFound,     err::kDeviceIo,    err::kDiskFull,
+                                     err::kBadFileName,      err::kTooManyFiles,
+                                     err::kDeviceUnavailable, err::kPermissionDenied,
+                                     err::kDiskNotReady};
+  for (int e = 1; e < 140; ++e) {
+    if (e == EBADF) continue;  // a descriptor the layer never made: a program fault
+    EXPECT_EQ(withMessage.count(dosErrorFor(e)), 1u) << e << " gives " << dosErrorFor(e);
+  }
+  struct Case {
+    int errnoValue;
+    int error;
+  } const cases[] = {
+      {EXDEV, err::kPermissionDenied}, {EBUSY, err::kPermissionDenied},
+      {EEXIST, err::kPermissionDenied}, {ENOTDIR, err::kFileNotFound},
+      {ENOMEDIUM, err::kDiskNotReady}, {ESTALE, err::kDiskNotReady},
+      {EIO, err::kDeviceIo},           {ENOSPC, err::kDiskFull},
+      {4095, err::kDeviceIo},  // one no table knows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errnoValue);
+    // Through the file seam: the rename that puts the new file in place fails.
+    TestPc t;
+    MemoryFileSystem memory;
+    memory.addFile("/ONE.CAL", kOld);
+    FailingFileSystem failing(memory);
+    t.pc.fs = &failing;
+    failing.failOn(FsCall::kRename, 1, c.errnoValue);
+    EXPECT_EQ(errorOf([&] { writeNew(t.pc, ""); }), c.error);
+    EXPECT_EQ(memory.names("/"), (std::vector<std::string>{"ONE.CAL"}));
+    EXPECT_EQ(memory.contents("/ONE.CAL"), kOld);
+  }
 }
 
 // ---- on the operating system's file system -----------------------------------
