@@ -44,7 +44,9 @@ inline constexpr std::string_view kTestMessages =
     "@98\nwide: File not found\nnarrow: Not found\n"
     "@99\nwide: File ends in the cells. Press ENTER.\nnarrow: Ends early\n"
     "@120\nwide: Memory short\nnarrow: Memory short\n"
-    "@300\nwide*: # cells outside the sheet. Press ENTER.\nnarrow: # outside\n";
+    "@300\nwide*: # cells outside the sheet. Press ENTER.\nnarrow: # outside\n"
+    "@610\nwide*: An unfinished save was kept as #. Press ENTER.\nnarrow: Kept #\n"
+    "@612\nwide*: # was changed since it was loaded: overwrite it?\nnarrow: # changed\n";
 
 // The cells the index holds.
 inline int cellCount(const Workspace& ws) {
