@@ -2,6 +2,7 @@
 #include "host/recovery.h"
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -79,12 +80,19 @@ std::string recoveryFileName(std::string_view sheetName, int attempt) {
 std::string startSession(Pc& pc, std::string_view startFile) {
   removeEndedSessions();
   std::string found;
-  // The recovery file of the sheet being started on, then any here.
+  // The recovery file of the sheet being started on (the newest of its
+  // names), then any here.
   if (!trimBlanks(startFile).empty()) {
-    for (int attempt = 0; attempt <= kLastAttempt && found.empty(); ++attempt) {
+    int64_t newest = 0;
+    for (int attempt = 0; attempt <= kLastAttempt; ++attempt) {
       const std::string candidate = recoveryFileName(startFile, attempt);
+      FileInfo info;
       bool there = false;
-      if (trap(pc, [&] { there = dosExists(pc, candidate); }) && there) found = candidate;
+      if (trap(pc, [&] { there = dosFileInfo(pc, candidate, &info); }) && there &&
+          (found.empty() || info.modifiedNs > newest)) {
+        found = candidate;
+        newest = info.modifiedNs;
+      }
     }
   }
   if (found.empty()) found = recoveryFileHere();

@@ -28,8 +28,8 @@ struct Pc;
 
 // At a fresh start, with the screen set up: removes the user's machine
 // directories whose session has ended, and returns the recovery file to
-// tell the user about: the one beside startFile (the sheet named on the
-// command line, empty for none) when there is one, else the first in the
+// tell the user about: the newest of those of startFile (the sheet named on
+// the command line, empty for none) when there is one, else the first in the
 // current directory; empty when there is none.
 std::string startSession(Pc& pc, std::string_view startFile);
 
