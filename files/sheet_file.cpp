@@ -50,6 +50,13 @@ char hiddenLetter(int v) { return v == 1 ? 'P' : v == 2 ? 'S' : v == 3 ? 'B' : '
 
 bool allBlank(std::string_view s) { return trimBlanks(s).empty(); }
 
+// Text that reads whole as one number.
+bool isNumberText(std::string_view s) {
+  size_t used = 0;
+  Decimal::parseOrZero(s, &used);
+  return used == s.size();
+}
+
 int16_t clampTo(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
 
 // Positions 2..12 of the attribute field into the attribute members.
@@ -141,12 +148,16 @@ void writeCells(Pc& pc, LineWriter& w) {
       }
       std::string attr = attributeLine(ws);
       std::string entry = decodedCellText(pc);
-      if (allBlank(entry)) {
-        // An entry with nothing in it reads back as the value the cell
-        // holds: it is written as that value, as it will be read, so that
-        // the file loads back to itself.
+      // Load makes a value of an entry that is blank (the value it holds)
+      // or a number and nothing else: such a formula (the translator may
+      // have dropped characters it does not take) is written as the value
+      // it will be read as, so that the file loads back to itself.
+      const std::string_view plain = trimBlanks(entry);
+      if (plain.empty()) {
         attr[0] = 'V';
         entry = value;
+      } else if (ws.cellType == ws.typeFormula && isNumberText(plain)) {
+        attr[0] = 'V';
       }
       w.line(attr);
       w.line(value);

@@ -485,6 +485,7 @@ TEST_F(SheetFileTest, TheSecondGenerationOfALoadedSheetIsTheFirst) {
       // Found by the fuzzer: an entry of characters 255 (the DOS blank)
       // that the translator makes blank.
       {"a formula whose entry is DOS blanks", "1\r\n1\r\nF 2Y\r\n3156.1924\r\n\xff\xff\xff\r\n"},
+      {"a formula whose entry becomes a number", "1\r\n1\r\nF\r\n81\r\n81\xff\r\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
