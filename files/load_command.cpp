@@ -193,7 +193,13 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
   if (outside > 0) waitForEnterWithCount(pc, msg::kLoadCellsOutsideSheet, outside);
   if (end != CellsEnd::kStopped) {
     if (!allStored) waitForEnterWith(pc, msg::kLoadMemoryRanOut);
-    if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo)) readSheetSettings(pc, ws.fileNo);
+    int widths = 0;
+    if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo, &widths))
+      readSheetSettings(pc, ws.fileNo);
+    // The widths cover the used columns of the sheet that was saved (a
+    // cell there may have been emptied): a whole load takes that used area
+    // back, so that the sheet saves again as it was read.
+    if (mode == LoadMode::kAll && widths > ws.usedCols) ws.usedCols = static_cast<int16_t>(widths);
   }
   dosClose(pc, ws.fileNo);
   rebuildTitles(ws);

@@ -378,12 +378,14 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   ws.cellType = constant ? ws.typeValue : ws.typeFormula;
 }
 
-bool readColumnWidths(Pc& pc, int fileNo) {
+bool readColumnWidths(Pc& pc, int fileNo, int* columns) {
   Workspace& ws = pc.ws;
   std::string line;
+  if (columns) *columns = 0;
   for (int n = 1;; ++n) {
     if (!readSheetLine(pc, fileNo, &line)) return false;
     if (line == kEndLine) return true;
+    if (columns && n <= ws.maxCols && n <= kMaxColsLimit) *columns = n;
     if (n <= ws.maxCols && n <= kMaxColsLimit)
       ws.colWidth[n] = clampTo(fileInteger(line), 0, kMaxColumnWidth);
   }

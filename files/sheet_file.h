@@ -118,8 +118,9 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
 // After the cells' "END": reads width lines up to the next "END" (or the end
 // of the file); line n sets colWidth(n) for n up to maxCols (negative widths
 // read as 0, wider ones as kMaxColumnWidth); further lines are ignored.
-// False when the file ended first.
-bool readColumnWidths(Pc& pc, int fileNo);
+// False when the file ended first.  *columns (optional): how many columns
+// got a width.
+bool readColumnWidths(Pc& pc, int fileNo, int* columns = nullptr);
 
 // Takes settings line lineNo (1..31) as read into its member.  Coordinates
 // are held inside the sheet (a title row or column of 0 means none), flags

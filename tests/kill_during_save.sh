@@ -60,7 +60,8 @@ cp ONE.CAL ref/NEW
 cmp -s ONE.BAK ref/OLD || { echo "the save without a kill did not keep the backup" >&2; exit 1; }
 window=$(awk '
   NR == 1 { start = $2 }
-  /execve\(.*plix4/ && !from { from = $2 }
+  /execve\(.*plix4/ && !save { save = $2 }
+  save && /O_TMPFILE|PLIX....\.\$\$\$/ && !from { from = $2 }
   /execve\(.*plix2/ && from && !to { to = $2 }
   END { printf "%d %d\n", (from - start) * 1000000, (to - start) * 1000000 }' ref/whole.log)
 read -r from to <<< "$window"
