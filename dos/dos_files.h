@@ -15,7 +15,9 @@
 // numbers: 53 not found, 61 disk full, 62 read past end, 64 bad name,
 // 67 too many files, 68 device unavailable, 70 permission denied, 71 not
 // ready, 57 and 72 I/O errors, 52 a file number not open, 54 wrong mode,
-// 200 not a file.  A slot left in the machine by another process (its
+// 200 not a file; every errno a file call can return maps to one of those
+// with a message (only 52 stays a program fault).  A slot left in the
+// machine by another process (its
 // descriptor was never inherited) counts as closed.  Writes are not
 // buffered: a failure is raised by the write that met it.
 #pragma once
