@@ -4,6 +4,7 @@
 #include "configure/configure.h"
 #include "configure/matrix.h"
 #include "print/print_command.h"
+#include "printout/page_printer.h"
 #include "session/choose_backends.h"
 #include "session/command_program.h"
 
@@ -16,6 +17,14 @@ void beforeHandBack(plix::Pc& pc) {
   plix::finishSizeChange(pc);
 }
 
+// The devices of every program, with the printer that lays Print's bytes out
+// as PDF pages where PLIX_PRINTER asks for pages (printout/page_printer.h).
+plix::Backends chooseDevices(std::string* error) {
+  plix::Backends b = plix::chooseBackends(error);
+  if (b.keyboard) b.printer = plix::pagePrinterFromEnvironment();
+  return b;
+}
+
 }  // namespace
 
 int main() {
@@ -24,5 +33,5 @@ int main() {
       {&plix::Workspace::letterP, plix::PRINT},
   }};
   static const plix::CommandProgram program{commands, beforeHandBack, atStart};
-  return plix::runCommandProgram(program, plix::chooseBackends);
+  return plix::runCommandProgram(program, chooseDevices);
 }

@@ -89,14 +89,21 @@ bool readRowNumber(const Workspace& ws, const std::string& answer, KeyAnswer* ou
 }
 
 // A range answer, encoded by ENCODE: two reference tokens around ":" (or
-// "."), inside the sheet, first corner not after the last.
-bool readRangeAnswer(Pc& pc, ArrangeBy by, const std::string& answer, KeyAnswer* out) {
+// "."), inside the sheet, first corner not after the last.  *why is the
+// message for a refused one.
+bool readRangeAnswer(Pc& pc, ArrangeBy by, const std::string& answer, KeyAnswer* out, int* why) {
   Workspace& ws = pc.ws;
   ws.errCode = 0;
   RangeCorners r;
-  if (!readRangeText(pc, answer, false, &r) || ws.errCode != 0) return false;
+  if (!readRangeText(pc, answer, false, &r) || ws.errCode != 0) {
+    *why = msg::kInvalidRange;
+    return false;
+  }
   const auto [col1, row1, col2, row2] = r;
-  if (col1 > col2 || row1 > row2) return false;
+  if (col1 > col2 || row1 > row2) {
+    *why = msg::kReversedRange;
+    return false;
+  }
   out->range = true;
   out->word = answer;
   if (by == ArrangeBy::kColumn) {
@@ -112,10 +119,10 @@ bool readRangeAnswer(Pc& pc, ArrangeBy by, const std::string& answer, KeyAnswer*
 }
 
 bool readKeyAnswer(Pc& pc, ArrangeBy by, bool firstKey, const std::string& answer,
-                   KeyAnswer* out) {
+                   KeyAnswer* out, int* why) {
   *out = KeyAnswer{};
   const bool rangeLike = answer.find_first_of(":.") != std::string::npos;
-  if (firstKey && rangeLike) return readRangeAnswer(pc, by, answer, out);
+  if (firstKey && rangeLike) return readRangeAnswer(pc, by, answer, out, why);
   if (by == ArrangeBy::kColumn) return readColumnName(answer, out);
   return readRowNumber(pc.ws, answer, out);
 }
@@ -204,9 +211,12 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
     } else if (depth % 2 == 1) {  // 3, 5, 7: the keys
       const int k = (depth - 3) / 2;
       std::string text = a.key[k].word;
+      int why = 0;  // the message of the answer refused last
       for (;;) {
         std::string answer;
-        const int key = askKeyField(pc, keyMessage(a.by, k), keyWidth(a.by, k), text, &answer);
+        const int shown = why != 0 ? why : keyMessage(a.by, k);
+        const int key = askKeyField(pc, shown, keyWidth(a.by, k), text, &answer);
+        why = 0;
         if (key == ws.keyEsc) {
           a = Answers{};
           depth = 2;
@@ -223,7 +233,7 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
           return true;
         }
         KeyAnswer read;
-        if (readKeyAnswer(pc, a.by, k == 0, answer, &read)) {
+        if (readKeyAnswer(pc, a.by, k == 0, answer, &read, &why)) {
           a.key[k] = read;
           ++depth;
           break;

@@ -488,8 +488,57 @@ Parts addOperands(Operand a, Operand b) {
 Decimal operator+(const Decimal& a, const Decimal& b) {
   if (a.isZero()) return b;
   if (b.isZero()) return a;
+  // Scales at most 4 apart (the sums of a sheet's figures): both aligned
+  // magnitudes stay below 10^18, so the exact sum is made in 64 bits; the
+  // packing is the same as below.
+  const int32_t low = std::min(a.scale_, b.scale_);
+  if (a.scale_ - low <= 4 && b.scale_ - low <= 4) {
+    const uint64_t am = static_cast<uint64_t>(a.mantissa_) * pow10u64(a.scale_ - low);
+    const uint64_t bm = static_cast<uint64_t>(b.mantissa_) * pow10u64(b.scale_ - low);
+    Parts p;
+    if (a.negative_ == b.negative_) p = pack(a.negative_, am + bm, low);
+    else if (am >= bm) p = pack(a.negative_, am - bm, low);
+    else p = pack(b.negative_, bm - am, low);
+    return Decimal::fromParts(p.negative, p.mantissa, p.scale);
+  }
   Parts p = addOperands(Operand{a.negative_, a.mantissa_, a.scale_, a.exponent()},
                         Operand{b.negative_, b.mantissa_, b.scale_, b.exponent()});
+  return Decimal::fromParts(p.negative, p.mantissa, p.scale);
+}
+
+void DecimalSum::add(const Decimal& v) {
+  if (!exact_) {
+    rounded_ = rounded_ + v;
+    return;
+  }
+  if (v.isZero()) return;
+  const int64_t vm = v.negative_ ? -v.mantissa_ : v.mantissa_;
+  if (mantissa_ == 0) {
+    mantissa_ = vm;
+    scale_ = v.scale_;
+    return;
+  }
+  constexpr int64_t kLimit = 100000000000000;  // 10^14
+  // Near the top of the exponent range a step may overflow: + says how.
+  constexpr int32_t kHighScale = Decimal::kMaxExponent - Decimal::kDigits - 1;
+  const int32_t low = std::min(scale_, v.scale_);
+  if (scale_ - low <= 4 && v.scale_ - low <= 4 && std::max(scale_, v.scale_) < kHighScale) {
+    const int64_t sum = mantissa_ * static_cast<int64_t>(pow10u64(scale_ - low)) +
+                        vm * static_cast<int64_t>(pow10u64(v.scale_ - low));
+    if (sum > -kLimit && sum < kLimit) {
+      mantissa_ = sum;
+      scale_ = low;
+      return;
+    }
+  }
+  rounded_ = value() + v;
+  exact_ = false;
+}
+
+Decimal DecimalSum::value() const {
+  if (!exact_) return rounded_;
+  const bool negative = mantissa_ < 0;
+  Parts p = pack(negative, static_cast<u128>(negative ? -mantissa_ : mantissa_), scale_);
   return Decimal::fromParts(p.negative, p.mantissa, p.scale);
 }
 

@@ -94,6 +94,7 @@ class Decimal {
   Decimal plusHalfUnit(int n) const;
 
   friend Decimal operator+(const Decimal& a, const Decimal& b);
+  friend class DecimalSum;
   friend Decimal operator-(const Decimal& a, const Decimal& b);
   friend Decimal operator*(const Decimal& a, const Decimal& b);
   friend Decimal operator/(const Decimal& a, const Decimal& b);
@@ -132,5 +133,21 @@ class Decimal {
 };
 
 static_assert(std::is_trivially_copyable_v<Decimal>);
+
+// A running sum of many numbers that gives exactly what adding them one by
+// one with + gives (each step rounded to 14 digits), made faster: while the
+// sum has at most 14 digits no step rounds, so it is kept exact in 64 bits
+// and packed once; from the first step that would round on, + is used.
+class DecimalSum {
+ public:
+  void add(const Decimal& v);
+  Decimal value() const;
+
+ private:
+  bool exact_ = true;   // the sum is mantissa_ x 10^scale_, |mantissa_| < 10^14
+  int64_t mantissa_ = 0;
+  int32_t scale_ = 0;
+  Decimal rounded_;     // the sum once it is no longer exact
+};
 
 }  // namespace plix

@@ -17,6 +17,7 @@
 #include "base/decimal.h"
 #include "fake/fake_devices.h"
 #include "fake/offline_pc.h"
+#include "posix/posix_file_system.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "sheet/cell_record.h"
@@ -31,8 +32,12 @@ using namespace plix;
 // A scratch directory made the current one while the benchmarks run.
 using testsupport::ScratchDir;
 
+// On the disk, as the programs' files are.
 struct BenchPc : OfflinePc {
-  BenchPc() { ZAP(pc); }
+  BenchPc() {
+    pc.fs = &posixFileSystem();
+    ZAP(pc);
+  }
 };
 
 // Stores the typed entry as the main program would.

@@ -22,6 +22,7 @@
 #include "dos/bios.h"
 #include "base/decimal.h"
 #include "fake/offline_pc.h"
+#include "posix/posix_file_system.h"
 #include "print/page_layout.h"
 #include "print/print_file.h"
 #include "sheet/cell_store.h"
@@ -45,8 +46,10 @@ std::string blanked(const char* dotted) {
   return line;
 }
 
+// On the disk, as the programs' print files are.
 struct BenchSheet : OfflinePc {
   BenchSheet() {
+    pc.fs = &posixFileSystem();
     biosSetVideoMode(pc, 3);
     ws.maxCols = kCols;
     ws.maxRows = kRows;

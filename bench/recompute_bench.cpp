@@ -19,7 +19,7 @@
 //     "recalc" commands; the time of loading alone (measured the same way)
 //     is taken off, and the rest divided by 200.
 //   UndoCopy: the copy of the workspace and the store that the host keeps
-//     before each command and entry, written to its file.
+//     before each command, written to the machine's undo area.
 //
 //   build/recompute_bench [--benchmark_filter=Recompute]
 #include <benchmark/benchmark.h>
@@ -155,13 +155,10 @@ BENCHMARK(ScRecalc64x256)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 void UndoCopy(benchmark::State& state) {
   SheetPc s;
-  const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-  const std::string file = dir + "/plix_bench_undo";
   for (auto _ : state) {
-    UndoSnapshot copy(*s.machine);
-    benchmark::DoNotOptimize(copy.keep(file, kUndoEntry));
+    keepUndo(*s.machine, kUndoEntry);
+    benchmark::DoNotOptimize(s.machine->undo.bytes);
   }
-  std::remove(file.c_str());
 }
 BENCHMARK(UndoCopy)->Unit(benchmark::kMillisecond);
 

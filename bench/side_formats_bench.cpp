@@ -15,6 +15,7 @@
 #include "files/side_format.h"
 #include "base/decimal.h"
 #include "fake/offline_pc.h"
+#include "posix/posix_file_system.h"
 #include "machine/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
@@ -28,8 +29,10 @@ using testsupport::ScratchDir;
 constexpr int kSide = 128;  // 128 x 128 = 16384 cells
 constexpr int kCells = kSide * kSide;
 
+// On the disk, as the programs' files are.
 struct BenchPc : OfflinePc {
   BenchPc() {
+    pc.fs = &posixFileSystem();
     pc.ws.maxCols = kSide;
     pc.ws.maxRows = kSide;
     ZAP(pc);

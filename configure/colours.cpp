@@ -20,6 +20,14 @@ constexpr std::array<std::string_view, 16> kNames = {
     "Brown", "White",      "Gray",        "Light Blue", "Light Green", "Light Cyan",
     "Light Red", "Light Magenta", "Yellow", "Bright White"};
 
+// A colour the Color entry sets, chosen by its key.
+struct ColourRole {
+  char key;                    // the key that chooses it
+  const char* echo;            // the word shown on the entry row
+  int16_t Workspace::*member;  // the colour it sets
+};
+
+// B D M E C H P 1 2 3, in that order.
 constexpr ColourRole kRoles[] = {
     {'B', "Border,", &Workspace::borderColor},   {'D', "Display,", &Workspace::displayColor},
     {'M', "Message,", &Workspace::messageColor}, {'E', "Entry,", &Workspace::entryColor},
@@ -37,8 +45,9 @@ const ColourRole* roleOfKey(int key) {
   return nullptr;
 }
 
-// Step 2: the path with the role's word, message 63, and the sample in the
-// role's own attribute behind the word; the rest of the row is blanked.
+// The role chosen: the path with the role's word, the message that asks for
+// the colour, and the sample in the role's own attribute behind the word;
+// the rest of the row is blanked.
 void showSample(Pc& pc, const ColourRole& role) {
   Workspace& ws = pc.ws;
   showConfigurePath(pc, "Color");
@@ -46,18 +55,14 @@ void showSample(Pc& pc, const ColourRole& role) {
   ws.inputCol = ws.scrCol;
   ws.msgNo = msg::kConfigureColorStep;
   showMessage(pc);
-  ws.scrRow = ws.entryRow;
-  ws.scrCol = ws.inputCol;
-  ws.prtText = colourText(ws.*role.member, " on ");
-  ws.scrColor = ws.*role.member;
-  printText(pc);
+  printAt(pc, ws.entryRow, ws.inputCol, colourText(ws.*role.member, " on "), ws.*role.member);
   ERASEOL(pc);
   ws.scrCol = ws.inputCol;
   POSCURSR(pc);
   cursorOn(pc);
 }
 
-// Step 6: the change on the screen at once.
+// A colour changed: the change shows on the screen at once.
 void showChange(Pc& pc) {
   Workspace& ws = pc.ws;
   if (ws.displayMode == 1) {
@@ -112,7 +117,6 @@ int stepForeground(int attribute) {
   return a;
 }
 
-std::span<const ColourRole> colourRoles() { return kRoles; }
 
 void colorEntry(Pc& pc) {
   Workspace& ws = pc.ws;

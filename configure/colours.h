@@ -1,7 +1,7 @@
 // configure/colours.h: the sixteen colour names, the ten colour roles, the
 // background and foreground steps of the Color entry, and that entry's
 // dialogue.  The names and the steps are shared with the profile writer and
-// the profile reader (host/profile_reader.h).
+// the profile reader (configure/profile_reader.h).
 //
 // A colour attribute is background * 16 + foreground: background 0..7,
 // foreground 0..15, never 0 as a whole.
@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,14 +41,6 @@ int stepBackground(int attribute);
 // The foreground step: all foreground bits set (15) keep only the
 // background, else 1 is added; a result of 0 becomes 1.
 int stepForeground(int attribute);
-
-struct ColourRole {
-  char key;                    // the key that chooses it
-  const char* echo;            // the word shown on the entry row
-  int16_t Workspace::*member;  // the colour it sets
-};
-// B D M E C H P 1 2 3, in that order.
-std::span<const ColourRole> colourRoles();
 
 // The Color entry of the Configure menu; returns for the menu.
 void colorEntry(Pc& pc);

@@ -37,7 +37,7 @@ bool askNumber(Pc& pc, int msgNo, int current, int width, int lo, int hi, int* v
     ws.msgNo = static_cast<int16_t>(msgNo);
     ws.inputCol = col;
     ws.digitsOnly = ws.trueValue;
-    const int key = editAnswerLine(pc, field, width);
+    const int key = editAnswerLine(pc, field, width, /*replacing=*/true);
     if (key == ws.keyEsc || key == ws.keyLeft) return false;
     if (key != ws.keyEnter) continue;
     const int n = fieldNumber(ws.workText.view());

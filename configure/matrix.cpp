@@ -14,10 +14,11 @@
 namespace plix {
 namespace {
 
-// Step 1 on a used sheet: true to go on.
+// Before a used sheet's size changes, the user confirms it: true to go on.
+// A sheet whose used area is A1 alone is used when A1 holds something.
 bool confirmed(Pc& pc) {
   Workspace& ws = pc.ws;
-  if (ws.usedCols <= 1 && ws.usedRows <= 1) return true;
+  if (ws.usedCols <= 1 && ws.usedRows <= 1 && cellHoldsNothing(pc, 1, 1)) return true;
   for (;;) {
     ws.msgNo = msg::kConfigureMatrixConfirm;
     const int key = askOneKey(pc, "");

@@ -7,7 +7,7 @@
 // old cells at places the new size gives them), and once more by
 // finishSizeChange, which the return path of plix3 runs.
 //
-// Reads:  usedCols, usedRows, maxCols, maxRows, sizeChanged, the key codes.
+// Reads:  usedCols, usedRows, cell A1, maxCols, maxRows, sizeChanged, the key codes.
 // Writes: maxCols, maxRows, sizeChanged, the sheet (ZAP: the store, the
 //         index, the window, the cursor, the column widths), the screen.
 // On failure: the screen and keyboard routines trap their own errors; ZAP

@@ -1,7 +1,7 @@
 // configure/printer_choice.h: the five printer types (their names and the
 // control strings the Print command sends for 10, 12 and 17 characters per
 // inch and 6 and 8 lines per inch) and the Printer entry of the Configure
-// menu.  The profile reader (host/profile_reader.h) sets the control strings
+// menu.  The profile reader (configure/profile_reader.h) sets the control strings
 // of a type when a profile names it.
 //
 // Reads:  the key codes.

@@ -13,6 +13,7 @@
 #include "ui/error_routine.h"
 #include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
+#include "workspace/settings.h"
 
 namespace plix {
 namespace {
@@ -40,30 +41,6 @@ std::string lineSafe(std::string_view text) {
   return out;
 }
 
-class Lines {
- public:
-  void add(std::string line) { lines_.push_back(std::move(line)); }
-  void text(bool when, std::string_view keyword, std::string_view value) {
-    if (when) add(std::string(keyword) + " " + std::string(value));
-  }
-  void number(bool when, std::string_view keyword, int n) {
-    if (when) add(std::string(keyword) + profileNumber(n));
-  }
-  void word(bool when, std::string_view keyword) {
-    if (when) add(std::string(keyword));
-  }
-  void colour(bool when, std::string_view keyword, int attribute) {
-    if (when) add(std::string(keyword) + " " + colourText(attribute, " ON "));
-  }
-  void character(bool when, std::string_view keyword, int code) {
-    if (when) add(std::string(keyword) + " [" + profileNumber(code) + "]");
-  }
-  std::vector<std::string> take() { return std::move(lines_); }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 std::string ownName(std::string_view name) {
   const size_t cut = name.find_last_of("\\/:");
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
@@ -73,107 +50,83 @@ std::string ownName(std::string_view name) {
 
 std::string profileNumber(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 
-std::vector<std::string> profileLines(const Workspace& ws) {
-  Lines out;
-  out.text(upperAscii(ws.computerName.view()) != "IBM PC", "COMPUTER NAME", ws.computerName);
-  out.text(upperAscii(ws.printerName.view()) != "EPSON", "PRINTER NAME", ws.printerName);
-  out.word(!isTrue(ws, ws.keepCompiled), "OPTIMIZE MEMORY");
-  out.number(ws.maxCols != 64, "MAXIMUM COLUMNS", ws.maxCols);
-  out.number(ws.maxRows != 256, "MAXIMUM LINES", ws.maxRows);
-  out.word(ws.cursorStyle == 0, "OLD CURSOR");
-  out.word(ws.cursorStyle == 2, "SMART CURSOR");
-  out.word(ws.quoteMode == 0, "QUOTE ON TEXT");
-  out.word(ws.quoteMode == 1, "NO QUOTE ON TEXT");
-  out.word(ws.displayMode == 2, "DISPLAY SLOW");
-  out.text(ws.layoutOrder.view() != "DME", "SCREEN LAYOUT", ws.layoutOrder);
-  out.number(ws.screenLines != 25, "SCREEN LINES", ws.screenLines);
-  out.number(ws.configuredWidth != 0, "SCREEN WIDTH", ws.configuredWidth);
-  out.number(ws.defColWidth != 0, "COLUMN WIDTH", ws.defColWidth);
-  const bool blackAndWhite = ws.borderColor == 112 && ws.displayColor == 7 &&
-                             ws.messageColor == 7 && ws.entryColor == 7 && ws.cursorColor == 112;
-  out.word(blackAndWhite, "BLACK AND WHITE");
-  const bool colours = !blackAndWhite;
-  out.colour(colours && ws.borderColor != 31, "BORDER COLOR", ws.borderColor);
-  out.colour(colours && ws.displayColor != 62, "DISPLAY COLOR", ws.displayColor);
-  out.colour(colours && ws.messageColor != 62, "MESSAGE COLOR", ws.messageColor);
-  out.colour(colours && ws.entryColor != 62, "ENTRY COLOR", ws.entryColor);
-  out.colour(colours && ws.cursorColor != 12, "CURSOR COLOR", ws.cursorColor);
-  out.colour(colours && ws.graph1Color != 116, "GRAPH1 COLOR", ws.graph1Color);
-  out.colour(colours && ws.graph2Color != 14, "GRAPH2 COLOR", ws.graph2Color);
-  out.colour(colours && ws.graph3Color != 42, "GRAPH3 COLOR", ws.graph3Color);
-  out.colour(ws.helpColor != ws.cursorColor, "HELP COLOR", ws.helpColor);
-  out.colour(ws.protectColor != ws.displayColor, "PROTECT COLOR", ws.protectColor);
-  out.word(!isTrue(ws, ws.bordersShown), "BORDER OFF");
-  out.word(ws.calculationOrder == 0, "COLUMN CALCULATION");
-  out.word(ws.defDecimals == 14, "DEFAULT FLOATING");
-  out.word(ws.defDecimals == 15, "DEFAULT SCIENTIFIC");
-  out.number(ws.defDecimals != 2 && ws.defDecimals != 14 && ws.defDecimals != 15,
-             "DEFAULT DECIMALS", ws.defDecimals);
-  out.word(ws.defJust == 1, "DEFAULT JUSTIFY CENTER");
-  out.word(ws.defJust == 2, "DEFAULT JUSTIFY RIGHT");
-  out.word(ws.defJust == 3, "DEFAULT JUSTIFY LEFT");
-  out.word(ws.defCommas == 0, "DEFAULT NO COMMAS");
-  out.word(ws.defGraphics == 2, "DEFAULT GRAPHICS 1");
-  out.word(ws.defGraphics == 3, "DEFAULT GRAPHICS 2");
-  out.word(ws.defGraphics == 4, "DEFAULT GRAPHICS 3");
-  out.word(ws.defDollar != 0, "DEFAULT DOLLAR SIGN");
-  out.word(ws.defParen != 0, "DEFAULT PARENTHESES");
-  out.word(ws.defPercent != 0, "DEFAULT PERCENT");
-  out.word(ws.defZeroBlank != 0, "DEFAULT ZERO BLANK");
-  out.word(ws.manualCalculation == 1, "MANUAL CALCULATION");
-  out.number(ws.iterations > 1, "ITERATIONS", ws.iterations);
-  out.word(ws.globalFormulas == 1, "GLOBAL FORMULAS");
-  out.number(ws.printerWidth != 80, "PRINTER WIDTH", ws.printerWidth);
-  out.number(ws.linesPerPage != 58, "LINES PER PAGE", ws.linesPerPage);
-  out.number(hasOption(ws, 'O'), "PRINTER OFFSET", ws.printerOffset);
-  out.word(hasOption(ws, 'D'), "DOUBLE SPACE");
-  out.number(hasOption(ws, 'T'), "TOP MARGIN", ws.topMargin);
-  out.number(hasOption(ws, 'M'), "COPIES", ws.copies);
-  out.number(hasOption(ws, 'H'), "HEADING TOP", ws.headingTop);
-  out.number(hasOption(ws, 'H'), "HEADING BOTTOM", ws.headingBottom);
-  out.number(hasOption(ws, 'F'), "FOOTING TOP", ws.footingTop);
-  out.number(hasOption(ws, 'F'), "FOOTING BOTTOM", ws.footingBottom);
-  out.text(!ws.printerInit.empty(), "PRINTER INIT", ws.printerInit);
-  out.number(ws.sortSpaces != 20, "SORT SPACES", ws.sortSpaces);
-  out.number(ws.sortSpecial != 30, "SORT SPECIAL CHAR", ws.sortSpecial);
-  out.number(ws.sortLower != 40, "SORT LOWER CASE", ws.sortLower);
-  out.number(ws.sortUpper != 40, "SORT UPPER CASE", ws.sortUpper);
-  out.number(ws.sortNumerals != 50, "SORT NUMERALS", ws.sortNumerals);
-  out.number(ws.sortNegative != 60, "SORT NEGATIVE", ws.sortNegative);
-  out.number(ws.sortZero != 70, "SORT ZERO", ws.sortZero);
-  out.number(ws.sortPositive != 80, "SORT POSITIVE", ws.sortPositive);
-  out.number(ws.sortEmpty != 90, "SORT EMPTY", ws.sortEmpty);
-  out.word(ws.sortCaseMode == 1, "SORT Aa");
-  out.word(ws.sortCaseMode == 2, "SORT IGNORE CASE");
-  out.character(ws.graph1ScreenChar != 178, "GRAPH1 SCREEN", ws.graph1ScreenChar);
-  out.character(ws.graph2ScreenChar != 219, "GRAPH2 SCREEN", ws.graph2ScreenChar);
-  out.character(ws.graph3ScreenChar != 176, "GRAPH3 SCREEN", ws.graph3ScreenChar);
-  out.character(ws.graph1PrintChar != '*', "GRAPH1 PRINT", ws.graph1PrintChar);
-  out.character(ws.graph2PrintChar != ']', "GRAPH2 PRINT", ws.graph2PrintChar);
-  out.character(ws.graph3PrintChar != '/', "GRAPH3 PRINT", ws.graph3PrintChar);
-  if (ws.negOpen != '(' || ws.negClose != ')') {
-    std::string brackets = "BRACKETS ";
-    brackets += static_cast<char>(ws.negOpen);
-    brackets += static_cast<char>(ws.negClose);
-    out.add(brackets);
+namespace {
+
+bool isBlackAndWhite(const Workspace& ws) {
+  for (const SettingValue& c : kBlackAndWhiteColours)
+    if (ws.*c.member != c.value) return false;
+  return true;
+}
+
+// Whether a flag of s's member stands for the value n (DEFAULT FLOATING for
+// 14 decimals): that line says it, and the number's is not written.
+bool flagSays(const Setting& s, int n) {
+  for (const Setting& f : profileSettings())
+    if (f.kind == SettingKind::kFlag && f.number == s.number && f.value == n) return true;
+  return false;
+}
+
+// Whether the setting's line is written for ws: its value is not what the
+// start leaves (or what a colour follows), or a flag holds its value.
+bool written(const Workspace& ws, const Setting& s) {
+  switch (s.kind) {
+    case SettingKind::kFlag:
+      if (s.rule == SettingRule::kBlackAndWhite) return isBlackAndWhite(ws);
+      return s.unlessBuiltIn ? ws.*s.number != s.builtIn : ws.*s.number == s.value;
+    case SettingKind::kOption:
+    case SettingKind::kPrintNumber: return hasOption(ws, static_cast<char>(s.value));
+    case SettingKind::kNumber: {
+      const int n = ws.*s.number;
+      return n != s.builtIn && !flagSays(s, n);
+    }
+    case SettingKind::kText:
+      if (s.rule == SettingRule::kBrackets)
+        return ws.negOpen != s.builtInText[0] || ws.negClose != s.builtInText[1];
+      return upperAscii((ws.*s.text).view()) != upperAscii(s.builtInText);
+    case SettingKind::kColour:
+      if (s.follows) return ws.*s.number != ws.*s.follows;
+      return !isBlackAndWhite(ws) && ws.*s.number != s.builtIn;
+    case SettingKind::kCharacter: return ws.*s.number != s.builtIn;
+    case SettingKind::kTranslation: return true;  // one line per entry, if any
   }
-  out.word(ws.insertOneSpace != 0, "INSERT ONE SPACE");
-  for (int i = 1; i <= kTransSlots; ++i)
-    if (ws.keyTransCode[i] != 0)
-      out.add("TRANSLATE [" + std::to_string(ws.keyTransCode[i]) + "] TO " +
-              lineSafe(ws.keyTransText[i].view()));
-  for (int i = 1; i <= kTransSlots; ++i)
-    if (ws.printTransCode[i] != 0)
-      out.add("TRANSLATE PRINT [" + std::to_string(ws.printTransCode[i]) + "] TO " +
-              lineSafe(ws.printTransText[i].view()));
-  out.text(!ws.defaultDrive.empty(), "DEFAULT DRIVE", ws.defaultDrive);
-  out.text(!ws.defaultExt.empty(), "DEFAULT EXTENSION", ws.defaultExt);
-  out.text(!ws.onExitRun.empty(), "ON EXIT RUN", ws.onExitRun);
-  out.text(!ws.keyinText.empty(), "KEYIN", ws.keyinText);
-  out.word(ws.debugMode != 0, "DEBUG");
-  out.word(ws.timingMode != 0, "TIMING");
-  out.word(ws.glimboMode != 0, "GLIMBO");
-  return out.take();
+  return false;
+}
+
+// The line (or lines) of a setting that is written.
+void addLines(const Workspace& ws, const Setting& s, std::vector<std::string>* out) {
+  const std::string keyword(s.keyword);
+  switch (s.kind) {
+    case SettingKind::kFlag:
+    case SettingKind::kOption: out->push_back(keyword); return;
+    case SettingKind::kNumber:
+    case SettingKind::kPrintNumber: out->push_back(keyword + profileNumber(ws.*s.number)); return;
+    case SettingKind::kText:
+      if (s.rule == SettingRule::kBrackets) {
+        out->push_back(keyword + " " + static_cast<char>(ws.negOpen) + static_cast<char>(ws.negClose));
+        return;
+      }
+      out->push_back(keyword + " " + (ws.*s.text).str());
+      return;
+    case SettingKind::kColour: out->push_back(keyword + " " + colourText(ws.*s.number, " ON ")); return;
+    case SettingKind::kCharacter: out->push_back(keyword + " [" + profileNumber(ws.*s.number) + "]"); return;
+    case SettingKind::kTranslation: {
+      const int16_t* codes = s.value == 0 ? ws.keyTransCode : ws.printTransCode;
+      const Text* texts = s.value == 0 ? ws.keyTransText : ws.printTransText;
+      for (int i = 1; i <= kTransSlots; ++i)
+        if (codes[i] != 0)
+          out->push_back(keyword + " [" + std::to_string(codes[i]) + "] TO " + lineSafe(texts[i].view()));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> profileLines(const Workspace& ws) {
+  std::vector<std::string> lines;
+  for (const Setting& s : profileSettings())
+    if (written(ws, s)) addLines(ws, s, &lines);
+  return lines;
 }
 
 std::string profileFileName(std::string_view typed) {
@@ -202,7 +155,7 @@ void saveProfileEntry(Pc& pc) {
   for (;;) {
     showConfigurePath(pc, "Save");
     ws.msgNo = msg::kProfileName;
-    const int key = editAnswer(pc, ws.profileName.view(), kNameField, 1);
+    const int key = editAnswer(pc, ws.profileName.view(), kNameField, 1, /*replacing=*/true);
     if (key == ws.keyEsc || key == ws.keyLeft) return;
     if (key != ws.keyEnter) continue;
     const std::string typed(trimBlanks(ws.workText.view()));

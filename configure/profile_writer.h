@@ -1,24 +1,19 @@
 // configure/profile_writer.h: the profile, a text file of keyword lines that
 // holds the settings which differ from their built-in values, and the Save
 // entry of the Configure menu that writes it.  The main program reads it at
-// start (host/profile_reader.h reads every line written here).
+// start (configure/profile_reader.h reads every line written here).
 //
-// The lines, in this order, each only under its condition: COMPUTER NAME,
-// PRINTER NAME, OPTIMIZE MEMORY, MAXIMUM COLUMNS, MAXIMUM LINES, OLD CURSOR,
-// SMART CURSOR, QUOTE ON TEXT, NO QUOTE ON TEXT, DISPLAY SLOW, SCREEN LAYOUT,
-// SCREEN LINES, SCREEN WIDTH, COLUMN WIDTH, BLACK AND WHITE (or the eight
-// colours BORDER .. GRAPH3 COLOR), HELP COLOR, PROTECT COLOR, BORDER OFF,
-// COLUMN CALCULATION, the DEFAULT lines, MANUAL CALCULATION, ITERATIONS,
-// GLOBAL FORMULAS, the print settings, PRINTER INIT, the SORT lines, the
-// GRAPH SCREEN and GRAPH PRINT characters, BRACKETS, INSERT ONE SPACE, the
-// key and print translations, DEFAULT DRIVE, DEFAULT EXTENSION, ON EXIT RUN,
-// KEYIN, DEBUG, TIMING, GLIMBO.  A number follows its keyword with a blank
-// before a positive value or a minus sign before a negative one ("MAXIMUM
-// COLUMNS 100"); a colour is "<foreground> ON <background>".  Translation
-// texts are written as stored, except that a line feed (10) or an end of file
-// (26) in them, or a carriage return (13) at their end, is written as its
-// bracket code ("[13]"), which plays back as the same key and keeps the line
-// whole.
+// The lines are those of the table of settings (workspace/settings.h), in
+// its order, each only when its setting is not at its built-in value (a
+// flag: while it holds the flag's value; HELP and PROTECT COLOR: while they
+// differ from the colour they follow; the eight other colours not beside
+// BLACK AND WHITE; a print number while its option letter is set).  A number
+// follows its keyword with a blank before a positive value or a minus sign
+// before a negative one ("MAXIMUM COLUMNS 100"); a colour is
+// "<foreground> ON <background>".  Translation texts are written as stored,
+// except that a line feed (10) or an end of file (26) in them, or a carriage
+// return (13) at their end, is written as its bracket code ("[13]"), which
+// plays back as the same key and keeps the line whole.
 //
 // The file is written through dos/dos_replace.h: a temporary file beside
 // it takes the place of the old profile only once it is complete, so a failed

@@ -18,9 +18,6 @@
 
 namespace plix {
 
-inline constexpr int kMinScreenWidth = 40, kMaxScreenWidth = 132;
-inline constexpr int kMinScreenLines = 7, kMaxScreenLines = 32;
-
 // The video mode for a screen width: 0 (40 columns, no colour), 1 (40,
 // colour), 2 (80, no colour) or 3 (80, colour).  A width above 80 widens
 // mode 2 or 3 to that many columns (setVideoForWidth).

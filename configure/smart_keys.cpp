@@ -5,6 +5,7 @@
 
 #include "configure/config_prompt.h"
 #include "ui/keyboard.h"
+#include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
 
 namespace plix {
@@ -22,16 +23,13 @@ constexpr int kRowChars = 80;
 constexpr int kWrapJump = 240;    // from the first row to the last, and back
 constexpr int kLastRowAfter = 227;  // Down from beyond here wraps to the first row
 constexpr char kRightMark = 16, kLeftMark = 17;
+constexpr int kMinPanelLines = 25;
 
 void put(Pc& pc, int row, int col, std::string_view text) {
-  Workspace& ws = pc.ws;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = static_cast<int16_t>(col);
-  ws.prtText = text;
-  printDisplay(pc);
+  printAt(pc, row, col, text, pc.ws.displayColor);
 }
 
-// Steps 1 to 3: the list of the keys and the question.
+// The screen of the entry: the list of the keys and the question.
 void showKeyList(Pc& pc) {
   Workspace& ws = pc.ws;
   ws.scrColor = ws.displayColor;
@@ -56,7 +54,7 @@ void showKeyList(Pc& pc) {
   cursorOn(pc);
 }
 
-// Steps 5 to 7 for key k: the field, its edit with the jumps, the store.
+// Key k chosen: its field, the edit with the jumps, and the text stored.
 void editKey(Pc& pc, int k) {
   Workspace& ws = pc.ws;
   std::string head = "SmartKey ";
@@ -151,6 +149,13 @@ bool storeSmartKey(Workspace& ws, int k, std::string_view text) {
 
 void smartKeyEntry(Pc& pc) {
   Workspace& ws = pc.ws;
+  // The panel is laid out for 80 by 25: on a smaller screen its question
+  // and field would be off the screen.
+  if (ws.scrWidth < kRowChars || ws.screenLines < kMinPanelLines) {
+    ws.msgNo = msg::kSmartKeysNeedRoom;
+    getKey(pc);
+    return;
+  }
   for (;;) {
     showKeyList(pc);
     int k = 0;

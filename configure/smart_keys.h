@@ -55,6 +55,8 @@ int smartKeyJump(Jump jump, int p);
 bool storeSmartKey(Workspace& ws, int k, std::string_view text);
 
 // The whole editor; returns for the Configure menu with the sheet redrawn.
+// On a screen smaller than 80 x 25 it only says that it needs one and waits
+// for a key.
 void smartKeyEntry(Pc& pc);
 
 }  // namespace plix

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plix {
@@ -27,11 +28,31 @@ struct RunEnded {
   int signal = 0;  // the SIGHUP or SIGTERM that ended it (posix/session_signals.h)
 };
 
+// The kinds of look at the keyboard that a program makes while it works
+// (Keyboard::pollDuringWork).
+enum class WorkPoll {
+  kStop,       // a load, a print: is the key that stops the work among those typed?
+  kInterrupt,  // a redraw: is the next key one that cuts it short?
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
   // Is a key waiting?  If so it is removed and returned.  Never blocks.
   virtual bool poll(Machine& m, KeyStroke* key) = 0;
+  // Is a key waiting?  If so it is returned and stays waiting.  Never blocks.
+  virtual bool peek(Machine&, KeyStroke*) { return false; }
+  // A look while the program works: true, the key taken into *key, when a key
+  // that `wanted` accepts was typed; every other key stays waiting, in the
+  // order typed, for the next read.  This keyboard looks at the next key
+  // only; a terminal looks at every key typed for a stop key (kStop), at the
+  // next one for a redraw.  Never blocks.
+  virtual bool pollDuringWork(Machine& m, WorkPoll /*kind*/,
+                              const std::function<bool(KeyStroke)>& wanted, KeyStroke* key) {
+    KeyStroke next;
+    if (!peek(m, &next) || !wanted(next)) return false;
+    return poll(m, key);
+  }
   // Blocks until a key is waiting (it is not removed).  The display is brought
   // up to date first.  A key script that is used up throws RunEnded{3}; a
   // session signal noted (posix/session_signals.h) throws RunEnded too
@@ -49,11 +70,27 @@ class Display {
   virtual ~Display() = default;
   // Shows the machine's video memory, cursor and border as they are now.
   virtual void present(const Machine& m) = 0;
-  // Leaves the screen to another program (before a hand-over or at the end).
+  // Gives the screen back to the shell (at the end of a run, or before a
+  // program of another kind starts).
   virtual void suspend() {}
+  // The next program of the session takes the screen over (a hand-over):
+  // what is shown stays shown, and the terminal keeps its modes.
+  virtual void handOff() {}
   // The size of the terminal the screen is shown on, in columns and rows;
   // false when there is none (a headless run).
   virtual bool size(int* /*cols*/, int* /*rows*/) const { return false; }
+  // Whether the screen shows colours: false on a terminal without them or
+  // when the user asked for none (NO_COLOR).  A headless run has colours.
+  virtual bool colours() const { return true; }
+};
+
+// The printer type a print job's bytes are made for: its name and its
+// control strings for 10, 12 and 17 characters per inch and 6 and 8 lines
+// per inch, as the bytes carry them (bracket codes expanded).  A printer
+// that lays the bytes out as pages decodes them by it.
+struct PrinterCodes {
+  std::string name;
+  std::string cpi10, cpi12, cpi17, lpi6, lpi8;
 };
 
 class Printer {
@@ -69,6 +106,9 @@ class Printer {
   // False when the job is known to have failed (the command ended with an
   // error, or went away before it had read everything).
   virtual bool endJob() { return true; }
+  // A print job begins, its bytes made for a printer of the type `codes`
+  // describes.  A printer that passes the bytes on as they are ignores it.
+  virtual void startJob(const PrinterCodes& /*codes*/) {}
 };
 
 class Clock {

@@ -66,6 +66,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual int open(const std::string& path, OpenFor how, int* fd) = 0;
+  // A new empty file for reading and writing that has no name and lives in
+  // memory (mode 0600, this user's); it is gone when its last descriptor is
+  // closed.  Like every open file it survives a hand-over.
+  virtual int openMemoryFile(int* fd) = 0;
   // A failed close may mean the data never reached the disk.
   virtual int close(int fd) = 0;
   // *done: the bytes moved (0 from read: the end of the file).

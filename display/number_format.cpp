@@ -193,9 +193,20 @@ void floating(const Workspace& ws, const Marks& marks, Shaped& s) {
   s.t = s.v.positionalText();  // p stays where it was
 }
 
+// Fixed form: d decimals.  A typed constant holds no more decimals than its
+// format shows; a number read from a file keeps every digit it was read
+// with, so one with more decimals is rounded half away from zero here, and
+// the point found again (9.996 at 2 decimals is 10.00).  The value itself
+// stays as it is for the tests that follow (zero blank, the whole part).
+void fixed(int d, Shaped& s) {
+  s.dd = d;
+  if (decimalsIn(s.t) <= d) return;
+  s.t = s.v.plusHalfUnit(d).positionalText();
+  s.p = pointPosition(s.t);
+}
+
 // The exponent and the rounding, by the effective decimals d: scientific
-// (15, or any number that needs an exponent), floating (14), fixed (0..13:
-// the value as it is, unrounded, with d decimals).
+// (15, or any number that needs an exponent), floating (14), fixed (0..13).
 Shaped shapeNumber(const Workspace& ws, const Decimal& value, int d, const Marks& marks) {
   Shaped s;
   s.v = value;
@@ -203,7 +214,7 @@ Shaped shapeNumber(const Workspace& ws, const Decimal& value, int d, const Marks
   s.p = pointPosition(s.t);
   if (d == kScientific || s.t.find('D') != std::string::npos) scientific(ws, marks, s);
   else if (d == kFloating) floating(ws, marks, s);
-  else s.dd = d;
+  else fixed(d, s);
   return s;
 }
 
@@ -264,6 +275,13 @@ void formatBody(Pc& pc) {
   Workspace& ws = pc.ws;
   ws.graphKind = 0;
   const Decimal v = ws.cellValue;
+  if (!passesWholeTest(v) && v.isErrorMarker() && ws.cellType == ws.typeValue &&
+      isTrue(ws, ws.cellHasExtRef)) {
+    // An external reference that found nothing: its text (NO DATA), as the
+    // cell listing shows it.
+    setFormatted(ws, ws.cellText.str());
+    return;
+  }
   if (!passesWholeTest(v) && v.isErrorMarker()) {
     setFormatted(ws, specialValue(pc));
     return;

@@ -34,8 +34,6 @@ constexpr int kLastEraseColumn = 80; // rows are erased only up to column 80 (or
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
 
-int borderWidth(const Workspace& ws) { return ws.windowTopRow < kWideBorderRow ? 3 : 4; }
-
 // The width column c shows with: its width, at most scrWidth - 6.
 int shownWidth(const Workspace& ws, int c) {
   if (c < 1 || c > kMaxColsLimit) return 0;
@@ -79,11 +77,7 @@ int screenRow(const Workspace& ws, int r) {
 void put(Pc& pc, int row, int col, std::string_view text, int color) {
   Workspace& ws = pc.ws;
   if (text.empty() || col > ws.scrWidth) return;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = static_cast<int16_t>(col);
-  ws.scrColor = static_cast<int16_t>(color);
-  ws.prtText = text.substr(0, static_cast<size_t>(ws.scrWidth - col + 1));
-  printText(pc);
+  printAt(pc, row, col, text.substr(0, static_cast<size_t>(ws.scrWidth - col + 1)), color);
 }
 
 // Blanks the rest of a sheet row from col in the display colour.
@@ -441,6 +435,8 @@ void redrawSheetBody(Pc& pc) {
 }
 
 }  // namespace
+
+int borderWidth(const Workspace& ws) { return ws.windowTopRow < kWideBorderRow ? 3 : 4; }
 
 int lastColumnThatFits(const Workspace& ws) {
   int x = borderWidth(ws) + 1;

@@ -72,6 +72,11 @@ struct Workspace;
 // that the next redrawSheet draws the border anew.
 int lastColumnThatFits(const Workspace& ws);
 
+// The width of the row-number border at the window's top row: 3 columns, 4
+// from row 950 on.  A window moved across that row needs its column letters
+// drawn again (bordersDrawn false).
+int borderWidth(const Workspace& ws);
+
 // The column-letter border on row displayTopRow: the corner, the title
 // columns' letters, then the scrolling columns' from windowLeftCol as long
 // as they fit (the first always); the rest of the row is blanked.  Sets

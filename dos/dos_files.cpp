@@ -278,7 +278,7 @@ void takeLine(Pc& pc, FileSlot& s, std::string* line) {
 // The next line of the input file into *line as takeLine gives it, cut to
 // the text's 255 characters; false at the end of the file.  A line that
 // lies whole in the buffer, nearly every one, is copied from it directly.
-bool takeTextLine(Pc& pc, FileSlot& s, Text* line) {
+bool takeTextLine(Pc& pc, FileSlot& s, Text* line, int* cutLines) {
   // moreInput's own test, without the call while bytes wait in the buffer.
   const bool waiting = !s.atEof && !s.afterCr && s.bufPos < s.bufLen && s.buf[s.bufPos] != kCtrlZ;
   if (!waiting && !moreInput(pc, s)) return false;
@@ -288,9 +288,11 @@ bool takeTextLine(Pc& pc, FileSlot& s, Text* line) {
   if (i == n) {  // the line goes on past the buffer: the general way
     std::string whole;
     takeLine(pc, s, &whole);
+    if (cutLines && whole.size() > static_cast<size_t>(Text::kMax)) ++*cutLines;
     *line = whole;
     return true;
   }
+  if (cutLines && i > static_cast<size_t>(Text::kMax)) ++*cutLines;
   *line = std::string_view(reinterpret_cast<const char*>(p), i);
   passLineEnd(s, s.bufPos + i);
   return true;
@@ -335,10 +337,6 @@ void dosOpenOutput(Pc& pc, int fileNo, std::string_view name) {
   openSequential(pc, fileNo, name, FileMode::kOutput, OpenFor::kWrite);
 }
 
-void dosOpenAppend(Pc& pc, int fileNo, std::string_view name) {
-  openSequential(pc, fileNo, name, FileMode::kAppend, OpenFor::kAppend);
-}
-
 void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength) {
   freeSlot(pc, fileNo);
   openRecords(pc, fileNo, resolveTypedName(*pc.fs, name), recordLength, false);
@@ -350,6 +348,16 @@ void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int rec
       hostPath.find('\0') != std::string::npos)
     raise(err::kBadFileName);
   openRecords(pc, fileNo, hostPath, recordLength, readOnly);
+}
+
+void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength) {
+  FileSlot& s = freeSlot(pc, fileNo);
+  if (recordLength < 1 || recordLength > 32767) raise(err::kIllegalFunction);
+  int fd = -1;
+  if (const int e = pc.fs->openMemoryFile(&fd)) raiseErrno(e);
+  fillSlot(s, FileMode::kRandom, fd, "(memory)");
+  s.recordLength = static_cast<uint16_t>(recordLength);
+  s.readOnly = 0;
 }
 
 void dosClose(Pc& pc, int fileNo) {
@@ -404,11 +412,11 @@ bool dosReadNextLine(Pc& pc, int fileNo, Text* line) {
   return dosReadLines(pc, fileNo, &line, 1) == 1;
 }
 
-int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count) {
+int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count, int* cutLines) {
   FileSlot& s = openSlot(pc, fileNo);
   if (s.mode != FileMode::kInput) return 0;
   for (int k = 0; k < count; ++k)
-    if (!takeTextLine(pc, s, lines[k])) return k;
+    if (!takeTextLine(pc, s, lines[k], cutLines)) return k;
   return count;
 }
 
@@ -441,21 +449,6 @@ void dosGetRecord(Pc& pc, int fileNo, int recNo, uint8_t* buf) {
     got += n;
   }
   std::memset(buf + got, 0, len - got);  // past the end of the file: zeros
-}
-
-void dosPutRecord(Pc& pc, int fileNo, int recNo, const uint8_t* buf) {
-  FileSlot& s = randomSlot(pc, fileNo, recNo);
-  if (s.readOnly) raise(err::kPermissionDenied);
-  const size_t len = s.recordLength;
-  const int64_t at = recordOffset(s, recNo);
-  size_t put = 0;
-  while (put < len) {
-    size_t n = 0;
-    if (const int e = pc.fs->writeAt(s.fd, buf + put, len - put, at + static_cast<int64_t>(put), &n))
-      raiseErrno(e);
-    if (n == 0) raise(err::kDiskFull);
-    put += n;
-  }
 }
 
 int dosRecordCount(Pc& pc, int fileNo) {
@@ -531,25 +524,6 @@ bool dosChangedSinceNoted(Pc& pc, std::string_view name) {
 bool dosHostFileExists(Pc& pc, const std::string& hostPath) {
   FileInfo info;
   return pc.fs->pathInfo(hostPath, true, &info) == 0 && info.type != FileType::kDirectory;
-}
-
-void dosDelete(Pc& pc, std::string_view name) {
-  const std::string path = resolveTypedName(*pc.fs, name);
-  FileInfo info;
-  if (const int e = pc.fs->pathInfo(path, false, &info)) raiseErrno(e);
-  if (info.type == FileType::kDirectory) raise(err::kFileNotFound);
-  if (const int e = pc.fs->remove(path)) raiseErrno(e);
-}
-
-void dosRename(Pc& pc, std::string_view from, std::string_view to) {
-  const std::string src = resolveTypedName(*pc.fs, from);
-  FileInfo info;
-  if (const int e = pc.fs->pathInfo(src, false, &info)) raiseErrno(e);
-  if (info.type == FileType::kDirectory) raise(err::kFileNotFound);
-  const std::string dst = resolveTypedName(*pc.fs, to);
-  // As on DOS, a name already taken (in any case) is never overwritten.
-  if (pc.fs->pathInfo(dst, false, &info) == 0) raise(err::kFileExists);
-  if (const int e = pc.fs->rename(src, dst, /*replace=*/false)) raiseErrno(e);
 }
 
 std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern) {

@@ -36,7 +36,6 @@ namespace plix {
 // number already in use raises 55.
 void dosOpenInput(Pc& pc, int fileNo, std::string_view name);
 void dosOpenOutput(Pc& pc, int fileNo, std::string_view name);  // creates or truncates
-void dosOpenAppend(Pc& pc, int fileNo, std::string_view name);
 // Files of fixed-length records, numbered from 1; created when missing.  A
 // file this user may only read is opened for reading.
 void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength);
@@ -45,6 +44,9 @@ void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength);
 // never created (53 when missing).
 void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int recordLength,
                         bool readOnly);
+// A record file in memory with no name, empty at first (the host's record
+// buffer): it lasts while a program of the session has it open.
+void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength);
 // Closing a number that is not open is no error.  Closing a replacement not
 // yet committed (dos/dos_replace.h) removes its temporary file.
 void dosClose(Pc& pc, int fileNo);
@@ -67,17 +69,15 @@ bool dosReadNextLine(Pc& pc, int fileNo, std::string* line);
 bool dosReadNextLine(Pc& pc, int fileNo, Text* line);
 // The next count lines, as dosReadNextLine reads them, into *lines[0] ..
 // *lines[count - 1]; returns how many were read (fewer only at the end of
-// the file).
-int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count);
+// the file).  *cutLines (optional) is raised by one for each line that was
+// longer than a text and so cut.
+int dosReadLines(Pc& pc, int fileNo, Text* const* lines, int count, int* cutLines = nullptr);
 void dosWrite(Pc& pc, int fileNo, std::string_view text);      // no line end
 void dosWriteLine(Pc& pc, int fileNo, std::string_view text);  // text + CR LF
 
 // Record recNo (1-based) into buf (recordLength bytes); a record past the end
 // of the file reads as zeros.
 void dosGetRecord(Pc& pc, int fileNo, int recNo, uint8_t* buf);
-// A record number below 1 raises 63; writing a file that could only be opened
-// for reading raises 70.
-void dosPutRecord(Pc& pc, int fileNo, int recNo, const uint8_t* buf);
 // Records in the file; a partial last record counts.
 int dosRecordCount(Pc& pc, int fileNo);
 
@@ -85,11 +85,6 @@ int dosRecordCount(Pc& pc, int fileNo);
 // that is not ready (71) still raises.
 bool dosExists(Pc& pc, std::string_view name);
 bool dosHostFileExists(Pc& pc, const std::string& hostPath);
-// Raises 53 when there is no such file.
-void dosDelete(Pc& pc, std::string_view name);
-// Raises 53 when `from` is missing and 58 when `to` is taken: an existing file
-// is never replaced (delete it first).
-void dosRename(Pc& pc, std::string_view from, std::string_view to);
 // The names (as DOS shows them: upper case) of the files matching a pattern
 // such as "*.*", "A:*.*" or "*.CAL", in name order; raises 53 when none match.
 // "*" matches any run and "?" one character; name and extension are matched

@@ -70,18 +70,20 @@ struct Pc;
 // A new file's mode from the umask (0666 less it), as the programs' files get.
 inline constexpr uint32_t kModeFromUmask = 0xFFFFFFFFu;
 
-// Step 1: fileNo must be free (55 otherwise).  backupName empty: no backup;
-// a backupName naming the same file as name is no backup either.
+// Opens the temporary that will replace name under fileNo, which must be
+// free (55 otherwise).  backupName empty: no backup; a backupName naming the
+// same file as name is no backup either.
 void dosOpenReplacement(Pc& pc, int fileNo, std::string_view name,
                         std::string_view backupName = {});
 
-// Step 2.  REQUIRES: fileNo was opened by dosOpenReplacement (54 otherwise).
+// Puts the complete temporary in the place of the file (keeping the backup).
+// REQUIRES: fileNo was opened by dosOpenReplacement (54 otherwise).
 // The number is closed afterwards, whether or not the commit succeeded.
 // modeIfNew: the mode of the file when no file of the name was there.
 void dosCommitReplacement(Pc& pc, int fileNo, uint32_t modeIfNew = kModeFromUmask);
 
-// Steps 1 and 2 around write(), which writes fileNo: an error raised by
-// write() abandons the file (and is raised on).
+// dosOpenReplacement, write() (which writes fileNo), dosCommitReplacement:
+// an error raised by write() abandons the file (and is raised on).
 void writeReplacing(Pc& pc, int fileNo, std::string_view name, std::string_view backupName,
                     const std::function<void()>& write, uint32_t modeIfNew = kModeFromUmask);
 

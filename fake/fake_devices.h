@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "devices/devices.h"
 
@@ -24,6 +23,11 @@ class FakeKeyboard : public Keyboard {
     if (keys_.empty()) return false;
     *key = keys_.front();
     keys_.pop_front();
+    return true;
+  }
+  bool peek(Machine&, KeyStroke* key) override {
+    if (keys_.empty()) return false;
+    *key = keys_.front();
     return true;
   }
   void waitForKey(Machine&) override {
@@ -47,6 +51,11 @@ class EnterKeyboard : public Keyboard {
     *key = {13, 28};
     return true;
   }
+  bool peek(Machine&, KeyStroke* key) override {
+    if (!waiting_) return false;
+    *key = {13, 28};
+    return true;
+  }
   void waitForKey(Machine&) override { waiting_ = true; }
 
  private:
@@ -56,7 +65,9 @@ class EnterKeyboard : public Keyboard {
 class NullDisplay : public Display {
  public:
   void present(const Machine&) override { ++presents; }
+  bool colours() const override { return colour; }
   long presents = 0;
+  bool colour = true;  // what colours() answers
 };
 
 class FakePrinter : public Printer {

@@ -239,6 +239,16 @@ void MemoryFileSystem::closeAll() {
   for (int fd : fds) close(fd);
 }
 
+int MemoryFileSystem::openMemoryFile(int* fd) {
+  OpenFile f;
+  f.inode = newInode();  // in no directory: it has no name
+  f.inode->mode = 0600;
+  f.readable = f.writable = true;
+  *fd = nextFd_++;
+  open_[*fd] = f;
+  return 0;
+}
+
 int MemoryFileSystem::close(int fd) {
   OpenFile* f = file(fd);
   if (!f) return EBADF;
@@ -466,6 +476,11 @@ void FailingFileSystem::spend(size_t n) {
 int FailingFileSystem::open(const std::string& path, OpenFor how, int* fd) {
   if (const int e = fault(FsCall::kOpen)) return e;
   return base_.open(path, how, fd);
+}
+
+int FailingFileSystem::openMemoryFile(int* fd) {
+  if (const int e = fault(FsCall::kOpen)) return e;
+  return base_.openMemoryFile(fd);
 }
 
 int FailingFileSystem::close(int fd) {

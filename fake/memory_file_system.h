@@ -59,6 +59,7 @@ class MemoryFileSystem final : public FileSystem {
   void closeAll();
 
   int open(const std::string& path, OpenFor how, int* fd) override;
+  int openMemoryFile(int* fd) override;
   int close(int fd) override;
   int read(int fd, void* buf, size_t n, size_t* done) override;
   int write(int fd, const void* buf, size_t n, size_t* done) override;
@@ -153,6 +154,7 @@ class FailingFileSystem final : public FileSystem {
   long calls(FsCall call) const { return kindCalls_[static_cast<int>(call)]; }
 
   int open(const std::string& path, OpenFor how, int* fd) override;
+  int openMemoryFile(int* fd) override;
   int close(int fd) override;
   int read(int fd, void* buf, size_t n, size_t* done) override;
   int write(int fd, const void* buf, size_t n, size_t* done) override;

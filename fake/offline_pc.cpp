@@ -1,13 +1,12 @@
 // fake/offline_pc.cpp: a PC without a terminal.
 #include "fake/offline_pc.h"
 
-#include "posix/posix_file_system.h"
 #include "workspace/start_values.h"
 
 namespace plix {
 
 OfflinePc::OfflinePc()
-    : machine(newMachine()), pc(*machine, keyboard, display, printer, clock, posixFileSystem()), ws(machine->ws) {
+    : machine(newMachine()), pc(*machine, keyboard, display, printer, clock, files), ws(machine->ws) {
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
 }

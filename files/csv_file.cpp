@@ -76,7 +76,7 @@ struct Field {
 
 class CsvReader {
  public:
-  CsvReader(Pc& pc, const SideRange& range) : pc_(pc), placer_(pc, range) {}
+  CsvReader(Pc& pc, const SideRange& range) : pc_(pc), placer_(pc, range) { placer_.countBeyondTheSheet(); }
 
   // Takes one line of the file; false when the load must end.
   bool takeLine(std::string_view line) {
@@ -123,7 +123,7 @@ class CsvReader {
   int cutTexts() const { return result_.cutTexts; }
 
   SideLoadResult result() {
-    result_.placed = placer_.placed();
+    placer_.report(&result_);
     return result_;
   }
 

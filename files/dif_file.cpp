@@ -111,7 +111,7 @@ SideLoadResult readDifFile(Pc& pc, int fileNo, const SideRange& range) {
   std::string line, second;
   auto finish = [&](SidePlacer* placer) {
     result.cutTexts = lines.cutLines();
-    if (placer) result.placed = placer->placed();
+    if (placer) placer->report(&result);
     return result;
   };
   // The header, up to "DATA"; its counts are not trusted.
@@ -124,6 +124,7 @@ SideLoadResult readDifFile(Pc& pc, int fileNo, const SideRange& range) {
 
   SidePlacer placer(pc, range);
   placer.startAtFirstCell();
+  placer.countBeyondTheSheet();
   for (;;) {
     if (!lines.next(&line)) break;
     if (loadStopKey(pc)) {

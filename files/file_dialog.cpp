@@ -24,7 +24,9 @@ FileNameAnswer askFileName(Pc& pc, std::string_view field, std::string* typed, s
     text = defaultDrivePrefix(ws.defaultDrive.view());
     cursor = static_cast<int>(text.size()) + 1;
   }
-  const int key = editAnswer(pc, text, kFileNameField, cursor);
+  // A proposed name is replaced by the first character typed; the drive
+  // prefix of an empty field is kept and typed after.
+  const int key = editAnswer(pc, text, kFileNameField, cursor, /*replacing=*/!field.empty());
   if (key == ws.keyEsc || key == ws.keyLeft) return FileNameAnswer::kLeft;
   *typed = std::string(trimBlanks(ws.workText.view()));
   if (isBareDrive(*typed)) {
@@ -62,6 +64,24 @@ void waitForEnter(Pc& pc) {
 
 void waitForEnterWith(Pc& pc, int msgNo) {
   pc.ws.msgNo = static_cast<int16_t>(msgNo);
+  waitForEnter(pc);
+}
+
+std::string messageLineWith(Pc& pc, int msgNo, std::initializer_list<long> numbers) {
+  std::string text = firstMessageLine(pc, msgNo);
+  size_t from = 0;
+  for (long n : numbers) {
+    const size_t at = text.find('#', from);
+    if (at == std::string::npos) break;
+    const std::string digits = std::to_string(n);
+    text.replace(at, 1, digits);
+    from = at + digits.size();
+  }
+  return text;
+}
+
+void waitForEnterWithText(Pc& pc, std::string_view text) {
+  pc.ws.msgText = text;
   waitForEnter(pc);
 }
 

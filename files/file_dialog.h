@@ -11,6 +11,7 @@
 //         helpers then carry on with whatever key was read last.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,14 @@ void waitForEnterWith(Pc& pc, int msgNo);
 // The same for a message that holds a count: its first line, with the "#"
 // in it replaced by the count.
 void waitForEnterWithCount(Pc& pc, int msgNo, long count);
+// The same for a text made of messages (msgText: a line feed starts its
+// second row).
+void waitForEnterWithText(Pc& pc, std::string_view text);
+
+// The first line of message msgNo as the message rows show it on this
+// screen (a leading "*" when it is highlighted), each "#" in it replaced by
+// the next of the numbers in turn.  Raises the platform's errors.
+std::string messageLineWith(Pc& pc, int msgNo, std::initializer_list<long> numbers = {});
 // The first line of message n as the message rows show it, every "#" in it
 // replaced by name: a text for msgText.
 std::string messageWithName(Pc& pc, int msgNo, std::string_view name);

@@ -110,17 +110,18 @@ void addGroup(Pc& pc, const CellGroupLines& g, int col, int row, bool* allStored
 
 // *outside counts the groups for cells outside this sheet, which are read
 // and skipped.
-CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored, long* outside) {
+CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored, long* outside,
+                   int* cutLines) {
   Workspace& ws = pc.ws;
   const int fileNo = ws.fileNo;
   CellGroupLines g;
   int lastRow = -1;
   for (;;) {
     if (loadStopKey(pc)) return CellsEnd::kStopped;
-    if (!readSheetLine(pc, fileNo, &g.col)) return CellsEnd::kTruncated;
+    if (!readSheetLine(pc, fileNo, &g.col, cutLines)) return CellsEnd::kTruncated;
     if (g.col == kEndLine) return CellsEnd::kEnd;
     Text* const rest[] = {&g.row, &g.attr, &g.lineA, &g.lineB};
-    if (!readSheetLines(pc, fileNo, rest, 4)) return CellsEnd::kTruncated;
+    if (!readSheetLines(pc, fileNo, rest, 4, cutLines)) return CellsEnd::kTruncated;
     const int col = fileInteger(g.col), row = fileInteger(g.row);
     // A group for a cell outside this sheet is read and skipped.
     if (col < 1 || col > ws.maxCols || row < 1 || row > ws.maxRows) {
@@ -139,6 +140,38 @@ CellsEnd readCells(Pc& pc, LoadMode mode, const LoadArea& area, bool* allStored,
       lastRow = row;
     }
   }
+}
+
+// What a load of a sheet file could not take as it was saved.
+struct LoadShortfall {
+  bool fileEnds = false;      // the file ended inside the cells
+  long outside = 0;           // cells outside this sheet's size
+  bool memoryRanOut = false;  // cells the store had no room for
+  int cutLines = 0;           // lines cut to 255 characters
+};
+
+// One notice for all of it, and one wait for Enter.  A shortfall of one
+// kind alone gets its own message; several are named together on the first
+// row, the second saying what saving would do.
+void tellShortfall(Pc& pc, const LoadShortfall& s) {
+  const int kinds = (s.fileEnds ? 1 : 0) + (s.outside > 0 ? 1 : 0) + (s.memoryRanOut ? 1 : 0) +
+                    (s.cutLines > 0 ? 1 : 0);
+  if (kinds == 0) return;
+  if (kinds == 1 && s.fileEnds) return waitForEnterWith(pc, msg::kFileEndsInCells);
+  if (kinds == 1 && s.outside > 0) return waitForEnterWithCount(pc, msg::kLoadCellsOutsideSheet, s.outside);
+  if (kinds == 1 && s.memoryRanOut) return waitForEnterWith(pc, msg::kLoadMemoryRanOut);
+  std::string text;
+  const bool ok = trap(pc, [&] {
+    std::string parts;
+    auto add = [&](const std::string& part) { parts += (parts.empty() ? "" : ", ") + part; };
+    if (s.fileEnds) add(messageLineWith(pc, msg::kLoadShortFileEnds));
+    if (s.outside > 0) add(messageLineWith(pc, msg::kLoadShortOutside, {s.outside}));
+    if (s.memoryRanOut) add(messageLineWith(pc, msg::kLoadShortMemory));
+    if (s.cutLines > 0) add(messageLineWith(pc, msg::kLoadShortCutLines, {s.cutLines}));
+    text = messageLineWith(pc, msg::kLoadShortfall) + " " + parts + ".\n" +
+           messageLineWith(pc, msg::kLoadShortfallEnter);
+  });
+  if (ok) waitForEnterWithText(pc, text);
 }
 
 // The frozen titles from the loaded title fields.  Titles that do not fit
@@ -182,25 +215,28 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
   if (ws.memAvail > 0) ws.memFull = ws.falseValue;
   bool allStored = true;
   long outside = 0;
-  const CellsEnd end = readCells(pc, mode, area, &allStored, &outside);
+  int cutLines = 0;
+  const CellsEnd end = readCells(pc, mode, area, &allStored, &outside, &cutLines);
   if (end == CellsEnd::kFailed) return LoadOutcome::kFailed;
   if (end == CellsEnd::kRestart) {
     dosClose(pc, ws.fileNo);
     return LoadOutcome::kRestart;
   }
-  if (end == CellsEnd::kTruncated) waitForEnterWith(pc, msg::kFileEndsInCells);
-  // Saving over the file would lose the cells left out: the user is told.
-  if (outside > 0) waitForEnterWithCount(pc, msg::kLoadCellsOutsideSheet, outside);
-  if (end != CellsEnd::kStopped) {
-    if (!allStored) waitForEnterWith(pc, msg::kLoadMemoryRanOut);
-    int widths = 0;
-    if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo, &widths))
-      readSheetSettings(pc, ws.fileNo);
-    // The widths cover the used columns of the sheet that was saved (a
-    // cell there may have been emptied): a whole load takes that used area
-    // back, so that the sheet saves again as it was read.
-    if (mode == LoadMode::kAll && widths > ws.usedCols) ws.usedCols = static_cast<int16_t>(widths);
-  }
+  int widths = 0;
+  if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo, &cutLines, &widths))
+    readSheetSettings(pc, ws.fileNo, &cutLines);
+  // The widths cover the used columns of the sheet that was saved (a cell
+  // there may have been emptied): a whole load takes that used area back,
+  // so that the sheet saves again as it was read.
+  if (mode == LoadMode::kAll && widths > ws.usedCols) ws.usedCols = static_cast<int16_t>(widths);
+  // Saving over the file would lose what was left out or cut: the user is
+  // told, in one notice.
+  LoadShortfall s;
+  s.fileEnds = end == CellsEnd::kTruncated;
+  s.outside = outside;
+  s.memoryRanOut = end != CellsEnd::kStopped && !allStored;
+  s.cutLines = cutLines;
+  tellShortfall(pc, s);
   dosClose(pc, ws.fileNo);
   rebuildTitles(ws);
   ws.bordersDrawn = ws.falseValue;
@@ -225,7 +261,8 @@ bool openSheet(Pc& pc, std::string_view name) {
 
 enum class Answer { kGoOn, kSide, kAgain, kBack, kRestart, kLeave };
 
-// Steps 1 to 8: the name, until a sheet file is open.
+// The name asked for, until a sheet file is open (kGoOn) or a file of a side
+// format is named (kSide); an empty name lists the directory (kAgain).
 Answer askName(Pc& pc, std::string* answer, std::string* name) {
   Workspace& ws = pc.ws;
   ws.pathWord[1] = "Load";
@@ -282,7 +319,8 @@ Answer askPartRange(Pc& pc, LoadArea* area) {
   }
 }
 
-// Step 9.  kGoOn with *depth the path depth the next step shows.
+// How the file is loaded (All, or a part at a place).  kGoOn with *depth the
+// path depth the next question shows.
 Answer askMode(Pc& pc, LoadMode* mode, LoadArea* area, int* depth) {
   Workspace& ws = pc.ws;
   for (;;) {
@@ -318,7 +356,7 @@ Answer askMode(Pc& pc, LoadMode* mode, LoadArea* area, int* depth) {
   }
 }
 
-// Step 10: the question about a sheet that is not empty.
+// Loading all into a sheet that is not empty: the question whether to clear it.
 Answer askZap(Pc& pc, int depth) {
   Workspace& ws = pc.ws;
   showPath(pc, depth);

@@ -99,6 +99,7 @@ SideLoadResult readMailMergeFile(Pc& pc, int fileNo, const SideRange& range) {
   SideLoadResult result;
   SideLineReader lines(pc, fileNo);
   SidePlacer placer(pc, range);
+  placer.countBeyondTheSheet();
   std::string line;
   std::string_view rest;
   bool lineOpen = false;  // fields of the current line remain
@@ -136,7 +137,7 @@ SideLoadResult readMailMergeFile(Pc& pc, int fileNo, const SideRange& range) {
     }
     placer.advance();
   }
-  result.placed = placer.placed();
+  placer.report(&result);
   result.cutTexts = lines.cutLines();
   return result;
 }

@@ -24,7 +24,7 @@ constexpr std::string_view kSavingText = "Saving file . . .";
 
 enum class Answer { kGoOn, kAskName, kLeave };
 
-// Steps 1 and 2: the name, with the directory list for an empty name or a
+// The name, with the directory list for an empty name or a
 // bare drive.  kGoOn with *name complete (default extension, no final ".").
 Answer askName(Pc& pc, std::string* name) {
   Workspace& ws = pc.ws;
@@ -39,7 +39,8 @@ Answer askName(Pc& pc, std::string* name) {
   return got == FileNameAnswer::kListed ? Answer::kAskName : Answer::kGoOn;
 }
 
-// Step 4 for an existing file.  kGoOn with *backup set by the answer.
+// A file of that name exists: overwrite it or keep it as the backup.  kGoOn
+// with *backup set by the answer.
 Answer askOverwrite(Pc& pc, bool* backup) {
   Workspace& ws = pc.ws;
   showPath(pc, 3);

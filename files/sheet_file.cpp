@@ -305,16 +305,21 @@ bool acceptsSignature(std::string_view firstLine) {
   return firstLine.substr(0, 4) == "PLIX" || firstLine.substr(0, 7) == "TRIVOLA";
 }
 
-bool readSheetLine(Pc& pc, int fileNo, std::string* line) {
+bool readSheetLine(Pc& pc, int fileNo, std::string* line, int* cutLines) {
   if (!dosReadNextLine(pc, fileNo, line)) return false;
-  if (line->size() > static_cast<size_t>(Text::kMax)) line->resize(Text::kMax);
+  if (line->size() > static_cast<size_t>(Text::kMax)) {
+    line->resize(Text::kMax);
+    if (cutLines) ++*cutLines;
+  }
   return true;
 }
 
-bool readSheetLine(Pc& pc, int fileNo, Text* line) { return dosReadNextLine(pc, fileNo, line); }
+bool readSheetLine(Pc& pc, int fileNo, Text* line, int* cutLines) {
+  return dosReadLines(pc, fileNo, &line, 1, cutLines) == 1;
+}
 
-bool readSheetLines(Pc& pc, int fileNo, Text* const* lines, int count) {
-  return dosReadLines(pc, fileNo, lines, count) == count;
+bool readSheetLines(Pc& pc, int fileNo, Text* const* lines, int count, int* cutLines) {
+  return dosReadLines(pc, fileNo, lines, count, cutLines) == count;
 }
 
 void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
@@ -378,12 +383,12 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   ws.cellType = constant ? ws.typeValue : ws.typeFormula;
 }
 
-bool readColumnWidths(Pc& pc, int fileNo, int* columns) {
+bool readColumnWidths(Pc& pc, int fileNo, int* cutLines, int* columns) {
   Workspace& ws = pc.ws;
   std::string line;
   if (columns) *columns = 0;
   for (int n = 1;; ++n) {
-    if (!readSheetLine(pc, fileNo, &line)) return false;
+    if (!readSheetLine(pc, fileNo, &line, cutLines)) return false;
     if (line == kEndLine) return true;
     if (columns && n <= ws.maxCols && n <= kMaxColsLimit) *columns = n;
     if (n <= ws.maxCols && n <= kMaxColsLimit)
@@ -453,10 +458,10 @@ void takeSettingsLine(Workspace& ws, int lineNo, std::string_view line) {
   }
 }
 
-void readSheetSettings(Pc& pc, int fileNo) {
+void readSheetSettings(Pc& pc, int fileNo, int* cutLines) {
   std::string line;
   for (int n = 1; n <= kSettingsLines; ++n) {
-    if (!readSheetLine(pc, fileNo, &line)) return;
+    if (!readSheetLine(pc, fileNo, &line, cutLines)) return;
     takeSettingsLine(pc.ws, n, line);
   }
 }

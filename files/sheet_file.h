@@ -25,7 +25,7 @@
 // Reading is tolerant: leading blanks before a number are skipped, reading
 // stops at the first character that cannot continue it, and unreadable text
 // reads as 0; so does a number too large for the decimal type.  Every line
-// read is cut to 255 characters.
+// read is cut to 255 characters (and counted, where the caller asks).
 //
 // Reads (writing): the cells through RETRIEVE and DECODE, usedCols,
 //         usedRows, colWidth and the settings members.
@@ -93,12 +93,14 @@ bool isWholeSheetFile(std::string_view bytes);
 bool acceptsSignature(std::string_view firstLine);
 
 // The next line of input file fileNo, cut to 255 characters; false at the
-// end of the file.
-bool readSheetLine(Pc& pc, int fileNo, std::string* line);
-bool readSheetLine(Pc& pc, int fileNo, Text* line);  // the same, for every line of a load
+// end of the file.  *cutLines (optional, here and below) is raised by one for
+// each line that was cut.
+bool readSheetLine(Pc& pc, int fileNo, std::string* line, int* cutLines = nullptr);
+// The same, for every line of a load.
+bool readSheetLine(Pc& pc, int fileNo, Text* line, int* cutLines = nullptr);
 // The next count lines into *lines[0] .. *lines[count - 1], as readSheetLine
 // reads them one by one; false when the file ended first.
-bool readSheetLines(Pc& pc, int fileNo, Text* const* lines, int count);
+bool readSheetLines(Pc& pc, int fileNo, Text* const* lines, int count, int* cutLines = nullptr);
 
 // The five lines of one cell group, as read.
 struct CellGroupLines {
@@ -118,9 +120,9 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
 // After the cells' "END": reads width lines up to the next "END" (or the end
 // of the file); line n sets colWidth(n) for n up to maxCols (negative widths
 // read as 0, wider ones as kMaxColumnWidth); further lines are ignored.
-// False when the file ended first.  *columns (optional): how many columns
-// got a width.
-bool readColumnWidths(Pc& pc, int fileNo, int* columns = nullptr);
+// False when the file ended first.  *cutLines (optional) counts the lines
+// cut to 255 characters; *columns (optional): how many columns got a width.
+bool readColumnWidths(Pc& pc, int fileNo, int* cutLines = nullptr, int* columns = nullptr);
 
 // Takes settings line lineNo (1..31) as read into its member.  Coordinates
 // are held inside the sheet (a title row or column of 0 means none), flags
@@ -129,6 +131,6 @@ bool readColumnWidths(Pc& pc, int fileNo, int* columns = nullptr);
 void takeSettingsLine(Workspace& ws, int lineNo, std::string_view line);
 // Reads the settings lines in order, up to 31 or the end of the file:
 // settings the file does not hold keep their values.
-void readSheetSettings(Pc& pc, int fileNo);
+void readSheetSettings(Pc& pc, int fileNo, int* cutLines = nullptr);
 
 }  // namespace plix

@@ -206,6 +206,9 @@ bool loadSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange&
     tell(pc, missing ? kDatabaseMissingText : kDatabaseHeaderTooLongText, /*enterOnly=*/false);
     return false;
   }
+  std::string leftOut;
+  trap(pc, [&] { leftOut = leftOutNotice(pc, r); });
+  if (!leftOut.empty()) tell(pc, leftOut, /*enterOnly=*/true);
   const std::string remarks = loadRemarks(r.cutTexts, r.unmapped, r.unread);
   if (!remarks.empty()) tell(pc, remarks, /*enterOnly=*/true);
   finishSideLoad(pc, name);

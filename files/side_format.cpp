@@ -2,6 +2,7 @@
 // side_format.h).
 #include "files/side_format.h"
 
+#include <algorithm>
 #include <string>
 
 #include "files/file_dialog.h"
@@ -19,6 +20,13 @@
 #include "ui/message_numbers.h"
 
 namespace plix {
+namespace {
+
+// A position past the sheet's edge, where cells are only counted, stays
+// below this.
+constexpr int kMaxCountedPosition = 1 << 30;
+
+}  // namespace
 
 int tupleCount(const SideRange& r) {
   return r.byColumns ? r.area.col2 - r.area.col1 + 1 : r.area.row2 - r.area.row1 + 1;
@@ -46,25 +54,34 @@ void SidePlacer::startAtFirstCell() {
   row_ = range_.area.row1;
 }
 
+void SidePlacer::countBeyondTheSheet() {
+  const Workspace& ws = pc_.ws;
+  const CellArea& a = range_.area;
+  const bool rowEdge = a.row2 >= ws.maxRows, colEdge = a.col2 >= ws.maxCols;
+  pastLastTuple_ = range_.byColumns ? colEdge : rowEdge;
+  pastTupleEnd_ = range_.byColumns ? rowEdge : colEdge;
+}
+
 bool SidePlacer::nextTuple() {
   const CellArea& a = range_.area;
+  // Past the edge, the position is held below any overflow: it only counts.
   if (range_.byColumns) {
-    ++col_;
+    if (col_ < kMaxCountedPosition) ++col_;
     row_ = a.row1;
-    return col_ <= a.col2;
+    return col_ <= a.col2 || pastLastTuple_;
   }
-  ++row_;
+  if (row_ < kMaxCountedPosition) ++row_;
   col_ = a.col1;
-  return row_ <= a.row2;
+  return row_ <= a.row2 || pastLastTuple_;
 }
 
 void SidePlacer::advance() {
   // Held below any real column or row, so a tuple of millions of items
   // cannot overflow the position; such cells are past the area anyway.
   if (range_.byColumns) {
-    if (row_ <= range_.area.row2) ++row_;
+    if (row_ <= range_.area.row2 || (pastTupleEnd_ && row_ < kMaxCountedPosition)) ++row_;
   } else {
-    if (col_ <= range_.area.col2) ++col_;
+    if (col_ <= range_.area.col2 || (pastTupleEnd_ && col_ < kMaxCountedPosition)) ++col_;
   }
 }
 
@@ -80,11 +97,23 @@ bool SidePlacer::place(bool* failed) {
     *failed = ws.errCode != 0;
     return false;
   }
-  if (!inside()) return true;
+  if (!inside()) {
+    const CellArea& a = range_.area;
+    const bool beyondTuples = range_.byColumns ? col_ > a.col2 : row_ > a.row2;
+    const bool beyondEnd = range_.byColumns ? row_ > a.row2 : col_ > a.col2;
+    if (ws.cellType != 0 && ((beyondTuples && pastLastTuple_) || (beyondEnd && pastTupleEnd_))) {
+      ++leftOut_;
+      lastCol_ = std::max(lastCol_, col_);
+      lastRow_ = std::max(lastRow_, row_);
+    }
+    return true;
+  }
   const int16_t changed = ws.sheetChanged;  // loading is no change of the sheet
   UPDATE(pc_, col_, row_);
   ws.sheetChanged = changed;
   ++placed_;
+  lastCol_ = std::max(lastCol_, col_);
+  lastRow_ = std::max(lastRow_, row_);
   showCoordinate(pc_, col_, row_);
   return true;
 }
@@ -128,23 +157,14 @@ void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tu
   }
 }
 
-bool loadStopKey(Pc& pc) {
-  Workspace& ws = pc.ws;
-  int ch = 0, scan = 0;
-  biosReadKey(pc, ch, scan);
-  if (ch == 255) return false;
-  const int code = ch == 0 ? 256 + scan : ch;
-  if (code == ws.keyEsc || code == ws.keyAbort2) return true;
-  if (ch == 0) {
-    if (ws.keyQueue.size() + 2 <= Text::kMax) {
-      ws.keyQueue.append('\0');
-      ws.keyQueue.append(static_cast<char>(scan));
-    }
-  } else {
-    ws.keyQueue.append(static_cast<char>(ch));
-  }
-  return false;
+void SidePlacer::report(SideLoadResult* r) const {
+  r->placed = placed_;
+  r->leftOut = leftOut_;
+  r->lastColNeeded = leftOut_ > 0 ? lastCol_ : 0;
+  r->lastRowNeeded = leftOut_ > 0 ? lastRow_ : 0;
 }
+
+bool loadStopKey(Pc& pc) { return pollStopKey(pc); }
 
 bool SideLineReader::next(std::string* line) {
   if (!dosReadNextLine(pc_, fileNo_, line)) return false;
@@ -185,6 +205,18 @@ void sweepUnfinishedSaves(Pc& pc, std::string_view name) {
       getKey(pc);
     } while (pc.ws.cmdKey != pc.ws.keyEnter);
   }
+}
+
+std::string leftOutNotice(Pc& pc, const SideLoadResult& r) {
+  if (r.leftOut <= 0) return {};
+  std::string text = messageLineWith(pc, msg::kLoadLeftOutCells, {r.leftOut}) + "\n";
+  // The sizes a sheet may have: up to 255 columns, 16384 cells, 9999 rows.
+  const int cols = r.lastColNeeded, rows = r.lastRowNeeded;
+  const bool fits = cols >= 1 && cols <= kMaxColsLimit && rows >= 1 &&
+                    rows <= std::min(kMaxCells / cols, kMaxRowsLimit);
+  if (fits) text += messageLineWith(pc, msg::kLoadMakeRoom, {cols, rows});
+  else text += messageLineWith(pc, msg::kLoadNoRoom);
+  return text;
 }
 
 bool writeSideFile(Pc& pc, std::string_view name, bool backup,

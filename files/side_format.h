@@ -55,6 +55,10 @@ struct SideLoadResult {
   int cutTexts = 0;      // lines or fields cut to 255 characters
   int unmapped = 0;      // characters without a DOS equivalent
   int unread = 0;        // database records that could not be read
+  // Cells of the file beyond the sheet's last row or column (not loaded),
+  // and the last column and row they would take (0 when none).
+  long leftOut = 0;
+  int lastColNeeded = 0, lastRowNeeded = 0;
 };
 
 // The target cell of a load.
@@ -64,6 +68,10 @@ class SidePlacer {
   // database readers start); startAtFirstCell puts it on the first cell.
   SidePlacer(Pc& pc, const SideRange& range);
   void startAtFirstCell();
+  // Where the area reaches the sheet's last row or column, what lies beyond
+  // is counted, not dropped unseen: tuples past the sheet's edge go on (their
+  // cells are counted by place, never stored) instead of ending the load.
+  void countBeyondTheSheet();
 
   // The next tuple: its first cell becomes the target.  False when that
   // tuple lies past the area (the load ends).
@@ -82,6 +90,8 @@ class SidePlacer {
   bool place(bool* failed);
   // How many cells place wrote.
   int placed() const { return placed_; }
+  // placed and what was left out beyond the sheet's edge, into *r.
+  void report(SideLoadResult* r) const;
 
   int col() const { return col_; }
   int row() const { return row_; }
@@ -91,6 +101,10 @@ class SidePlacer {
   SideRange range_;
   int col_, row_;
   int placed_ = 0;
+  bool pastLastTuple_ = false;  // tuples beyond the sheet's edge go on, counted
+  bool pastTupleEnd_ = false;   // cells beyond the sheet's edge in a tuple are counted
+  long leftOut_ = 0;
+  int lastCol_ = 0, lastRow_ = 0;
 };
 
 // Writes the range tuple by tuple to the open output file fileNo: for each
@@ -101,8 +115,8 @@ class SidePlacer {
 void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tupleStart,
                  const std::function<void(std::string& out, int k)>& cell, std::string_view tupleEnd);
 
-// Esc or keyAbort2 typed since the last look; any other key typed during a
-// load joins the keys waiting for the next prompt.
+// Esc or keyAbort2 typed since the last look (ui/keyboard.h pollStopKey);
+// any other key typed during a load waits for the next prompt.
 bool loadStopKey(Pc& pc);
 
 // Lines of an input file as a side-format reader takes them: cut to the 255
@@ -124,6 +138,10 @@ class SideLineReader {
 // when there is none: lines cut to 255 characters, characters without a
 // DOS equivalent, records that could not be read.
 std::string loadRemarks(int cutLines, int unmappedChars, int unreadRecords);
+
+// The notice of cells beyond the sheet's edge (two rows: how many, and the
+// size /C M would need, or that no size holds them), empty when none were.
+std::string leftOutNotice(Pc& pc, const SideLoadResult& r);
 
 // Writes the file `name` through a temporary file in the same directory:
 // body writes the whole file to the open output file number it is given;

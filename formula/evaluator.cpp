@@ -308,11 +308,11 @@ class Run {
   Decimal rangeFunction(uint8_t code) {
     const Operand last = popCorner(), first = popCorner();
     int count = 0;
-    Decimal sum;
+    DecimalSum sum;
     switch (code) {
       case fml::kSum:
-        eachNumber(first, last, [&](const Decimal& v) { sum = sum + v; });
-        return sum;
+        eachNumber(first, last, [&](const Decimal& v) { sum.add(v); });
+        return sum.value();
       case fml::kCount:
         eachNumber(first, last, [&](const Decimal&) { ++count; });
         return Decimal::fromInt(count);
@@ -326,20 +326,20 @@ class Run {
       }
       case fml::kAverage:
         eachNumber(first, last, [&](const Decimal& v) {
-          sum = sum + v;
+          sum.add(v);
           ++count;
         });
         if (count == 0) fail();
-        return sum / Decimal::fromInt(count);
+        return sum.value() / Decimal::fromInt(count);
       default: {  // STDEV, the population form
         std::vector<Decimal> numbers;
         eachNumber(first, last, [&](const Decimal& v) {
-          sum = sum + v;
+          sum.add(v);
           numbers.push_back(v);
         });
         if (numbers.empty()) fail();
         const Decimal n = Decimal::fromInt(static_cast<long long>(numbers.size()));
-        const Decimal mean = sum / n;
+        const Decimal mean = sum.value() / n;
         Decimal squares;
         for (const Decimal& v : numbers) squares = squares + (v - mean) * (v - mean);
         return squareRoot(squares / n);
@@ -536,7 +536,10 @@ Decimal FormulaEvaluator::evaluate(std::string_view compiled) {
     return run.result();
   } catch (const Failed&) {
     return Decimal::errorMarker();
-  } catch (const PlixError&) {  // the decimal type's overflow or division by zero
+  } catch (const PlixError& e) {
+    // The decimal type's overflow and division by zero make the formula's
+    // value the error marker; any other error is the caller's to trap.
+    if (e.code != err::kOverflow && e.code != err::kDivisionByZero) throw;
     return Decimal::errorMarker();
   }
 }

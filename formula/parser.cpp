@@ -391,6 +391,8 @@ class Translator {
   // MIN(a:b) ...: the whole call becomes one node.
   void rangeFunction(size_t p, const NamedCode& f) {
     const size_t a = p + f.name.size();
+    // A call whose bracket is never closed lacks that, whatever it holds.
+    if (closeOfGroup(w_, a, nullptr) == npos) refuse(msg::kBracketsDoNotMatch);
     Corner first{}, last{};
     if (!rangeAt(w_, a, &first, &last) || a + 9 >= w_.size() || w_[a + 9] != ')')
       refuse(msg::kRangeFunctionNeedsRange);
@@ -407,7 +409,7 @@ class Translator {
   void npv(size_t p) {
     const size_t a = p + 4;
     std::vector<size_t> commas;
-    closeOfGroup(w_, a, &commas);
+    if (closeOfGroup(w_, a, &commas) == npos) refuse(msg::kBracketsDoNotMatch);
     if (commas.empty()) refuse(msg::kNpvLookupRangeShape);
     const size_t r = commas[0] + 1;
     Corner first{}, last{};

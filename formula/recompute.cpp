@@ -39,8 +39,20 @@ struct Formula {
   std::string compiled;
   std::vector<Area> reads;  // the cells its value depends on
   bool always = true;       // evaluated at every pass (RANDOM, LOOKUP, unknown)
+  bool stale = true;        // a cell it reads through the dependents' index changed
+  bool wide = false;        // it reads an area too large for the index (see kIndexedArea)
   uint32_t evaluatedAt = 0; // the clock when it was last evaluated (0 never)
 };
+
+// An area of at most this many cells is entered cell by cell in the index of
+// dependents; a larger one is looked over when its formula might be due.
+constexpr long kIndexedArea = 1024;
+
+long areaCells(const Area& a, int cols, int rows) {
+  const long c = std::min<int>(a.col2, cols) - std::max<int>(a.col1, 1) + 1;
+  const long r = std::min<int>(a.row2, rows) - std::max<int>(a.row1, 1) + 1;
+  return c > 0 && r > 0 ? c * r : 0;
+}
 
 // The cells a compiled form reads, found by running its program over
 // operands that are only "a reference" or "a number": a reference taken by
@@ -129,12 +141,34 @@ struct SheetRecomputer::Model : CellReader {
   bool orderStale = true;
   uint32_t clock = 1;          // counts the changes of cells
 
+  // The index of dependents: for each cell of the copy, the formulas that
+  // read it through an area of at most kIndexedArea cells, as
+  // dependents[dependentsAt[pos] .. dependentsAt[pos + 1]).  Made with the
+  // order; a formula's stale mark is set when such a cell changes.
+  std::vector<int32_t> dependentsAt, dependents;
+  std::vector<int32_t> wideFormulas;  // formulas with a larger area, by index
+
   // Whether a formula must be evaluated: a cell it reads changed since it
   // was last evaluated.  A formula none of whose cells changed gives the
-  // value it gave then, so skipping it changes nothing.
+  // value it gave then, so skipping it changes nothing.  The index answers
+  // for the small areas (the stale mark), the larger ones are looked over.
   bool due(const Formula& f) const {
-    if (f.always || f.evaluatedAt == 0) return true;
+    if (f.always || f.evaluatedAt == 0 || f.stale) return true;
+    return f.wide && changedSince(f, true);
+  }
+
+  // Marks the formulas that read cell pos through the index as stale.
+  void cellMoved(size_t pos) {
+    if (pos + 1 >= dependentsAt.size()) return;
+    for (int32_t i = dependentsAt[pos]; i < dependentsAt[pos + 1]; ++i)
+      formulas[static_cast<size_t>(dependents[static_cast<size_t>(i)])].stale = true;
+  }
+
+  // A cell of f's areas (only the larger ones when wideOnly) changed after
+  // f was last evaluated.
+  bool changedSince(const Formula& f, bool wideOnly) const {
     for (const Area& a : f.reads) {
+      if (wideOnly && areaCells(a, cols, rows) <= kIndexedArea) continue;
       const int c2 = std::min<int>(a.col2, cols), r2 = std::min<int>(a.row2, rows);
       for (int r = std::max<int>(a.row1, 1); r <= r2; ++r) {
         const Slot* row = &slots[static_cast<size_t>((r - 1) * cols)];
@@ -168,6 +202,7 @@ struct SheetRecomputer::Model : CellReader {
     dropFormula(s);
     s = Slot{};
     s.version = ++clock;
+    cellMoved(pos);
     index[pos] = ws.cellIndex[pos];
     if (index[pos] == 0) return;
     quickRetrieve(pc, col, row);
@@ -214,7 +249,47 @@ struct SheetRecomputer::Model : CellReader {
     formulas.clear();
     freeFormulas.clear();
     changed.clear();
+    dependentsAt.clear();
+    dependents.clear();
+    wideFormulas.clear();
     orderStale = true;
+  }
+
+  // Makes the index of dependents for the formulas in use; each formula's
+  // stale mark is set from the versions of the cells it reads, so that the
+  // marks from before (the index may have been another) count no longer.
+  void indexDependents() {
+    const size_t cells = slots.size();
+    dependentsAt.assign(cells + 1, 0);
+    dependents.clear();
+    wideFormulas.clear();
+    const auto eachCell = [&](const Area& a, auto&& fn) {
+      const int c2 = std::min<int>(a.col2, cols), r2 = std::min<int>(a.row2, rows);
+      for (int r = std::max<int>(a.row1, 1); r <= r2; ++r)
+        for (int c = std::max<int>(a.col1, 1); c <= c2; ++c)
+          fn(static_cast<size_t>((r - 1) * cols + c - 1));
+    };
+    for (int32_t k : order) {
+      Formula& f = formulas[static_cast<size_t>(k)];
+      f.wide = false;
+      if (f.always) continue;
+      for (const Area& a : f.reads) {
+        if (areaCells(a, cols, rows) > kIndexedArea) f.wide = true;
+        else eachCell(a, [&](size_t pos) { ++dependentsAt[pos + 1]; });
+      }
+      if (f.wide) wideFormulas.push_back(k);
+    }
+    for (size_t pos = 0; pos < cells; ++pos) dependentsAt[pos + 1] += dependentsAt[pos];
+    dependents.resize(static_cast<size_t>(dependentsAt[cells]));
+    std::vector<int32_t> fill(dependentsAt.begin(), dependentsAt.end() - 1);
+    for (int32_t k : order) {
+      Formula& f = formulas[static_cast<size_t>(k)];
+      if (f.always) continue;
+      for (const Area& a : f.reads)
+        if (areaCells(a, cols, rows) <= kIndexedArea)
+          eachCell(a, [&](size_t pos) { dependents[static_cast<size_t>(fill[pos]++)] = k; });
+      f.stale = f.evaluatedAt == 0 || changedSince(f, false);
+    }
   }
 
   // Brings the copy up to date with the store.  The copy covers the rows
@@ -267,6 +342,7 @@ struct SheetRecomputer::Model : CellReader {
         if (s.formula >= 0) order.push_back(s.formula);
       }
     }
+    indexDependents();
     orderStale = false;
     return true;
   }
@@ -288,6 +364,7 @@ struct SheetRecomputer::Model : CellReader {
     s.value = v;
     s.version = ++clock;
     const size_t pos = static_cast<size_t>((f.row - 1) * cols + f.col - 1);
+    cellMoved(pos);
     index[pos] = ws.cellIndex[pos];  // a whole rewrite may have moved the chain
   }
 };
@@ -303,7 +380,7 @@ void SheetRecomputer::cellChanged(int col, int row) {
 
 void SheetRecomputer::forgetAll() { model_ = std::make_unique<Model>(); }
 
-RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed) {
+RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed, const StopLook& stop) {
   Workspace& ws = pc.ws;
   Model& m = *model_;
   const int16_t changedBefore = ws.sheetChanged;
@@ -316,6 +393,7 @@ RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed) {
   result.formulas = static_cast<int>(m.order.size());
   FormulaEvaluator evaluator(pc, m, seed);
   const int passes = std::max<int>(1, ws.iterations);
+  int sinceLook = 0;
   for (int pass = 0; pass < passes && !m.order.empty(); ++pass) {
     ++result.passes;
     int written = 0;
@@ -323,9 +401,19 @@ RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed) {
     for (int32_t k : m.order) {
       Formula& f = m.formulas[static_cast<size_t>(k)];
       if (!m.due(f)) continue;
+      if (stop && ++sinceLook >= kStopLookEvery) {
+        sinceLook = 0;
+        if (stop()) {
+          result.stopped = true;
+          ws.sheetChanged = changedBefore;
+          ws.recomputePending = ws.trueValue;
+          return result;
+        }
+      }
       Slot& s = m.slots[static_cast<size_t>((f.row - 1) * m.cols + f.col - 1)];
       Decimal v = evaluator.evaluate(f.compiled);
       f.evaluatedAt = ++m.clock;
+      f.stale = false;  // a cell it reads that changes from now on marks it again
       random = random || evaluator.usedRandom();
       if (!v.isErrorMarker() && f.decimals >= 0 && f.decimals < kFloating) ROUND(pc, v, f.decimals);
       if (sameValue(v, s.value)) continue;

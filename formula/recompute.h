@@ -21,7 +21,7 @@
 // Reads:  maxCols, maxRows, calculationOrder, iterations, usedCols, usedRows, cellIndex, the
 //         cells, defDecimals, keepCompiled.
 // Writes: the values of formula cells (through UPDATE), recomputePending
-//         (false), the current-cell registers, fmlText/compiled scratch of
+//         (false, unless stopped), the current-cell registers, fmlText/compiled scratch of
 //         the translator; sheetChanged is left as it was (a recomputation
 //         alone does not make the sheet one to save).
 // On failure: a store error is reported by the store's own trap; the
@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace plix {
@@ -39,7 +40,15 @@ struct RecomputeResult {
   int formulas = 0;  // formula cells found
   int passes = 0;    // passes made
   int written = 0;   // values that changed and were written
+  bool stopped = false;  // the user stopped it: recomputePending stays set
 };
+
+// Asked now and then during a long recomputation (every kStopLookEvery
+// formulas computed): true stops it where it is.  The values computed so far
+// are kept, the sheet stays marked out of date (recomputePending), and the
+// next recomputation takes up what is left.
+using StopLook = std::function<bool()>;
+inline constexpr int kStopLookEvery = 256;
 
 // Recomputes the sheet once, reading every cell afresh.  seed starts the
 // numbers of RANDOM.
@@ -60,7 +69,7 @@ class SheetRecomputer {
   SheetRecomputer(const SheetRecomputer&) = delete;
   SheetRecomputer& operator=(const SheetRecomputer&) = delete;
 
-  RecomputeResult recompute(Pc& pc, uint64_t seed = 1);
+  RecomputeResult recompute(Pc& pc, uint64_t seed = 1, const StopLook& stop = {});
   void cellChanged(int col, int row);
   void forgetAll();
 

@@ -18,7 +18,7 @@
 
 #include "configure/profile_writer.h"
 #include "configure/screen_settings.h"
-#include "host/profile_reader.h"
+#include "configure/profile_reader.h"
 #include "machine/machine.h"
 #include "workspace/start_values.h"
 

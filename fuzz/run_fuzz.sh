@@ -22,6 +22,8 @@
 #   profile_reader  the profile reader and its round trip through the
 #                 profile writer (fuzz/profile_reader_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/profile_corpus
+#   printout      the printout's renderer and its PDF (fuzz/printout_fuzz.cpp);
+#                 the grown corpus is kept in BUILD_DIR/printout_corpus
 # -j WORKERS runs that many fuzzing processes side by side (default 1); each
 # keeps its files in memory, so they share nothing but the corpus.
 # -c CORPUS takes the corpus from (and grows it in) CORPUS instead.
@@ -37,7 +39,7 @@ usage() {
   echo "  TARGET: parser (the formula translator), evaluator (the formula evaluator)," >&2
   echo "          sheet_reader (the sheet file reader), profile_reader (the profile" >&2
   echo "          reader), dif_reader, mail_merge_reader, csv_reader or database_reader" >&2
-  echo "          (the side-format readers)" >&2
+  echo "          (the side-format readers), printout (the printout's renderer)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
   echo "  -j WORKERS: fuzzing processes side by side (default 1)" >&2
@@ -80,6 +82,7 @@ case $target in
   csv_reader) corpus_name=csv_reader_corpus max_len=4096 dict=csv.dict ;;
   database_reader) corpus_name=database_reader_corpus max_len=4096 dict=database.dict ;;
   profile_reader) corpus_name=profile_corpus max_len=2048 dict=profile.dict ;;
+  printout) corpus_name=printout_corpus max_len=8192 dict=printout.dict ;;
   *) echo "run_fuzz.sh: unknown target \"$target\"" >&2; usage ;;
 esac
 if ! [ "$2" -ge 1 ] 2>/dev/null; then
@@ -216,6 +219,14 @@ case $target in
     printf 'BLACK AND WHITE\r\nHELP COLOR Bright White ON Black\r\nSORT Aa\r\n' | seed ''
     printf 'TRANSLATE [376] TO hello[13]\r\nTRANSLATE PRINT [156] TO [27]R\r\nBRACKETS []\r\n' | seed ''
     printf 'GRAPH1 SCREEN [ 219]\r\nDEFAULT DECIMALS 4\r\nPRINTER OFFSET 3\r\nPROMPT x\r\n' | seed ''
+    ;;
+  printout)
+    # A control byte (the printer type and the paper), then a print job.
+    printf 'Name       12.00\r\n\r\n\f' | seed A
+    printf '\033P\017wide\r\n\0330\033E\311\315\273\033F\r\n\016x\r\n\f' | seed B
+    printf '\035a\036b\037c\033Cu\033D\r\n\f' | seed C
+    printf '\033*0\033[\033E12small\033L06\r\n\033E06x\f' | seed D
+    printf '\033K\003\000abc\033D\010\020\000\tx\010_\r\n\f' | seed E
     ;;
 esac
 

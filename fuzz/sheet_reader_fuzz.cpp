@@ -38,17 +38,11 @@ namespace {
 using namespace plix;
 
 // The files of a run (the input, the saved generations, any sheet an input
-// refers to) live in memory: no directory is shared by parallel workers, and
-// no input can touch a real file.
-MemoryFileSystem& files() {
-  static MemoryFileSystem fs;
-  return fs;
-}
+// refers to) live in memory (fuzz/fuzz_run.h).
+MemoryFileSystem& files() { return fuzzFiles(); }
 
-// The three machines of a run, their files in memory.
-struct Run : FuzzRun {
-  Run() : FuzzRun(&files()) {}
-};
+// The three machines of a run.
+using Run = FuzzRun;
 
 Run& machineNo(int n) {
   static Run runs[3];

@@ -9,22 +9,16 @@
 // sheet and saved again twice: the last two saves must be the same bytes.
 // A crash, a hang, a sanitizer report or a failed check is a finding.
 //
-// Every process works in a directory of its own under the temporary
-// directory (drive Z:), so parallel workers never share files.
+// The files live in memory (fuzz/fuzz_run.h), in drive Z:'s directory "/Z".
 #pragma once
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -45,23 +39,21 @@ namespace sidefuzz {
 
 using namespace plix;
 
-// The directory of this process, drive Z: of the programs (the working
-// directory stays, so that relative corpus paths keep working).
+// Drive Z: of the programs, a directory of the in-memory file system.
 inline const std::string& ownDirectory() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plix_side_fuzz_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    ::setenv("PLIX_DRIVE_Z", pattern.c_str(), 1);
-    return pattern;
+    fuzzFiles().addDirectory("/Z");
+    ::setenv("PLIX_DRIVE_Z", "/Z", 1);
+    return std::string("/Z");
   }();
   return dir;
 }
 
-// A file of drive Z: by its DOS name and its host path.
+// A file of drive Z: by its DOS name and its path.
 inline std::string dosName(const std::string& name) { return "Z:" + name; }
 inline std::string hostPath(const std::string& name) { return ownDirectory() + "/" + name; }
 
-// The machines of a run, their files in drive Z:'s directory.
+// The machines of a run.
 using Run = FuzzRun;
 
 inline Run& machineNo(int n) {
@@ -76,16 +68,10 @@ inline Run& machineNo(int n) {
 }
 
 inline void writeBytes(const std::string& name, std::string_view bytes) {
-  std::ofstream out(hostPath(name), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  fuzzFiles().addFile(hostPath(name), bytes);
 }
 
-inline std::string readBytes(const std::string& name) {
-  std::ifstream in(hostPath(name), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string readBytes(const std::string& name) { return fuzzFiles().contents(hostPath(name)); }
 
 inline void check(Run& r, bool wholeStore) {
   Workspace& ws = r.pc.ws;

@@ -98,7 +98,7 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
   }
   if (kind == EntryKind::kFormula && isTrue(ws, ws.refOutOfRange)) {
     // A reference beyond the sheet: the translator would see it capped.
-    ws.msgNo = msg::kInvalidRange;
+    ws.msgNo = msg::kEntryBeyondSheet;
     return EntryKind::kRefused;
   }
   const Text encoded = ws.fmlText;

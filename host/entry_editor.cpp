@@ -16,11 +16,7 @@ void show(Pc& pc, const std::string& text, size_t offset, size_t cursor, size_t 
   Workspace& ws = pc.ws;
   std::string shown = offset < text.size() ? text.substr(offset, width) : std::string();
   shown.resize(width, ' ');
-  ws.scrRow = ws.entryRow;
-  ws.scrCol = kEntryColumn;
-  ws.scrColor = ws.entryColor;
-  ws.prtText = shown;
-  printText(pc);
+  printAt(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
   ws.scrRow = ws.entryRow;
   ws.scrCol = static_cast<int16_t>(kEntryColumn + (cursor - offset));
   POSCURSR(pc);

@@ -45,11 +45,7 @@ void writeLine(Pc& pc, int row, std::string_view text, int color) {
   Workspace& ws = pc.ws;
   std::string t(text.substr(0, static_cast<size_t>(std::max(0, ws.scrWidth - 1))));
   t.resize(static_cast<size_t>(std::max(0, ws.scrWidth - 1)), ' ');
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = 1;
-  ws.scrColor = static_cast<int16_t>(color);
-  ws.prtText = t;
-  printText(pc);
+  printAt(pc, row, 1, t, color);
 }
 
 }  // namespace

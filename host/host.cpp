@@ -55,8 +55,10 @@ constexpr const char* kHelp =
     "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
     "  PLIX_SCREEN=FILE   when the run ends, the final screen is written to FILE\n"
     "  PLIX_SCREEN_ATTRS=FILE  and its colours (attributes, two hex digits a cell)\n"
-    "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command;\n"
-    "                     unset: lp -o raw where lp exists\n"
+    "  PLIX_PRINTER=DEST  printer output: a file or device path, or |command (the\n"
+    "                     bytes as they are), or a NAME.pdf file (the pages as PDF);\n"
+    "                     unset: the pages as PDF to lp; '|lp -o raw' for a raw queue\n"
+    "  PLIX_PAPER=A4|LETTER  the PDF's paper (unset: the locale's)\n"
     "  PLIX_PRINTER_WAIT=SECONDS  how long a |command may take after a printout\n"
     "                     (default 10); one still running then is ended\n"
     "  PLIX_CLOCK='YYYY-MM-DD HH:MM:SS'  fixes the date and time\n"
@@ -71,28 +73,38 @@ constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
-void startFresh(Pc& pc, const std::string& machineDir, const std::string& profile) {
+void startFresh(Pc& pc, const std::string& profile) {
   Workspace& ws = pc.ws;
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
   applyStartSettings(pc, profile);
   trap(pc, [&] { openMessageFile(pc, ws.msgFile); });
-  trap(pc, [&] {
-    dosOpenHostRecords(pc, ws.recBufFileNo, machineDir + "/" + kRecordBufferFileName,
-                       kRecBufBytes, /*readOnly=*/false);
-  });
+  trap(pc, [&] { dosOpenMemoryRecords(pc, ws.recBufFileNo, kRecBufBytes); });
   ZAP(pc);
   SCRLINES(pc);
   ws.redrawPending = 1;
 }
 
-// What the host keeps beside the machine: the copy for undo, and its copy of
-// the sheet's values for recomputing.
+// What the host keeps for itself: its copy of the sheet's values for
+// recomputing, and the copy of the state taken before an entry (kept for
+// undo once the entry is made; its storage is used again).
 struct HostFiles {
-  std::string undo;
   SheetRecomputer recomputer;
   bool noticeUp = false;  // a notice stands on the message rows until the next key
+  UndoSnapshot beforeEntry;
 };
+
+// Whether the command that handed back may have changed the sheet or how it
+// is computed: Arrange, Load and Configure always count, any other command
+// when it wrote to the store.
+bool commandChangedTheSheet(Pc& pc) {
+  const Workspace& ws = pc.ws;
+  const HandOverNote& note = pc.m.handOver;
+  const int key = note.command;
+  pc.m.handOver.command = 0;
+  if (key == 0 || key == ws.letterA || key == ws.letterL || key == ws.letterC) return true;
+  return note.storeWrites != note.writesAtHandOver;
+}
 
 // The message that says what an undo took back.
 int undoneMessage(const std::string& label) {
@@ -109,7 +121,7 @@ void undoLast(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   std::string label;
   const int16_t widthBefore = ws.scrWidth, monochromeBefore = ws.monochrome;
-  if (!restoreUndo(pc, files.undo, &label)) {
+  if (!restoreUndo(pc, &label)) {
     ws.msgNo = msg::kNothingToUndo;
     return;
   }
@@ -145,8 +157,12 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       // state before them is kept for undo.  Save and Print change neither.
       if (key == ws.letterA || key == ws.letterL || key == ws.letterC) {
         const char* label = key == ws.letterA ? kUndoArrange : key == ws.letterL ? kUndoLoad : kUndoConfigure;
-        UndoSnapshot(pc.m).keep(files.undo, label);
+        keepUndo(pc.m, label);
       }
+      // On its return the host tells from this whether the command changed
+      // the sheet.
+      pc.m.handOver.command = static_cast<int16_t>(key);
+      pc.m.handOver.writesAtHandOver = pc.m.handOver.storeWrites;
       // A program that cannot be started is reported; the host carries on.
       trap(pc, [&] { handOver(pc, plix3 ? "PLIX3" : "PLIX4"); });
       ws.redrawPending = 1;
@@ -178,9 +194,9 @@ bool slashMenu(Pc& pc, HostFiles& files) {
 // Stores an entry typed or edited at the sheet, keeping the state before it
 // for undo, and recomputes.
 void entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
-  UndoSnapshot before(pc.m);
+  files.beforeEntry.take(pc.m);
   if (!enterCell(pc, initial, cursorPos)) return;
-  before.keep(files.undo, kUndoEntry);
+  files.beforeEntry.keep(pc.m, kUndoEntry);
   files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
   recalcAfterChange(pc, files.recomputer);
   redrawCells(pc);
@@ -240,9 +256,9 @@ void hostLoop(Pc& pc, HostFiles& files) {
       continue;
     }
     if (key == hostkey::kDel) {
-      UndoSnapshot before(pc.m);
+      files.beforeEntry.take(pc.m);
       if (clearCell(pc)) {
-        before.keep(files.undo, kUndoClear);
+        files.beforeEntry.keep(pc.m, kUndoClear);
         files.recomputer.cellChanged(ws.curCol, ws.curRow);
         recalcAfterChange(pc, files.recomputer);
         redrawCells(pc);
@@ -333,12 +349,11 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
         *devices.files);
   HostFiles files;
-  files.undo = undoFileFor(mapped->directory() + "/" + kUndoFileName);
   int status = 0;
   std::string kept;
   try {
     if (fresh) {
-      startFresh(pc, mapped->directory(), profile);
+      startFresh(pc, profile);
       const std::string recoveryFile = startSession(pc, startFile);
       if (!startFile.empty()) loadAtStart(pc, startFile);
       // Said after the load, whose messages would take its place: unsaved
@@ -350,9 +365,11 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
       recalcAfterChange(pc, files.recomputer, false);
     } else {
       afterCommand(pc);
-      // Load and Arrange ask for it; Configure may change the order or the
-      // passes: after every command the values are made fresh.
-      recalcAfterChange(pc, files.recomputer, false);
+      // Load and Arrange ask for it, Configure may change the order or the
+      // passes: after them the values are made fresh, and after any other
+      // command that wrote to the store.  A command that changed nothing
+      // (Save, Print, one given up) leaves the values as fresh as they were.
+      if (commandChangedTheSheet(pc)) recalcAfterChange(pc, files.recomputer, false);
     }
     hostLoop(pc, files);
   } catch (const RunEnded& end) {
@@ -360,7 +377,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
     if (end.signal != 0) kept = keepUnsavedChanges(pc);  // a hang-up or termination
   }
   finishRun(m, *devices.display);
-  forgetUndo(files.undo);
+  forgetUndo(m);
   mapped->remove();
   if (!kept.empty()) std::fprintf(stderr, "plix2: %s\n", kept.c_str());
   return status;

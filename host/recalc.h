@@ -3,7 +3,9 @@
 // back (Load and Arrange above all, and Configure may change the order or the
 // passes), and on F9.  With manual calculation only F9 recomputes; until
 // then recomputePending stays set and the entry row shows the sheet as out
-// of date.
+// of date.  Esc (or the second abort key) typed during a long recomputation
+// stops it (ui/keyboard.h pollStopKey): the sheet stays out of date, CALC
+// shows, and any other key typed meanwhile waits for the sheet.
 //
 // Reads:  manualCalculation, recomputePending and what recomputeSheet reads.
 // Writes: what recomputeSheet writes; redrawPending when values changed.

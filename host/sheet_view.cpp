@@ -45,15 +45,6 @@ bool scrollToCursor(Workspace& ws) {
   return moved;
 }
 
-void write(Pc& pc, int row, int col, const std::string& text, int color) {
-  Workspace& ws = pc.ws;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = static_cast<int16_t>(col);
-  ws.scrColor = static_cast<int16_t>(color);
-  ws.prtText = text;
-  printText(pc);
-}
-
 // Draws the sheet area from its first row on.  Cut short by a typed key, the
 // redraw leaves its progress mark for redrawScreen to carry on from.
 void drawWholeSheet(Pc& pc) {
@@ -100,13 +91,12 @@ void showCurrentCell(Pc& pc) {
       shown = ws.cellText.str();
     }
     shown.resize(static_cast<size_t>(std::max(0, ws.scrWidth - kEntryColumn + 1)), ' ');
-    if (isTrue(ws, ws.manualCalculation) && isTrue(ws, ws.recomputePending) &&
-        shown.size() > kOutOfDateMark.size()) {
-      // Manual calculation and a change since the last F9: the values shown
-      // are out of date.
+    if (isTrue(ws, ws.recomputePending) && shown.size() > kOutOfDateMark.size()) {
+      // Manual calculation and a change since the last F9, or a
+      // recomputation stopped with Esc: the values shown are out of date.
       shown.replace(shown.size() - kOutOfDateMark.size(), kOutOfDateMark.size(), kOutOfDateMark);
     }
-    write(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
+    printAt(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
     ws.scrRow = ws.entryRow;
     ws.scrCol = kEntryColumn;
     POSCURSR(pc);
@@ -186,7 +176,9 @@ bool moveCursor(Pc& pc, int key, bool afterEnd) {
     const int lastTop = std::max(firstRow(ws), ws.maxRows - ws.sheetRowsShown + 1);
     const int top = std::clamp(ws.windowTopRow + windowShift, firstRow(ws), lastTop);
     if (top != ws.windowTopRow) {
+      const int borderBefore = borderWidth(ws);
       ws.windowTopRow = static_cast<int16_t>(top);
+      if (borderWidth(ws) != borderBefore) ws.bordersDrawn = ws.falseValue;
       redrawAll = true;
     }
   }

@@ -10,7 +10,7 @@
 
 #include "configure/printer_choice.h"
 #include "configure/screen_settings.h"
-#include "host/profile_reader.h"
+#include "configure/profile_reader.h"
 #include "base/text.h"
 #include "posix/regular_file.h"
 
@@ -94,6 +94,12 @@ void applyStartSettings(Pc& pc, const std::string& path) {
       ws.scrWidth = static_cast<int16_t>(std::clamp(cols, kMinScreenWidth, kMaxScreenWidth));
     if (!result.setLines)
       ws.screenLines = static_cast<int16_t>(std::clamp(rows, kMinScreenLines, kMaxScreenLines));
+  }
+  // A screen without colours runs monochrome: the grey video modes, and the
+  // cursor shape set again at every mode change.
+  if (!pc.display.colours()) {
+    ws.monochrome = ws.trueValue;
+    ws.cursorShapeAdjust = ws.trueValue;
   }
   setVideoForWidth(pc);
 }

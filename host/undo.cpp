@@ -1,20 +1,13 @@
-// host/undo.cpp: the copy of the machine kept for undo.
+// host/undo.cpp: the copy of the machine kept for undo, in its undo area.
 #include "host/undo.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace plix {
 namespace {
 
-constexpr char kMagic[8] = {'P', 'L', 'I', 'X', 'U', 'N', 'D', 'O'};
-constexpr size_t kLabelBytes = 64;
-constexpr size_t kHeaderBytes = sizeof kMagic + sizeof(uint32_t) + kLabelBytes;
-constexpr size_t kBodyBytes = sizeof(Workspace) + kStoreBytes;  // at most
 constexpr size_t kRecord = 16;
 
 // The bytes of the store up to its last record in use: a free record is all
@@ -31,63 +24,51 @@ size_t usedStoreBytes(const uint8_t* store) {
   return (end + kRecord - 1) / kRecord * kRecord;
 }
 
-}  // namespace
-
-std::string undoFileFor(std::string_view machinePath) {
-  const size_t slash = machinePath.rfind('/');
-  if (machinePath.empty() || slash == std::string_view::npos) return "";
-  return std::string(machinePath.substr(0, slash)) + "/" + kUndoFileName;
+void setLabel(UndoArea& area, std::string_view label) {
+  std::memset(area.label, 0, sizeof area.label);
+  std::memcpy(area.label, label.data(), std::min(label.size(), sizeof area.label - 1));
 }
 
-UndoSnapshot::UndoSnapshot(const Machine& m) {
+}  // namespace
+
+void UndoSnapshot::take(const Machine& m) {
   const size_t storeBytes = usedStoreBytes(m.store);
   bytes_.resize(sizeof(Workspace) + storeBytes);
   std::memcpy(bytes_.data(), &m.ws, sizeof(Workspace));
   std::memcpy(bytes_.data() + sizeof(Workspace), m.store, storeBytes);
 }
 
-bool UndoSnapshot::keep(const std::string& file, std::string_view label) const {
-  if (file.empty()) return false;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  char header[kHeaderBytes] = {};
-  std::memcpy(header, kMagic, sizeof kMagic);
-  const uint32_t size = static_cast<uint32_t>(bytes_.size());
-  std::memcpy(header + sizeof kMagic, &size, sizeof size);
-  std::memcpy(header + sizeof kMagic + sizeof size, label.data(), std::min(label.size(), kLabelBytes - 1));
-  out.write(header, kHeaderBytes);
-  out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
-  out.close();
-  if (!out) {
-    std::remove(file.c_str());
-    return false;
-  }
-  return true;
+void UndoSnapshot::keep(Machine& m, std::string_view label) const {
+  UndoArea& area = m.undo;
+  std::memcpy(area.copy, bytes_.data(), bytes_.size());
+  area.bytes = static_cast<uint32_t>(bytes_.size());
+  setLabel(area, label);
 }
 
-bool restoreUndo(Pc& pc, const std::string& file, std::string* label) {
-  if (file.empty()) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  std::remove(file.c_str());  // once
-  uint32_t size = 0;
-  if (all.size() < kHeaderBytes + sizeof(Workspace) || all.size() > kHeaderBytes + kBodyBytes ||
-      std::memcmp(all.data(), kMagic, sizeof kMagic) != 0)
+void keepUndo(Machine& m, std::string_view label) {
+  UndoArea& area = m.undo;
+  const size_t storeBytes = usedStoreBytes(m.store);
+  std::memcpy(area.copy, &m.ws, sizeof(Workspace));
+  std::memcpy(area.copy + sizeof(Workspace), m.store, storeBytes);
+  area.bytes = static_cast<uint32_t>(sizeof(Workspace) + storeBytes);
+  setLabel(area, label);
+}
+
+bool restoreUndo(Pc& pc, std::string* label) {
+  UndoArea& area = pc.m.undo;
+  const size_t size = area.bytes;
+  area.bytes = 0;  // once
+  if (size < sizeof(Workspace) || size > sizeof area.copy || (size - sizeof(Workspace)) % kRecord != 0)
     return false;
-  std::memcpy(&size, all.data() + sizeof kMagic, sizeof size);
-  if (size != all.size() - kHeaderBytes || (size - sizeof(Workspace)) % kRecord != 0) return false;
   const size_t storeBytes = size - sizeof(Workspace);
-  const char* l = all.data() + sizeof kMagic + sizeof size;
-  *label = std::string(l, strnlen(l, kLabelBytes));
+  *label = std::string(area.label, strnlen(area.label, sizeof area.label));
   Workspace& ws = pc.ws;
   // The keyboard's state and the pending message are the present's.
   const Text keyQueue = ws.keyQueue;
   const int16_t countdown = ws.playbackCountdown, lastKey = ws.lastKey, previousKey = ws.previousKey,
                 cmdKey = ws.cmdKey;
-  std::memcpy(&ws, all.data() + kHeaderBytes, sizeof(Workspace));
-  std::memcpy(pc.m.store, all.data() + kHeaderBytes + sizeof(Workspace), storeBytes);
+  std::memcpy(&ws, area.copy, sizeof(Workspace));
+  std::memcpy(pc.m.store, area.copy + sizeof(Workspace), storeBytes);
   std::memset(pc.m.store + storeBytes, 0, kStoreBytes - storeBytes);
   ws.keyQueue = keyQueue;
   ws.playbackCountdown = countdown;
@@ -100,8 +81,6 @@ bool restoreUndo(Pc& pc, const std::string& file, std::string* label) {
   return true;
 }
 
-void forgetUndo(const std::string& file) {
-  if (!file.empty()) std::remove(file.c_str());
-}
+void forgetUndo(Machine& m) { m.undo.bytes = 0; }
 
 }  // namespace plix

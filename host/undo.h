@@ -2,9 +2,10 @@
 // spreadsheet is one machine, so before an Arrange, a Load, a Configure, an
 // entry or a cleared cell the host keeps a copy of the workspace record and
 // the cell store; Alt+Backspace (or /U) puts them back, once, and says what
-// was undone.  The copy lives in a file beside the machine (in the
-// session's private directory), so that it survives the hand-over to a
-// command program and back.  Files already written are not touched.
+// was undone.  The copy lives in the machine itself (its undo area), so that
+// it survives the hand-over to a command program and back without a file,
+// and costs memory only as far as it is written.  Files already written are
+// not touched.
 //
 // What is put back: every member of the workspace record (the sheet's
 // settings, the window and the cursor with it) and the store, except the
@@ -14,10 +15,9 @@
 // zeros, and so is everything after the last one in use); putting it back
 // zeroes the rest, so the store comes back byte for byte.
 //
-// Reads/writes: the whole workspace and pc.m.store (restoreUndo), the copy's
-// file.  On failure: a copy that cannot be written is simply not there (undo
-// then says there is nothing to undo); a damaged or foreign copy is refused
-// and removed, the machine untouched.
+// Reads/writes: the whole workspace and pc.m.store (restoreUndo), the
+// machine's undo area.  On failure: a copy whose size does not fit the
+// area's layout is refused and forgotten, the machine untouched.
 #pragma once
 
 #include <string>
@@ -34,27 +34,31 @@ inline constexpr const char* kUndoConfigure = "Configure";
 inline constexpr const char* kUndoEntry = "entry";
 inline constexpr const char* kUndoClear = "clear";
 
-// The copy's file for the machine at machinePath ("" when none can be had).
-std::string undoFileFor(std::string_view machinePath);
-
 // A copy of the state, taken before a change that may or may not happen.
 class UndoSnapshot {
  public:
+  UndoSnapshot() = default;  // holds nothing until take()
   // Copies the workspace and the used part of the store now.
-  explicit UndoSnapshot(const Machine& m);
-  // Writes the copy, labelled with what the change is ("Arrange", "the
-  // entry in B4"), as the one to undo.  False when it cannot be written.
-  bool keep(const std::string& file, std::string_view label) const;
+  explicit UndoSnapshot(const Machine& m) { take(m); }
+  // The same into this snapshot, its storage used again.
+  void take(const Machine& m);
+  // Keeps the copy in m's undo area, labelled with what the change is
+  // ("Arrange", "the entry in B4"), as the one to undo.
+  void keep(Machine& m, std::string_view label) const;
 
  private:
   std::string bytes_;
 };
 
-// Puts the kept copy back and removes it.  Returns false (the machine
-// untouched) when there is none; *label says what was undone.
-bool restoreUndo(Pc& pc, const std::string& file, std::string* label);
+// Keeps a copy of m's state as it is now, labelled; the same as
+// UndoSnapshot(m).keep(m, label) with one copy fewer.
+void keepUndo(Machine& m, std::string_view label);
 
-// Forgets the kept copy (quitting).
-void forgetUndo(const std::string& file);
+// Puts the kept copy back and forgets it.  Returns false (the machine
+// untouched) when there is none; *label says what was undone.
+bool restoreUndo(Pc& pc, std::string* label);
+
+// Forgets the kept copy.
+void forgetUndo(Machine& m);
 
 }  // namespace plix

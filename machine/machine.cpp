@@ -143,8 +143,11 @@ std::string memoryText(const Memory& mem) {
   return (mem.segment ? "s" : "") + std::to_string(mem.id);
 }
 
-// "M:L:DIR" into its parts; false when it is not of that form.
-bool parseHandle(std::string_view handle, Memory* mem, int* lockFd, std::string* dir) {
+// "M:L:DIR" (or "M:M:=INO", a session without a directory whose memory
+// file has inode INO: *dir is then "" and *inode set) into its parts; false
+// when it is not of that form.
+bool parseHandle(std::string_view handle, Memory* mem, int* lockFd, std::string* dir,
+                 unsigned long long* inode = nullptr) {
   mem->segment = !handle.empty() && handle.front() == 's';
   if (mem->segment) handle.remove_prefix(1);
   int numbers[2];
@@ -158,9 +161,20 @@ bool parseHandle(std::string_view handle, Memory* mem, int* lockFd, std::string*
     }
     handle.remove_prefix(colon + 1);
   }
-  if (handle.empty() || handle.front() != '/') return false;
   mem->id = numbers[0];
   *lockFd = numbers[1];
+  if (!mem->segment && handle.size() > 1 && handle.size() <= 21 && handle.front() == '=' &&
+      numbers[0] == numbers[1]) {
+    unsigned long long n = 0;
+    for (char c : handle.substr(1)) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (inode) *inode = n;
+    dir->clear();
+    return true;
+  }
+  if (handle.empty() || handle.front() != '/') return false;
   *dir = std::string(handle);
   return true;
 }
@@ -168,7 +182,7 @@ bool parseHandle(std::string_view handle, Memory* mem, int* lockFd, std::string*
 void setCloseOnExec(const Memory& mem, int lockFd, bool close) {
   const int flags = close ? FD_CLOEXEC : 0;
   if (!mem.segment) ::fcntl(mem.id, F_SETFD, flags);
-  ::fcntl(lockFd, F_SETFD, flags);
+  if (mem.segment || lockFd != mem.id) ::fcntl(lockFd, F_SETFD, flags);
 }
 
 // Why a directory named as a session's cannot be this process's session.
@@ -275,10 +289,59 @@ void clearMachineMemory(void* p, size_t n) {
 
 MappedMachine::MappedMachine(Machine* m, bool segment, int memId, int lockFd, std::string dir)
     : machine_(m), segment_(segment), memId_(memId), lockFd_(lockFd), dir_(std::move(dir)) {
-  handle_ = memoryText({segment_, memId_}) + ":" + std::to_string(lockFd_) + ":" + dir_;
+  handle_ = memoryText({segment_, memId_}) + ":" + std::to_string(lockFd_) + ":";
+  if (!dir_.empty()) {
+    handle_ += dir_;
+  } else {
+    struct stat st {};
+    ::fstat(memId_, &st);
+    handle_ += "=" + std::to_string(static_cast<unsigned long long>(st.st_ino));
+  }
 }
 
+namespace {
+
+// A session without a directory: the machine in a memory file that is
+// locked itself.  Null with *error set when the system has no memory files
+// (ENOSYS) or the machine does not fit under the file-size limit (EFBIG):
+// *fallBack is then set, and a session with a directory is made instead.
+Machine* newMemorySession(int* memFd, bool* fallBack, std::string* error) {
+  *fallBack = false;
+#ifdef MFD_CLOEXEC
+  const int fd = ::memfd_create("plix-machine", MFD_CLOEXEC);
+#else
+  const int fd = -1;
+  errno = ENOSYS;
+#endif
+  const auto fail = [&](const std::string& what) -> Machine* {
+    *fallBack = errno == ENOSYS || errno == EFBIG;
+    *error = systemError(what);
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  };
+  if (fd < 0) return fail("cannot create the machine in memory");
+  if (::fchmod(fd, 0600) != 0) return fail("cannot make the machine private");
+  if (::ftruncate(fd, sizeof(Machine)) != 0) return fail("cannot size the machine");
+  // The lock on the memory file is the session's: every program of it takes
+  // it again through the descriptor it was handed; no other can.
+  if (::flock(fd, LOCK_EX) != 0) return fail("cannot lock the machine");
+  void* p = ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return fail("cannot map the machine");
+  *memFd = fd;
+  return static_cast<Machine*>(p);
+}
+
+}  // namespace
+
 std::unique_ptr<MappedMachine> MappedMachine::create(std::string* error) {
+  int memory = -1;
+  bool fallBack = false;
+  if (Machine* m = newMemorySession(&memory, &fallBack, error)) {
+    stampHeader(*m);  // the memory is zero-filled: a fresh machine
+    return std::unique_ptr<MappedMachine>(new MappedMachine(m, false, memory, memory, ""));
+  }
+  if (!fallBack) return nullptr;
+  error->clear();
   std::string dir = temporaryDirectory() + "/" + kSessionPrefix + "XXXXXX";
   if (!mkdtemp(dir.data())) {  // mkdtemp makes the directory with mode 0700
     *error = systemError("cannot create the machine directory " + dir);
@@ -338,10 +401,12 @@ std::unique_ptr<MappedMachine> MappedMachine::attach(const std::string& handle, 
   Memory mem;
   int lockFd;
   std::string dir;
-  if (!parseHandle(handle, &mem, &lockFd, &dir)) {
+  unsigned long long inode = 0;
+  if (!parseHandle(handle, &mem, &lockFd, &dir, &inode)) {
     *error = "refusing the machine \"" + handle + "\": PLIX_MACHINE names no machine of plix2";
     return nullptr;
   }
+  if (dir.empty()) return attachMemorySession(mem.id, inode, error);
   const auto refuse = [&](const std::string& why) {
     *error = "refusing the machine " + dir + ": " + why;
     return nullptr;
@@ -375,10 +440,40 @@ std::unique_ptr<MappedMachine> MappedMachine::attach(const std::string& handle, 
   return std::unique_ptr<MappedMachine>(new MappedMachine(m, mem.segment, mem.id, lockFd, dir));
 }
 
+std::unique_ptr<MappedMachine> MappedMachine::attachMemorySession(int fd, unsigned long long inode,
+                                                                  std::string* error) {
+  const auto refuse = [&](const std::string& why) {
+    *error = "refusing the machine in memory: " + why;
+    return nullptr;
+  };
+  // The memory file must be among this process's descriptors, as the
+  // hand-over passed it on: a program started any other way has none, or
+  // another file under that number.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_ino) != inode)
+    return refuse("it was not handed over to this program: a second plix2 cannot share a "
+                  "session (or the session has ended)");
+  if (st.st_uid != ::geteuid()) return refuse("it belongs to another user");
+  if (!privateTo(st)) return refuse("others can read or write it");
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    return refuse("it is in use by another session; a second plix2 cannot share it");
+  std::string why;
+  Machine* m = mapMemoryFile(fd, &why);
+  if (!m) return refuse(why);
+  const std::string damage = checkMachine(*m);
+  if (!damage.empty()) {
+    release(m, false);
+    return refuse("it is damaged: " + damage);
+  }
+  setCloseOnExec({false, fd}, fd, true);
+  return std::unique_ptr<MappedMachine>(new MappedMachine(m, false, fd, fd, ""));
+}
+
 MappedMachine::~MappedMachine() {
   release(machine_, segment_);
   if (!segment_) ::close(memId_);
-  ::close(lockFd_);
+  if (segment_ || lockFd_ != memId_) ::close(lockFd_);
 }
 
 void MappedMachine::keepOpenAcrossExec(bool keep) const {
@@ -388,7 +483,7 @@ void MappedMachine::keepOpenAcrossExec(bool keep) const {
 void keepMachineOpenAcrossExec(std::string_view handle, bool keep) {
   Memory mem;
   int lockFd;
-  std::string dir;
+  std::string dir;  // empty for a session without a directory
   if (parseHandle(handle, &mem, &lockFd, &dir)) setCloseOnExec(mem, lockFd, !keep);
 }
 

@@ -58,21 +58,41 @@ struct PcState {
   FileTable files;
 };
 
+// What the host notes when it hands control to a command program, so that
+// on its return it can tell whether the command changed the sheet: the
+// command's letter and the count of the store's writes then.  Only the
+// host reads it; sheet/cell_store counts the writes.
+struct HandOverNote {
+  uint32_t storeWrites;  // records written to the store so far (wraps)
+  uint32_t writesAtHandOver;  // storeWrites when the host handed over
+  int16_t command;       // cmdKey of the command handed over to; 0 none
+};
+
+inline constexpr int kUndoLabelBytes = 64;
+
+// The host's copy of the state for undo (host/undo.h owns it): the
+// workspace and the used part of the store as they were before the last
+// change, kept in the machine so that it survives the hand-overs without a
+// file.  Only the part in use is ever written, so the rest of it costs no
+// memory.
+struct UndoArea {
+  uint32_t bytes;                 // 0: no copy kept; else the copy's size
+  char label[kUndoLabelBytes];    // what the copy was taken before, NUL-ended
+  uint8_t copy[sizeof(Workspace) + kStoreBytes];
+};
+
 struct Machine {
   MachineHeader header;
   Workspace ws;
   uint8_t store[kStoreBytes];  // the cell store's memory; only sheet/cell_store touches it
   PcState pc;
+  HandOverNote handOver;
+  UndoArea undo;
 };
 
 static_assert(std::is_trivially_copyable_v<Machine>);
 
-inline constexpr uint32_t kMachineLayoutVersion = 4;
-
-// The record-buffer file the host keeps open lives beside the machine file.
-inline constexpr const char* kRecordBufferFileName = "RECBUF";
-// The host's copy of the machine for undo lives there too.
-inline constexpr const char* kUndoFileName = "UNDO";
+inline constexpr uint32_t kMachineLayoutVersion = 5;
 
 // A zero-filled machine with a valid header, on the heap (for tests and for
 // the command programs run without a main program).
@@ -94,32 +114,40 @@ void clearMachineMemory(void* p, size_t n);
 // holds the creating process's id); written once the directory is locked.
 inline constexpr const char* kSessionMarkName = "session";
 
-// The machine of one session.  The session is a private directory (0700)
-// under the temporary directory (TMPDIR; unset, a memory file system:
-// XDG_RUNTIME_DIR or /dev/shm where there is one, else /tmp), named
-// plix-machine-XXXXXX, that holds the record-buffer file; the directory is
-// locked (flock) for as long as any program of the session runs.  The
-// machine itself lives in memory: an anonymous memory file (0600) mapped
-// shared, gone when the last program of the session ends, whatever ended it.
-// Under a file-size limit (ulimit -f) too small for it, which holds for
-// memory files as well, the machine is a shared memory segment (0600)
-// instead; the session's mark names it, and the session's removal or the
-// sweep of ended sessions removes it.
+// The machine of one session.  The machine lives in memory: an anonymous
+// memory file (0600) mapped shared, gone when the last program of the
+// session ends, whatever ended it.  The memory file itself carries the
+// session's lock (flock, held by every program of the session through the
+// one descriptor it was handed), so a session needs no directory and leaves
+// nothing behind: a session is alive exactly while its memory file is
+// open, and an ended one is gone with it.
 //
-// The memory file and the locked directory are open descriptors that the
-// hand-over keeps across the exec (keepMachineOpenAcrossExec); PLIX_MACHINE
-// names them and the directory ("M:L:DIR", handle(); M is "s" and the id
-// for a segment).  A program attaches
-// the machine only through descriptors it was handed: a second host started
-// with a live session's PLIX_MACHINE has none and is refused, and so is a
-// machine (or directory) of another user or open to others, one of another
-// layout, and one whose values the programs cannot work with
-// (machine/machine_check.h).  Refused machines are never mapped or changed.
+// Only where the system has no memory files, or under a file-size limit
+// (ulimit -f) too small for the machine (a limit memory files obey too), a
+// session also has a private directory (0700) under the temporary
+// directory (TMPDIR; unset, a memory file system: XDG_RUNTIME_DIR or
+// /dev/shm where there is one, else /tmp), named plix-machine-XXXXXX,
+// locked (flock) for as long as any program of the session runs; the
+// machine is then an unnamed file in it, or a shared memory segment (0600)
+// that the directory's mark names, and the session's removal or the sweep
+// of ended sessions removes it.
+//
+// The memory file (and the locked directory, where there is one) are open
+// descriptors that the hand-over keeps across the exec
+// (keepMachineOpenAcrossExec); PLIX_MACHINE names them: "M:M:=INO" for a
+// session in memory (M the descriptor, INO the memory file's inode), else
+// "M:L:DIR" (M is "s" and the id for a segment); handle().  A program
+// attaches the machine only through descriptors it was handed: a second
+// host started with a live session's PLIX_MACHINE has none (or another
+// file under that number) and is refused, and so is a machine (or
+// directory) of another user or open to others, one of another layout, and
+// one whose values the programs cannot work with (machine/machine_check.h).
+// Refused machines are never mapped or changed.
 class MappedMachine {
  public:
-  // Makes a new session: the directory, locked and marked, and the machine,
-  // zero-filled with its header stamped.  On failure returns null, sets
-  // *error and leaves nothing behind.
+  // Makes a new session: the machine, zero-filled with its header stamped,
+  // locked (and where needed the directory, locked and marked).  On failure
+  // returns null, sets *error and leaves nothing behind.
   static std::unique_ptr<MappedMachine> create(std::string* error);
   // Attaches the machine of the session that handed control to this
   // program; handle is PLIX_MACHINE's value.  On refusal returns null and
@@ -132,7 +160,7 @@ class MappedMachine {
   MappedMachine& operator=(const MappedMachine&) = delete;
 
   Machine& machine() { return *machine_; }
-  // The session directory.
+  // The session directory; empty for a session without one.
   const std::string& directory() const { return dir_; }
   // The value of PLIX_MACHINE for the programs that follow.
   const std::string& handle() const { return handle_; }
@@ -141,9 +169,12 @@ class MappedMachine {
   void keepOpenAcrossExec(bool keep) const;
   // Removes the session directory and what the session put in it (the host
   // does this on quit); the directory stays when something else is in it.
+  // A session without a directory has nothing to remove.
   void remove();
 
  private:
+  static std::unique_ptr<MappedMachine> attachMemorySession(int fd, unsigned long long inode,
+                                                            std::string* error);
   MappedMachine(Machine* m, bool segment, int memId, int lockFd, std::string dir);
   Machine* machine_;
   bool segment_;  // the memory is a shared memory segment, memId_ its id

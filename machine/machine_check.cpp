@@ -1,7 +1,6 @@
 // machine/machine_check.cpp: the limits of a machine's values.
 #include "machine/machine_check.h"
 
-#include <cstring>
 
 #include "machine/machine.h"
 

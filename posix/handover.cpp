@@ -34,7 +34,7 @@ void handOver(Pc& pc, std::string_view program) {
   if (::access(path.c_str(), X_OK) != 0) raise(err::kFileNotFound);
   pc.display.present(pc.m);
   pc.keyboard.keepTypeAhead(pc.m);
-  pc.display.suspend();
+  pc.display.handOff();
   const char* machine = std::getenv("PLIX_MACHINE");
   const std::string_view handle = machine ? machine : "";
   {

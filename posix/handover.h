@@ -1,5 +1,6 @@
 // posix/handover.h: handing control from one program to another so that
-// the machine and the open files survive: the display is left, and the named
+// the machine and the open files survive: the display is handed off (its
+// screen and the terminal's modes stay for the next program), and the named
 // program's binary, in the directory of the running binary (the name in lower
 // case), replaces this process with the environment kept.  Open file numbers
 // survive because their descriptors are inherited, and so does the machine

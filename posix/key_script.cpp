@@ -79,8 +79,20 @@ constexpr NamedKey kNamedKeys[] = {
     {"del", {0, 83}},       {"f11", {0, 133}},         {"f12", {0, 134}},
     {"shift+tab", {0, 15}}, {"ctrl+left", {0, 115}},   {"ctrl+right", {0, 116}},
     {"ctrl+end", {0, 117}}, {"ctrl+pgdn", {0, 118}},   {"ctrl+home", {0, 119}},
-    {"ctrl+pgup", {0, 132}},
+    {"ctrl+pgup", {0, 132}},  {"ctrl+up", {0, 141}},     {"ctrl+down", {0, 145}},
+    {"ctrl+ins", {0, 146}},   {"ctrl+del", {0, 147}},    {"alt+backspace", {0, 14}},
+    {"alt+bs", {0, 14}},      {"alt+home", {0, 151}},    {"alt+up", {0, 152}},
+    {"alt+pgup", {0, 153}},   {"alt+left", {0, 155}},    {"alt+right", {0, 157}},
+    {"alt+end", {0, 159}},    {"alt+down", {0, 160}},    {"alt+pgdn", {0, 161}},
+    {"alt+ins", {0, 162}},    {"alt+del", {0, 163}},     {"center", {0, 76}},
 };
+
+// The function keys F1 to F10 with a shift key: their first scan code.
+struct FunctionKeys {
+  const char* prefix;
+  uint8_t f1;
+};
+constexpr FunctionKeys kFunctionKeys[] = {{"f", 59}, {"shift+f", 84}, {"ctrl+f", 94}, {"alt+f", 104}};
 
 // A decimal number 0..255 and nothing else.
 bool byteNumber(std::string_view s, uint8_t* out) {
@@ -114,10 +126,14 @@ bool namedKey(std::string_view written, KeyStroke* key) {
       return true;
     }
   }
-  if (name[0] == 'f' && byteNumber(std::string_view(name).substr(1), &n) && n >= 1 && n <= 10 &&
-      name[1] != '0') {
-    *key = extended(static_cast<uint8_t>(58 + n));
-    return true;
+  for (const FunctionKeys& f : kFunctionKeys) {
+    const std::string_view prefix = f.prefix;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view number = std::string_view(name).substr(prefix.size());
+    if (byteNumber(number, &n) && n >= 1 && n <= 10 && number[0] != '0') {
+      *key = extended(static_cast<uint8_t>(f.f1 + n - 1));
+      return true;
+    }
   }
   if (name.size() == 5 && name.compare(0, 4, "alt+") == 0) return pcAltKey(name[4], key);
   if (name.size() == 6 && name.compare(0, 5, "ctrl+") == 0) {
@@ -261,16 +277,38 @@ const ScriptKey* ScriptKeyboard::next(const Machine& m) const {
 }
 
 bool ScriptKeyboard::poll(Machine& m, KeyStroke* key) {
+  if (!waiting_) return false;  // not typed yet: the program has not waited
+  return take(m, key);
+}
+
+bool ScriptKeyboard::take(Machine& m, KeyStroke* key) {
   const ScriptKey* k = next(m);
   if (!k) return false;
   *key = k->key;
   m.pc.keyScriptPos = k->end;
+  waiting_ = false;
   return true;
+}
+
+bool ScriptKeyboard::peek(Machine& m, KeyStroke* key) {
+  const ScriptKey* k = next(m);
+  if (!k) return false;
+  *key = k->key;
+  return true;
+}
+
+bool ScriptKeyboard::pollDuringWork(Machine& m, WorkPoll kind,
+                                    const std::function<bool(KeyStroke)>& wanted, KeyStroke* key) {
+  if (kind == WorkPoll::kInterrupt) return false;
+  KeyStroke k;
+  if (!peek(m, &k) || !wanted(k)) return false;
+  return take(m, key);
 }
 
 void ScriptKeyboard::waitForKey(Machine& m) {
   endRunIfSignalled();
   if (!next(m)) throw RunEnded{3};
+  waiting_ = true;
 }
 
 }  // namespace plix

@@ -7,7 +7,11 @@
 //   {Alt+-} {Alt+=}, {Ctrl+A} ... {Ctrl+Z}, {#n} the character with code n,
 //   {@n} the extended key with scan code n (n decimal, 0 to 255), "{{" a brace.
 // Besides these: {F11} {F12} {Space} {Shift+Tab} {Ctrl+Left} {Ctrl+Right}
-// {Ctrl+Home} {Ctrl+End} {Ctrl+PgUp} {Ctrl+PgDn}.  Names are matched without
+// {Ctrl+Home} {Ctrl+End} {Ctrl+PgUp} {Ctrl+PgDn} {Ctrl+Up} {Ctrl+Down}
+// {Ctrl+Ins} {Ctrl+Del}, {Alt+Backspace} (also {Alt+BS}), Alt with Home, Up,
+// PgUp, Left, Right, End, Down, PgDn, Ins and Del, {Shift+F1} ... {Shift+F10},
+// {Ctrl+F1} ... {Ctrl+F10}, {Alt+F1} ... {Alt+F10}, and {Center} (the keypad's
+// 5): every key the terminal backend delivers has a name.  Names are matched without
 // regard to case.  Line ends (CR and LF) are ignored.  A character outside
 // ASCII written in UTF-8 stands for the PC character that shows it (so "│"
 // types character 179); bytes that are not such a character stand for
@@ -64,15 +68,29 @@ class ScriptKeyboard : public Keyboard {
   static std::unique_ptr<ScriptKeyboard> fromText(std::string_view text, const std::string& name,
                                                   std::string* error);
 
-  // The next key at or behind m.pc.keyScriptPos; the position moves past it.
+  // The next key at or behind m.pc.keyScriptPos, once the program has
+  // waited for a key (waitForKey) since the last key was taken; the position
+  // moves past it.  A script types its keys at the waits, as a person at a
+  // prompt does: a look before the wait (a prompt that shows its message
+  // only when no key is typed ahead) finds none.
   bool poll(Machine& m, KeyStroke* key) override;
-  // Returns when a key is left; a used-up script throws RunEnded{3}.
+  // The same key; the position stays.
+  bool peek(Machine& m, KeyStroke* key) override;
+  // A script types its keys when the program waits for one: a look while
+  // the program works takes the next key only when it stops the work, and a
+  // redraw, which takes no time for a typist, is never cut short.
+  bool pollDuringWork(Machine& m, WorkPoll kind, const std::function<bool(KeyStroke)>& wanted,
+                      KeyStroke* key) override;
+  // Returns when a key is left (it is typed now); a used-up script throws
+  // RunEnded{3}.
   void waitForKey(Machine& m) override;
 
  private:
   explicit ScriptKeyboard(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
   const ScriptKey* next(const Machine& m) const;
+  bool take(Machine& m, KeyStroke* key);
   std::vector<ScriptKey> keys_;
+  bool waiting_ = false;  // the program waits for a key: the next one is typed
 };
 
 }  // namespace plix

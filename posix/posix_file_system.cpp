@@ -2,6 +2,7 @@
 // (see devices/file_system.h for the contract).
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,13 @@ int status(long result) { return result < 0 ? errno : 0; }
 
 class PosixFileSystem final : public FileSystem {
  public:
+  int openMemoryFile(int* fd) override {
+    const int got = ::memfd_create("plix-file", 0);  // no MFD_CLOEXEC: as open()
+    if (got < 0) return errno;
+    ::fchmod(got, 0600);
+    *fd = got;
+    return 0;
+  }
   int open(const std::string& path, OpenFor how, int* fd) override {
     // O_NONBLOCK: opening a FIFO never waits for the other end; the DOS
     // layer refuses anything but a regular file after the open, and on a

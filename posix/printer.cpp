@@ -292,15 +292,6 @@ std::string findOnPath(std::string_view name) {
   return {};
 }
 
-PrintTarget printTargetOf(const std::string& hostPath) {
-  struct stat st;
-  if (::stat(hostPath.c_str(), &st) != 0) return PrintTarget::kMissing;
-  if (S_ISDIR(st.st_mode)) return PrintTarget::kDirectory;
-  if (!S_ISREG(st.st_mode)) return PrintTarget::kOther;
-  return ::access(hostPath.c_str(), W_OK) == 0 ? PrintTarget::kWritableFile
-                                                : PrintTarget::kReadOnlyFile;
-}
-
 std::unique_ptr<Printer> openPrinter(std::string_view setting, PrinterOptions options) {
   if (!setting.empty() && setting.front() == '|') {
     std::string command(setting.substr(1));

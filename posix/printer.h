@@ -16,6 +16,9 @@
 //                been sent and the linger time is over: that one is ended
 //                (its process group), never left running;
 //   empty/unset  "|lp -o raw" where lp is found on PATH, else no printer.
+//                (plix3, the program that prints, has a printer that makes
+//                PDF pages for an empty setting and for a .pdf file instead:
+//                printout/page_printer.h.)
 // A byte the printer cannot take within the time-out, a printer that is
 // missing or a command that has ended answers Printer::kTimeOut: the program
 // asks the user and never hangs.  A reader that went away never kills the
@@ -51,11 +54,5 @@ std::unique_ptr<Printer> printerFromEnvironment();
 
 // The full path of an executable `name` found on PATH; empty when none.
 std::string findOnPath(std::string_view name);
-
-// What a host path names, for a print file about to be written there: no
-// file yet, a plain file the user may write, a plain file the user may not
-// write, a directory, or something else (a device, a pipe, a socket).
-enum class PrintTarget { kMissing, kWritableFile, kReadOnlyFile, kDirectory, kOther };
-PrintTarget printTargetOf(const std::string& hostPath);
 
 }  // namespace plix

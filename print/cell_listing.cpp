@@ -78,6 +78,7 @@ void printCellListing(Pc& pc, PageRun& run, const PrintArea& area) {
   Workspace& ws = pc.ws;
   run.pageEnd();  // nothing counted yet: the page top
   auto sendLine = [&](const std::string& line) {
+    run.beforeLine();
     run.send(line + ws.lineEnd.str());
     if (run.options().doubleSpace) run.send(ws.lineEnd.view());
     run.countLines(run.options().doubleSpace ? 2 : 1);
@@ -93,7 +94,7 @@ void printCellListing(Pc& pc, PageRun& run, const PrintArea& area) {
       run.pollStop();
     }
   }
-  if (!run.options().pause) run.send(ws.pageEject.view());
+  if (!run.options().pause && !run.pageJustEnded()) run.send(ws.pageEject.view());
 }
 
 }  // namespace plix

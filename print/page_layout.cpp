@@ -19,6 +19,7 @@ PrintEnd printRun(Pc& pc, const PrintArea& area) {
     if (options.cellList) {
       run.startCopy();
       printCellListing(pc, run, area);
+      run.finish();
       return PrintEnd::kDone;
     }
     const int copies = std::max<int>(1, ws.copies);
@@ -31,8 +32,9 @@ PrintEnd printRun(Pc& pc, const PrintArea& area) {
         run.lastFooting();
         run.nextStrip();
       } while (run.moreToTheRight());
-      if (!options.pause) run.send(ws.pageEject.view());
+      if (!options.pause && !run.pageJustEnded()) run.send(ws.pageEject.view());
     }
+    run.finish();
   } catch (const PageRun::Stop& stop) {
     return stop.stoppedByUser ? PrintEnd::kStopped : PrintEnd::kAborted;
   }

@@ -68,14 +68,14 @@ bool keywordWithNumber(std::string_view text, std::string_view prefix, int* n) {
 }  // namespace
 
 PageRun::PageRun(Pc& pc, const PrintArea& area, const PrintOptionSet& options, bool listing)
-    : pc_(pc), area_(area), opt_(options), listing_(listing) {}
+    : pc_(pc), out_(pc), area_(area), opt_(options), listing_(listing) {}
 
 void PageRun::startCopy() {
   Workspace& ws = pc_.ws;
   stripStart_ = 1;
   ws.pageNumber = 1;
   count_ = 0;
-  more_ = breakPending_ = footingPass_ = inFrame_ = ejectOwed_ = false;
+  more_ = breakPending_ = footingPass_ = inFrame_ = ejectOwed_ = freshPage_ = topOwed_ = false;
   ws.msgNo = msg::kPrinting;
   showMessage(pc_);
   if (ws.linesPerPage <= 0) {
@@ -91,15 +91,22 @@ void PageRun::startCopy() {
 
 void PageRun::send(std::string_view text) {
   Workspace& ws = pc_.ws;
-  printOutput(pc_, text);
+  out_.send(text);
+  if (isTrue(ws, ws.printAborted)) throw Stop{false};
+}
+
+void PageRun::finish() {
+  Workspace& ws = pc_.ws;
+  out_.flush();
   if (isTrue(ws, ws.printAborted)) throw Stop{false};
 }
 
 void PageRun::pollStop() {
   Workspace& ws = pc_.ws;
-  // Other keys typed meanwhile wait in keyQueue for the next prompt.
+  // Other keys typed meanwhile wait for the next prompt.
   if (!loadStopKey(pc_)) return;
-  if (!opt_.pause) send(ws.pageEject.view());
+  if (!opt_.pause && !freshPage_) send(ws.pageEject.view());
+  out_.flush();
   throw Stop{true};
 }
 
@@ -118,6 +125,7 @@ bool PageRun::pageBreak() {
     return true;
   }
   for (int i = 0; i < kPauseLines; ++i) send(ws.lineEnd.view());
+  finish();  // the page is out before the pause
   ws.msgNo = msg::kPrintPagePause;
   cursorOff(pc_);
   getKey(pc_);
@@ -132,6 +140,10 @@ void PageRun::pageEnd() {
   breakPending_ = false;
   if (count_ == 0) {
     if (footingPass_) return;  // nothing on this page: no footing, no second top
+    if (freshPage_) {  // a new strip on the page just begun
+      beforeLine();
+      return;
+    }
     if (ejectOwed_) {
       ejectOwed_ = false;
       if (!pageBreak()) return;
@@ -153,7 +165,15 @@ void PageRun::pageEnd() {
     ejectOwed_ = true;
     return;
   }
-  if (!pageBreak()) return;
+  freshPage_ = true;
+  topOwed_ = pageBreak();  // Escape at the pause: the next page has no top
+}
+
+void PageRun::beforeLine() {
+  if (!freshPage_) return;
+  freshPage_ = false;
+  if (!topOwed_) return;
+  topOwed_ = false;
   pageTop();
 }
 
@@ -200,7 +220,7 @@ void PageRun::borderLine() {
 
 void PageRun::nextStrip() {
   stripStart_ += std::max<int>(1, pc_.ws.printerWidth);
-  send(pc_.ws.lineEnd.view());
+  if (!freshPage_) send(pc_.ws.lineEnd.view());
 }
 
 void PageRun::outputLine() {
@@ -224,7 +244,35 @@ void PageRun::outputLine() {
 }
 
 void PageRun::printRow(int row) {
-  buildRow(row);
+  Workspace& ws = pc_.ws;
+  const bool keep = row >= 1 && row <= ws.maxRows;
+  if (keep && static_cast<size_t>(row) < built_.size() && built_[static_cast<size_t>(row)].known) {
+    const BuiltRow& b = built_[static_cast<size_t>(row)];
+    pollStop();
+    line_ = b.line;
+    ws.rowNoPrint = b.noPrint ? ws.trueValue : ws.falseValue;
+    ws.rowNoLineFeed = b.noLineFeed ? ws.trueValue : ws.falseValue;
+  } else {
+    rowActed_ = false;
+    buildRow(row);
+    if (keep && !rowActed_) {
+      if (built_.size() <= static_cast<size_t>(row)) built_.resize(static_cast<size_t>(ws.maxRows) + 1);
+      BuiltRow& b = built_[static_cast<size_t>(row)];
+      b.known = true;
+      b.noPrint = isTrue(ws, ws.rowNoPrint);
+      b.noLineFeed = isTrue(ws, ws.rowNoLineFeed);
+      b.line = line_;
+    }
+  }
+  if (freshPage_ && !isTrue(ws, ws.rowNoPrint)) {
+    // The page top comes first; its heading rows use the line buffer.
+    const std::string line = line_;
+    const int16_t noLineFeed = ws.rowNoLineFeed;
+    beforeLine();
+    line_ = line;
+    ws.rowNoPrint = ws.falseValue;
+    ws.rowNoLineFeed = noLineFeed;
+  }
   outputLine();
 }
 
@@ -293,6 +341,7 @@ bool PageRun::dotCommand(std::string_view text) {
     Text code = ws.*(k.code);
     expandCodes(pc_, code);
     send(code.view());
+    rowActed_ = true;
     return true;
   }
   if (t == ".PA" || (startsWith(t, ".CP") && t.size() >= 4)) {
@@ -303,6 +352,7 @@ bool PageRun::dotCommand(std::string_view text) {
         (!conditional ||
          (bodyLimit_ != 0 && numberAfter(std::string_view(t).substr(3)) > bodyLimit_ - count_ - 1)))
       breakPending_ = true;
+    rowActed_ = true;
     return true;
   }
   return startsWith(t, ".CP");
@@ -322,7 +372,10 @@ void PageRun::placeCell(int col, int row, int w, int pos) {
   }
   if (ws.cellHidden == 1 || ws.cellHidden == 3) return;
   if (text) {
-    if (isKeywordText(ws.cellText.view())) expandKeyword(pc_);
+    if (isKeywordText(ws.cellText.view())) {
+      expandKeyword(pc_);
+      rowActed_ = true;
+    }
     placeText(ws.cellText.str(), ws.effectiveJust, col, row, w, pos);
     return;
   }
@@ -333,6 +386,7 @@ void PageRun::placeCell(int col, int row, int w, int pos) {
   if (ws.cellType == ws.typeText) {  // a formula showing the text of another cell
     if (dotCommand(f)) return;
     if (isKeywordText(f)) {
+      rowActed_ = true;
       ws.cellText = f;
       expandKeyword(pc_);
       f = ws.cellText.str();
@@ -351,6 +405,7 @@ void PageRun::placeCell(int col, int row, int w, int pos) {
   else if (keywordWithNumber(f, "[CPI(", &n)) dot = ".CPI " + std::to_string(n);
   else if (keywordWithNumber(f, "[LPI(", &n)) dot = ".LPI " + std::to_string(n);
   if (!dot.empty()) {
+    rowActed_ = true;
     if (!dotCommand(dot)) placeText(dot, ws.effectiveJust, col, row, w, pos);
     return;
   }

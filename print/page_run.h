@@ -24,6 +24,12 @@
 // them is ignored: a frame that fills the page makes that page over-full
 // rather than ending pages without end.
 //
+// The bytes go through one PrintOutput (print/print_output.h): finish()
+// writes what waits at the end.  A row is built once per run: its line is
+// kept and reused for the strips to its right, the other copies and the
+// frame, unless a dot command or a keyword acted in it (those depend on the
+// page or act as they are met).
+//
 // The run ends at once (PageRun::Stop is thrown) when printAborted is set
 // after a send, or when Escape or keyAbort2 is typed (after an eject unless
 // P).
@@ -41,8 +47,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "print/print_options.h"
+#include "print/print_output.h"
 
 namespace plix {
 
@@ -62,12 +70,20 @@ class PageRun {
   void startCopy();
   // Sends text through the output routine; throws Stop when printAborted.
   void send(std::string_view text);
+  // Writes what the output routine holds; throws Stop when that fails.
+  void finish();
   // Escape or keyAbort2 typed: the eject (unless P), then throws Stop.
   void pollStop();
 
   // The page-end routine: ends a page that holds lines (footing, eject or
-  // pause) and starts the next (page top).
+  // pause); the next page's top follows with its first line (beforeLine),
+  // so a print whose body ends at a page end ends with that page's eject.
   void pageEnd();
+  // Before a line is printed: the top of a page ended and not yet begun.
+  void beforeLine();
+  // A page was just ended and nothing has been printed on the next one: no
+  // line end between strips and no final eject are owed.
+  bool pageJustEnded() const { return freshPage_; }
   // The last footing of a strip.
   void lastFooting();
   // Counts lines printed; at the body limit (or a break pending) the page
@@ -102,7 +118,15 @@ class PageRun {
   void placeNumber(std::string text, int just, int graph, int width, int pos);
   void write(int pos, std::string_view piece);
 
+  // A row's line as built, with its NOPRINT and NOLF marks.
+  struct BuiltRow {
+    bool known = false;
+    bool noPrint = false, noLineFeed = false;
+    std::string line;
+  };
+
   Pc& pc_;
+  PrintOutput out_;
   PrintArea area_;
   PrintOptionSet opt_;
   bool listing_;
@@ -114,8 +138,12 @@ class PageRun {
   bool footingPass_ = false;
   bool inFrame_ = false;
   bool ejectOwed_ = false;  // the last footing ended a page that was not ejected
+  bool freshPage_ = false;  // a page ended, nothing printed since
+  bool topOwed_ = false;    // the fresh page's top is still to come
   std::string line_;        // the line buffer
   int firstPos_ = 1;        // the first position of a cell in the line
+  bool rowActed_ = false;   // a dot command or keyword acted in the row being built
+  std::vector<BuiltRow> built_;  // by row number
 };
 
 }  // namespace plix

@@ -99,7 +99,7 @@ class Dialogue {
   }
 
  private:
-  // Step 1: the words from the settings.
+  // The path's words, from the settings.
   void start() {
     ws_.pathWord[1] = "Print";
     ws_.pathWord[kRangeWord] = "ALL";
@@ -149,7 +149,7 @@ class Dialogue {
   Next askNumber(int msgNo, int width, const std::string& shown, int* n) {
     ws_.msgNo = static_cast<int16_t>(msgNo);
     ws_.digitsOnly = ws_.trueValue;
-    const int key = editAnswer(pc_, shown, width, 1);
+    const int key = editAnswer(pc_, shown, width, 1, /*replacing=*/true);
     if (key == ws_.keyEsc) return Next::kRestart;
     if (key == ws_.keyLeft) return Next::kBack;
     *n = numberOf(ws_.workText.view());
@@ -326,7 +326,7 @@ class Dialogue {
       path(kFileWord);
       ws_.msgNo = static_cast<int16_t>(refusal > 0 ? refusal : msg::kSaveFileName);
       refusal = 0;
-      const int key = editAnswer(pc_, shown, kPrintFileField, 1);
+      const int key = editAnswer(pc_, shown, kPrintFileField, 1, /*replacing=*/!shown.empty());
       if (key == ws_.keyEsc) return Next::kRestart;
       if (key == ws_.keyLeft) return Next::kBack;
       const std::string name = trimmedName(ws_.workText.view());

@@ -6,7 +6,7 @@
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
 #include "machine/pc.h"
-#include "posix/printer.h"
+#include "devices/file_system.h"
 #include "ui/error_routine.h"
 #include "ui/message_numbers.h"
 #include "workspace/workspace.h"
@@ -16,13 +16,12 @@ namespace plix {
 int printFileRefusal(Pc& pc, std::string_view name) {
   std::string host;
   if (!trap(pc, [&] { host = dosResolve(pc, name); })) return -1;
-  switch (printTargetOf(host)) {
-    case PrintTarget::kDirectory: return msg::kPrintFileIsDirectory;
-    case PrintTarget::kOther: return msg::kPrintFileIsDevice;
-    case PrintTarget::kReadOnlyFile: return msg::kPrintFileReadOnly;
-    case PrintTarget::kMissing:
-    case PrintTarget::kWritableFile: break;
-  }
+  // Asked of the Pc's file system, which the print file is then written to.
+  FileInfo info;
+  if (pc.fs->pathInfo(host, true, &info) != 0) return 0;  // a new file
+  if (info.type == FileType::kDirectory) return msg::kPrintFileIsDirectory;
+  if (info.type != FileType::kRegular) return msg::kPrintFileIsDevice;
+  if (pc.fs->mayWrite(host) != 0) return msg::kPrintFileReadOnly;
   return 0;
 }
 

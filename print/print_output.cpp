@@ -22,11 +22,13 @@ namespace {
 
 constexpr uint8_t kTimeOutStatus = 0x01;
 
+}  // namespace
+
 // The table in use: for each character code, the index of its entry (0 for
 // none), and the entries' expanded texts.
-class Translation {
+class PrintTranslation {
  public:
-  explicit Translation(Pc& pc) {
+  explicit PrintTranslation(Pc& pc) {
     Workspace& ws = pc.ws;
     for (int i = 1; i <= kTransSlots && ws.printTransCode[i] != 0; ++i) {
       ++entries_;
@@ -68,7 +70,25 @@ class Translation {
   int entries_ = 0;
   std::array<int, 256> slot_{};
   std::array<std::string, kTransSlots + 1> text_;
+
+ public:
+  // The bytes text becomes; false with *msgNo as translatePrintText.
+  bool translate(std::string_view text, std::string* out, int* msgNo) const {
+    out->clear();
+    if (empty()) {
+      out->assign(text);
+      return true;
+    }
+    out->reserve(text.size());
+    for (char c : text) {
+      const size_t budgetEnd = out->size() + kMaxTranslatedBytes;
+      if (!add(static_cast<uint8_t>(c), 0, budgetEnd, out, msgNo)) return false;
+    }
+    return true;
+  }
 };
+
+namespace {
 
 // Sends one byte to the printer until it is taken; false when the user gave
 // up on a printer that timed out.
@@ -89,51 +109,61 @@ bool sendToPrinter(Pc& pc, uint8_t b) {
 }  // namespace
 
 bool translatePrintText(Pc& pc, std::string_view text, std::string* out, int* msgNo) {
-  out->clear();
-  const Translation table(pc);
-  if (table.empty()) {
-    out->assign(text);
-    return true;
-  }
-  out->reserve(text.size());
-  for (char c : text) {
-    const size_t budgetEnd = out->size() + kMaxTranslatedBytes;
-    if (!table.add(static_cast<uint8_t>(c), 0, budgetEnd, out, msgNo)) return false;
-  }
-  return true;
+  return PrintTranslation(pc).translate(text, out, msgNo);
 }
 
 void printOutput(Pc& pc, std::string_view text) {
-  Workspace& ws = pc.ws;
+  PrintOutput out(pc);
+  out.send(text);
+  out.flush();
+}
+
+PrintOutput::PrintOutput(Pc& pc)
+    : pc_(pc),
+      table_(std::make_unique<PrintTranslation>(pc)),
+      toFile_(pc.ws.printDestination == std::string_view("D")) {}
+
+PrintOutput::~PrintOutput() = default;
+
+void PrintOutput::send(std::string_view text) {
+  Workspace& ws = pc_.ws;
   ws.printOut = text;
-  std::string bytes;
   int refusal = 0;
-  if (!translatePrintText(pc, text, &bytes, &refusal)) {
-    waitForEnterWith(pc, refusal);
+  if (!table_->translate(text, &translated_, &refusal)) {
+    flush();
+    waitForEnterWith(pc_, refusal);
     ws.printAborted = ws.trueValue;
     return;
   }
-  if (ws.printDestination == std::string_view("D")) {
-    // A failed write discards the print file's temporary before the error is
-    // reported: the report waits for a key, and a session that ends there
-    // must leave nothing behind.
-    const bool written = trap(pc, [&] {
-      try {
-        dosWrite(pc, ws.fileNo, bytes);
-      } catch (...) {
-        dosClose(pc, ws.fileNo);
-        throw;
-      }
-    });
-    if (!written) ws.printAborted = ws.trueValue;
+  if (toFile_) {
+    pending_ += translated_;
+    if (pending_.size() >= kPrintBlockBytes) flush();
     return;
   }
-  for (char c : bytes) {
-    if (!sendToPrinter(pc, static_cast<uint8_t>(c))) {
+  for (char c : translated_) {
+    if (!sendToPrinter(pc_, static_cast<uint8_t>(c))) {
       ws.printAborted = ws.trueValue;
       return;
     }
   }
+}
+
+void PrintOutput::flush() {
+  if (pending_.empty()) return;
+  Workspace& ws = pc_.ws;
+  // A failed write discards the print file's temporary before the error is
+  // reported: the report waits for a key, and a session that ends there
+  // must leave nothing behind.
+  const bool written = trap(pc_, [&] {
+    try {
+      dosWrite(pc_, ws.fileNo, pending_);
+    } catch (...) {
+      dosClose(pc_, ws.fileNo);
+      throw;
+    }
+  });
+  if (!written) ws.printAborted = ws.trueValue;
+  pending_.clear();
 }
 
 }  // namespace plix

@@ -100,8 +100,6 @@ int altCode(uint8_t scan) {
   return -1;
 }
 
-std::string reason(int code);
-
 // What a save did.
 enum class Saved {
   kNothing,  // no name: nothing is written, nothing said
@@ -134,7 +132,7 @@ Saved save(Pc& pc, Editor& e, std::string* notice) {
   } catch (const PlixError& failure) {
     // The utility's own report of a file it cannot make: what was typed
     // stays, so that the path can be corrected and the save tried again.
-    *notice = "Not saved: " + file + ": " + reason(failure.code) + " (error " +
+    *notice = "Not saved: " + file + ": " + std::string(errorText(failure.code)) + " (error " +
               std::to_string(failure.code) + ").";
     return Saved::kRefused;
   }
@@ -226,25 +224,8 @@ KeyStroke readKey(Pc& pc) {
   }
 }
 
-std::string reason(int code) {
-  switch (code) {
-    case err::kFileNotFound: return "file not found";
-    case err::kTooManyFiles: return "too many files open";
-    case err::kDeviceIo: return "device I/O error";
-    case err::kDiskFull: return "disk full";
-    case err::kBadFileName: return "bad file name";
-    case err::kDeviceUnavailable: return "device unavailable";
-    case err::kPermissionDenied: return "permission denied (write-protected?)";
-    case err::kDiskNotReady: return "disk not ready (no such drive)";
-    case err::kDiskMedia: return "disk media error";
-    case err::kPathAccess: return "path/file access error";
-    case err::kPathNotFound: return "path not found";
-    default: return "error";
-  }
-}
-
 std::string report(const PlixError& failure) {
-  return reason(failure.code) + " (error " + std::to_string(failure.code) + ")";
+  return std::string(errorText(failure.code)) + " (error " + std::to_string(failure.code) + ")";
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ class TerminalKeyboard : public Keyboard {
  public:
   explicit TerminalKeyboard(std::unique_ptr<TerminalBackend> t) : t_(std::move(t)) {}
   bool poll(Machine& m, KeyStroke* key) override { return t_->poll(m, key); }
+  bool peek(Machine& m, KeyStroke* key) override { return t_->peek(m, key); }
+  bool pollDuringWork(Machine& m, WorkPoll kind, const std::function<bool(KeyStroke)>& wanted,
+                      KeyStroke* key) override {
+    return t_->pollDuringWork(m, kind, wanted, key);
+  }
   void waitForKey(Machine& m) override { t_->waitForKey(m); }
   void keepTypeAhead(Machine& m) override { t_->keepTypeAhead(m); }
   TerminalBackend& terminal() { return *t_; }
@@ -41,7 +46,9 @@ class TerminalDisplay : public Display {
   explicit TerminalDisplay(TerminalBackend& t) : t_(t) {}
   void present(const Machine& m) override { t_.present(m); }
   void suspend() override { t_.suspend(); }
+  void handOff() override { t_.handOff(); }
   bool size(int* cols, int* rows) const override { return t_.size(cols, rows); }
+  bool colours() const override { return t_.colours(); }
 
  private:
   TerminalBackend& t_;

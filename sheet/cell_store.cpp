@@ -296,16 +296,19 @@ void readRecord(Pc& pc, int recNo, CellRecord& out) {
 
 void writeRecord(Pc& pc, int recNo, const CellRecord& rec) {
   if (recNo < 0 || recNo >= kStoreRecords) raise(err::kSubscript);
+  ++pc.m.handOver.storeWrites;
   std::memcpy(pc.m.store + static_cast<size_t>(recNo) * kRecordBytes, rec.bytes, kRecordBytes);
 }
 
 void zeroRecord(Pc& pc, int recNo) {
   if (recNo < 0 || recNo >= kStoreRecords) raise(err::kSubscript);
+  ++pc.m.handOver.storeWrites;
   std::memset(pc.m.store + static_cast<size_t>(recNo) * kRecordBytes, 0, kRecordBytes);
 }
 
 void zeroRecords(Pc& pc, int count) {
   if (count < 0 || count >= kStoreRecords) raise(err::kSubscript);
+  ++pc.m.handOver.storeWrites;
   clearMachineMemory(pc.m.store, static_cast<size_t>(count + 1) * kRecordBytes);
 }
 

@@ -25,7 +25,7 @@
 //
 // Reads:  storeBase, memoryTop, maxCols, maxRows, keepCompiled, defDecimals,
 //         defColWidth, scrWidth, usedCols, usedRows, the type codes.
-// Writes: cellIndex, storeRecs, memAvail, freeHint, memFull, memWarnCount,
+// Writes: pc.m.handOver.storeWrites (counts every record written), cellIndex, storeRecs, memAvail, freeHint, memFull, memWarnCount,
 //         keepCompiled (switched off when the store runs full),
 //         updateValueOnly, recBuf, the current-cell members, usedCols,
 //         usedRows, sheetChanged, refOutOfRange (quickRetrieve), msgNo; ZAP

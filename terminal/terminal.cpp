@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,18 +48,110 @@ const char* stringCap(const char* name) {
   return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
 }
 
-// Gives the terminal back in a usable state.  Called on every way out.
+// The terminal as the session found it, for every way out of the session.
+// A fatal signal's handler can reach no object, so this is the backend's one
+// process-wide state; it is written before the handlers are installed and
+// only read after.
+struct ShellTerminal {
+  bool known = false;
+  termios modes{};           // the modes of the shell the session started from
+  char reset[512] = {};      // what gives the screen back (attributes, cursor, keypad)
+  size_t resetLength = 0;
+};
+ShellTerminal shellTerminal;
+
+// The session's programs pass the shell's modes on in this variable: the
+// next program finds the terminal in the session's own modes, which are not
+// the ones to give back at the end.
+constexpr const char* kShellModesVariable = "PLIX_SHELL_MODES";
+
+std::string hexOf(const void* p, size_t n) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t b = static_cast<const uint8_t*>(p)[i];
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+bool bytesOfHex(std::string_view hex, void* p, size_t n) {
+  if (hex.size() != 2 * n) return false;
+  const auto digit = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const int hi = digit(hex[2 * i]), lo = digit(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    static_cast<uint8_t*>(p)[i] = static_cast<uint8_t>(hi << 4 | lo);
+  }
+  return true;
+}
+
+// The shell's modes: those the program before this one in the session
+// passed on, else the terminal's own (this program starts the session), which
+// are then passed on.
+void learnShellModes() {
+  const char* inSession = std::getenv("PLIX_MACHINE");
+  const char* passed = std::getenv(kShellModesVariable);
+  termios modes{};
+  if (inSession && *inSession && passed && bytesOfHex(passed, &modes, sizeof modes)) {
+    shellTerminal.modes = modes;
+    shellTerminal.known = true;
+    return;
+  }
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  shellTerminal.modes = modes;
+  shellTerminal.known = true;
+  setenv(kShellModesVariable, hexOf(&modes, sizeof modes).c_str(), 1);
+}
+
+// The bytes that end the screen's attributes, show the cursor, end the
+// keypad's application mode and leave the alternate screen (or go to the
+// last row where there is none), made while the terminal's description is
+// at hand, for the signal handler to write.
+void prepareReset() {
+  std::string reset;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "Se"}) {
+    if (const char* s = stringCap(cap)) reset += s;
+  }
+  if (const char* rmcup = stringCap("rmcup")) {
+    reset += rmcup;
+  } else if (const char* cup = stringCap("cup")) {
+    reset += tiparm(cup, LINES > 0 ? LINES - 1 : 0, 0);
+    reset += "\r\n";
+  }
+  if (reset.size() > sizeof shellTerminal.reset) reset.clear();
+  std::memcpy(shellTerminal.reset, reset.data(), reset.size());
+  shellTerminal.resetLength = reset.size();
+}
+
+void restoreShellModes() {
+  if (shellTerminal.known) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellTerminal.modes);
+}
+
+// Gives the terminal back to the shell, as the session found it.  Called on
+// every way out of a program but the hand-over to the next.
 void restoreTerminal() {
-  if (isendwin() || stdscr == nullptr) return;
+  if (stdscr == nullptr || isendwin()) return;
   if (const char* se = stringCap("Se")) putp(se);
   curs_set(1);
   endwin();
+  std::fflush(stdout);
+  restoreShellModes();
 }
 
+// Only async-signal-safe calls: the reset bytes written, the shell's modes
+// set, and the signal raised again with its default action.
 void onFatalSignal(int sig) {
-  restoreTerminal();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  if (shellTerminal.resetLength > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, shellTerminal.reset, shellTerminal.resetLength);
+    (void)written;
+  }
+  if (shellTerminal.known) tcsetattr(STDIN_FILENO, TCSANOW, &shellTerminal.modes);
+  signal(sig, SIG_DFL);
+  raise(sig);
 }
 
 void installRestorers() {
@@ -70,7 +163,7 @@ void installRestorers() {
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = onFatalSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigaction(sig, &sa, nullptr);
   }
   std::atexit(restoreTerminal);
@@ -141,12 +234,14 @@ bool TerminalBackend::start(std::string* error) {
     return false;
   }
   utf8_ = chooseUtf8();
+  learnShellModes();
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     const char* term = std::getenv("TERM");
     *error = std::string("cannot use the terminal type \"") + (term ? term : "") +
              "\" (set TERM, or PLIX_KEYS to run from a key script)";
     return false;
   }
+  prepareReset();
   installRestorers();
   raw();  // Ctrl-C, Ctrl-S and Ctrl-Q are keys of the programs
   noecho();
@@ -154,7 +249,9 @@ bool TerminalBackend::start(std::string* error) {
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(25);
-  if (has_colors() && start_color() == OK) {
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool colourWanted = noColour == nullptr || *noColour == '\0';
+  if (colourWanted && has_colors() && start_color() == OK) {
     colourCount_ = COLORS >= 256 ? 256 : COLORS >= 16 ? 16 : 8;
     colours_ = COLOR_PAIRS > 1;
   }
@@ -183,8 +280,13 @@ bool TerminalBackend::size(int* cols, int* rows) const {
 void TerminalBackend::suspend() {
   if (!active_) return;
   restoreTerminal();
-  std::fflush(stdout);
   active_ = false;
+}
+
+void TerminalBackend::handOff() {
+  if (!active_) return;
+  refresh();
+  std::fflush(stdout);
 }
 
 short TerminalBackend::pairFor(int fg, int bg) {
@@ -348,14 +450,39 @@ void TerminalBackend::waitForKey(Machine& m) {
   }
 }
 
-bool TerminalBackend::poll(Machine& m, KeyStroke* key) {
+bool TerminalBackend::peek(Machine& m, KeyStroke* key) {
   if (!active_ || SteadyClock::now() - lastPresent_ >= kPollRepaint) present(m);
   takeTypeAhead(m);
   if (pending_.empty()) readInput(0);
   if (pending_.empty()) return false;
   *key = pending_.front();
+  return true;
+}
+
+bool TerminalBackend::poll(Machine& m, KeyStroke* key) {
+  if (!peek(m, key)) return false;
   pending_.pop_front();
   return true;
+}
+
+bool TerminalBackend::pollDuringWork(Machine& m, WorkPoll kind,
+                                     const std::function<bool(KeyStroke)>& wanted,
+                                     KeyStroke* key) {
+  KeyStroke first;
+  if (!peek(m, &first)) return false;
+  if (kind == WorkPoll::kInterrupt) {
+    if (!wanted(first)) return false;
+    return poll(m, key);
+  }
+  readInput(0);  // everything typed so far
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (wanted(*it)) {
+      *key = *it;
+      pending_.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 void TerminalBackend::readInput(int timeoutMs) {

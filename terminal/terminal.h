@@ -20,10 +20,20 @@
 // not delivered into the machine's type-ahead, and the next program's
 // terminal delivers them before anything typed since.
 //
+// The terminal's modes: one session keeps the terminal in its own modes from
+// its first program's start to its end; a hand-over (handOff) leaves them
+// and the screen as they are, so no key typed in that instant is echoed or
+// read as in the shell's line mode.  The modes of the shell are learnt by the
+// session's first program and passed on in the environment
+// (PLIX_SHELL_MODES, read only inside a session); each program gives them
+// back when it ends other than by a hand-over: on suspend(), on destruction,
+// at exit, and on a fatal signal, whose handler writes the reset bytes and
+// sets the modes with async-signal-safe calls only and raises the signal
+// again.  A SIGHUP or SIGTERM noted ends the run at the wait for a key
+// (posix/session_signals.h).
+//
 // Reads: m.pc (video, cursor, border, mode, bellCount), m.ws.screenLines.
-// Writes m.pc.typeAhead, and nothing else in the machine.  The terminal is restored on suspend(), on
-// destruction, at exit and on a fatal signal; a SIGHUP or SIGTERM noted ends
-// the run at the wait for a key (posix/session_signals.h).
+// Writes m.pc.typeAhead, and nothing else in the machine.
 #pragma once
 
 #include <chrono>
@@ -46,13 +56,25 @@ class TerminalBackend : public Keyboard, public Display {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   bool poll(Machine& m, KeyStroke* key) override;
+  bool peek(Machine& m, KeyStroke* key) override;
+  // A stop key is looked for among every key typed (the others stay, in
+  // order); a redraw is cut short only by the next key.
+  bool pollDuringWork(Machine& m, WorkPoll kind, const std::function<bool(KeyStroke)>& wanted,
+                      KeyStroke* key) override;
   void waitForKey(Machine& m) override;
   void keepTypeAhead(Machine& m) override;
   void present(const Machine& m) override;
-  // Gives the terminal back (the next present() takes it again).
+  // Gives the terminal back in the shell's modes (the next present() takes
+  // it again).
   void suspend() override;
+  // The next program of the session takes the terminal over as it is: the
+  // screen stays and the modes are not touched.
+  void handOff() override;
   // The terminal's columns and rows.
   bool size(int* cols, int* rows) const override;
+  // False on a terminal without colours, and when NO_COLOR is set (not
+  // empty): the screen is then drawn with bold and reverse video only.
+  bool colours() const override { return colours_; }
 
  private:
   TerminalBackend() = default;

@@ -1,8 +1,6 @@
 // tool/plixtool.cpp: plixtool's subcommands (see tool/plixtool.h).
 #include "tool/plixtool.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>

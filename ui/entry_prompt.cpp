@@ -55,15 +55,17 @@ void prepareAnswerField(Pc& pc, std::string_view text, int width, int cursorPos)
 
 }  // namespace
 
-int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos) {
+int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos, bool replacing) {
   prepareAnswerField(pc, text, width, cursorPos);
-  editCommandWord(pc);
+  if (replacing) editCommandWordReplacing(pc);
+  else editCommandWord(pc);
   return pc.ws.cmdKey;
 }
 
-int editAnswerLine(Pc& pc, std::string_view text, int width) {
+int editAnswerLine(Pc& pc, std::string_view text, int width, bool replacing) {
   prepareAnswerField(pc, text, width, 1);
-  editLine(pc);
+  if (replacing) editLineReplacing(pc);
+  else editLine(pc);
   return pc.ws.cmdKey;
 }
 

@@ -35,11 +35,13 @@ int askOneKey(Pc& pc, std::string_view shown);
 // blanks or cut to width, is written and edited as a command word
 // (editCommandWord) from position cursorPos (1 where it lies outside the
 // field).  Returns the key that ended the edit; workText holds the field.
-int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos);
+// With replacing, text is a proposed answer that the first character typed
+// replaces (editCommandWordReplacing): the file-name and number prompts.
+int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos, bool replacing = false);
 // The same field edited as a line (editLine) from its first character, so
 // that blanks may stand between the letters; the edit-mode flags set before
 // the call (digitsOnly, upperCaseKeys) apply.  Returns the key that ended
 // the edit; workText holds the field.
-int editAnswerLine(Pc& pc, std::string_view text, int width);
+int editAnswerLine(Pc& pc, std::string_view text, int width, bool replacing = false);
 
 }  // namespace plix

@@ -50,28 +50,32 @@ void reopenMessageFile(Pc& pc) {
   if (dosHostFileExists(pc, messageFileName())) openMessageFile(pc, n);
 }
 
-// The message number for the disk errors that have one; 0 for the others.
+// The message of each error that has one in the message file (the words of
+// every error number are in base/error.h; the message file says them to the
+// user of the sheet).  The others get the program-error notice.
+struct ErrorMessage {
+  int code;
+  int msgNo;
+};
+constexpr ErrorMessage kErrorMessages[] = {
+    {err::kDiskFull, msg::kDiskFull},
+    {err::kReadPastEnd, msg::kReadPastEnd},
+    {err::kBadFileName, msg::kBadFileName},
+    {err::kTooManyFiles, msg::kTooManyFiles},
+    {err::kDeviceUnavailable, msg::kDeviceUnavailable},
+    {err::kPermissionDenied, msg::kWriteProtected},
+    {err::kFileNotFound, msg::kFileNotFound},
+    {err::kNotAFile, msg::kNotAFile},
+};
+
 int messageFor(int code) {
-  switch (code) {
-    case err::kDiskFull: return msg::kDiskFull;
-    case err::kReadPastEnd: return msg::kReadPastEnd;
-    case err::kBadFileName: return msg::kBadFileName;
-    case err::kTooManyFiles: return msg::kTooManyFiles;
-    case err::kDeviceUnavailable: return msg::kDeviceUnavailable;
-    case err::kPermissionDenied: return msg::kWriteProtected;
-    case err::kFileNotFound: return msg::kFileNotFound;
-    case err::kNotAFile: return msg::kNotAFile;
-    default: return 0;
-  }
+  for (const ErrorMessage& e : kErrorMessages)
+    if (e.code == code) return e.msgNo;
+  return 0;
 }
 
 void noticeLine(Pc& pc, int row, std::string_view text) {
-  Workspace& ws = pc.ws;
-  ws.scrRow = static_cast<int16_t>(row);
-  ws.scrCol = kTextColumn;
-  ws.scrColor = ws.cursorColor;
-  ws.prtText = text;
-  printText(pc);
+  printAt(pc, row, kTextColumn, text, pc.ws.cursorColor);
   ERASEOL(pc);  // nothing of an earlier message stays behind the notice
 }
 

@@ -86,8 +86,7 @@ void applySmartKeys(Pc& pc) {
 }
 
 // The editing keys as the prompts know them.
-void translateKey(Workspace& ws) {
-  int k = ws.cmdKey;
+int translated(const Workspace& ws, int k) {
   if (k == kDel) k = ws.keyLeft;
   if (k == ws.keyLeft2) k = ws.keyLeft;
   if (k == kCtrlS) k = ws.keyLeft;
@@ -97,7 +96,40 @@ void translateKey(Workspace& ws) {
     if (k == ws.keyLeftArrow) k = ws.keyLeft;
     if (k == ws.keyRightArrow) k = ws.keyRight;
   }
-  ws.cmdKey = static_cast<int16_t>(k);
+  return k;
+}
+
+void translateKey(Workspace& ws) { ws.cmdKey = static_cast<int16_t>(translated(ws, ws.cmdKey)); }
+
+// The key code of a keystroke: the character, 256 + scan code for an
+// extended key.
+int codeOf(KeyStroke k) { return k.ch == 0 ? 256 + k.scan : k.ch; }
+
+// What readKey makes of a key read into cmdKey: smart keys expanded, the
+// editing keys translated (unless rawKeyOnce), the last keys noted.
+void finishRead(Pc& pc) {
+  Workspace& ws = pc.ws;
+  applySmartKeys(pc);
+  if (ws.cmdKey == 0) return;
+  if (on(ws, ws.rawKeyOnce))
+    setOff(ws, ws.rawKeyOnce);
+  else
+    translateKey(ws);
+  ws.previousKey = ws.lastKey;
+  ws.lastKey = ws.cmdKey;
+}
+
+bool isSmartKey(const Workspace& ws, int code) {
+  for (int i = 1; i <= kTransSlots; ++i)
+    if (ws.keyTransCode[i] == code) return true;
+  return false;
+}
+
+bool isInterruptKey(const Workspace& ws, int code) {
+  if (code == 0) return false;  // free entries of the table are 0: no key, no match
+  for (int i = 1; i <= kInterruptKeys; ++i)
+    if (ws.interruptKeys[i] == code) return true;
+  return false;
 }
 
 // readKey's body.  holdForRedraw: a delayed playback gives no key while
@@ -128,14 +160,7 @@ void readKeyBody(Pc& pc, bool holdForRedraw) {
     if (ch == 255) return;  // nothing typed
     ws.cmdKey = static_cast<int16_t>(ch == 0 ? 256 + scan : ch);
   }
-  applySmartKeys(pc);
-  if (ws.cmdKey == 0) return;
-  if (on(ws, ws.rawKeyOnce))
-    setOff(ws, ws.rawKeyOnce);
-  else
-    translateKey(ws);
-  ws.previousKey = ws.lastKey;
-  ws.lastKey = ws.cmdKey;
+  finishRead(pc);
 }
 
 void getKeyBody(Pc& pc) {
@@ -229,7 +254,7 @@ void endEdit(Pc& pc, bool keepInsertMode) {
   ws.msgNo = 0;
 }
 
-void editLineBody(Pc& pc) {
+void editLineBody(Pc& pc, bool replacing) {
   Workspace& ws = pc.ws;
   Text& field = ws.workText;
   const int w = field.size();
@@ -275,6 +300,11 @@ void editLineBody(Pc& pc) {
     }
     if (key == ws.keyRightArrow) key = ws.keyRight;
     else if (key == ws.keyLeftArrow) key = ws.keyLeft;
+
+    // The first key decides whether the proposed answer is kept: a
+    // character accepted below replaces it, any other key keeps it.
+    const bool first = replacing;
+    replacing = false;
 
     if (key == ws.keyLeft || key == ws.keyLeft2) {
       key = ws.keyLeft;
@@ -325,12 +355,19 @@ void editLineBody(Pc& pc) {
 
     // Typing.
     if (on(ws, ws.digitsOnly) && (key < ws.digit0 || key > ws.digit9)) {
+      replacing = first;  // a refused key decides nothing
       soundBeep(pc);
       continue;
     }
     if ((key < ws.keySpace || key > 126) && !(on(ws, ws.allowControlChars) && key < 256)) {
+      replacing = first;
       soundBeep(pc);
       continue;
+    }
+    if (first) {
+      for (int i = 1; i <= w; ++i) field.put(i, ' ');
+      ws.editPos = 1;
+      redrawField(pc);
     }
     if (on(ws, ws.insertMode)) {
       openBlankAt(field, ws.editPos);
@@ -356,8 +393,8 @@ void editLineBody(Pc& pc) {
 
 // Runs an edit under the trap; an edit abandoned by a failure still leaves
 // the one-edit flags clear and editPos at 1.
-void trappedEdit(Pc& pc) {
-  if (!trap(pc, [&] { editLineBody(pc); })) {
+void trappedEdit(Pc& pc, bool replacing = false) {
+  if (!trap(pc, [&] { editLineBody(pc, replacing); })) {
     clearEditFlags(pc.ws);
     pc.ws.editPos = 1;
   }
@@ -401,20 +438,51 @@ void editCommandWord(Pc& pc) {
   trappedEdit(pc);
 }
 
+void editLineReplacing(Pc& pc) { trappedEdit(pc, true); }
+
+void editCommandWordReplacing(Pc& pc) {
+  setOn(pc.ws, pc.ws.acceptKeyEnds);
+  setOn(pc.ws, pc.ws.wordEntry);
+  setOn(pc.ws, pc.ws.upperCaseKeys);
+  trappedEdit(pc, true);
+}
+
 void pollInterruptKey(Pc& pc) {
   trap(pc, [&] {
     Workspace& ws = pc.ws;
     if (on(ws, ws.redrawInterrupted) || ws.cmdKey != 0) return;
-    readKeyBody(pc, true);
-    if (ws.cmdKey == kDel) ws.cmdKey = ws.keyLeft;
-    if (ws.cmdKey == 0) return;  // free entries of the table are 0: no key, no match
-    for (int i = 1; i <= kInterruptKeys; ++i) {
-      if (ws.interruptKeys[i] == ws.cmdKey) {
-        setOn(ws, ws.redrawInterrupted);
-        return;
-      }
+    if (!ws.keyQueue.empty()) {
+      // Smart-key playback: the queued key is read as at a prompt.
+      readKeyBody(pc, true);
+      if (ws.cmdKey == kDel) ws.cmdKey = ws.keyLeft;
+      if (isInterruptKey(ws, ws.cmdKey)) setOn(ws, ws.redrawInterrupted);
+      return;
     }
+    // A key typed is taken only when it cuts the redraw short; any other
+    // stays first in line for the next read.  A smart key is expanded there.
+    const auto cuts = [&](KeyStroke k) {
+      const int code = codeOf(k);
+      if (isSmartKey(ws, code)) return false;
+      const int shown = on(ws, ws.rawKeyOnce) ? code : translated(ws, code);
+      return isInterruptKey(ws, shown == kDel ? ws.keyLeft : shown);
+    };
+    KeyStroke k;
+    if (!pc.keyboard.pollDuringWork(pc.m, WorkPoll::kInterrupt, cuts, &k)) return;
+    ws.cmdKey = static_cast<int16_t>(codeOf(k));
+    finishRead(pc);
+    if (ws.cmdKey == kDel) ws.cmdKey = ws.keyLeft;
+    setOn(ws, ws.redrawInterrupted);
   });
+}
+
+bool pollStopKey(Pc& pc) {
+  Workspace& ws = pc.ws;
+  const auto stops = [&](KeyStroke k) {
+    const int code = codeOf(k);
+    return code == ws.keyEsc || code == ws.keyAbort2;
+  };
+  KeyStroke k;
+  return pc.keyboard.pollDuringWork(pc.m, WorkPoll::kStop, stops, &k);
 }
 
 }  // namespace plix

@@ -64,13 +64,29 @@ void editWord(Pc& pc);
 // editLine with acceptKeyEnds, wordEntry and upperCaseKeys set.
 void editCommandWord(Pc& pc);
 
+// editLine and editCommandWord for a field that proposes an answer (a file
+// name, a number): a character typed before any editing key replaces the
+// whole field, as it would in a dialog of today; an editing key first (an
+// arrow, Del, Ins, the clear keys) keeps the answer for editing.
+void editLineReplacing(Pc& pc);
+void editCommandWordReplacing(Pc& pc);
+
 // A refused key: the output of the beep text rings the bell (once for each
 // character 7 in it; its characters never reach the screen).
 void soundBeep(Pc& pc);
 
 // For the sheet redraw: when redrawInterrupted is not yet set and cmdKey is
-// 0, reads one key (readKey, code 127 as keyLeft) and sets redrawInterrupted
-// when it is one of interruptKeys(1..17).  The key stays in cmdKey.
+// 0, looks at the next key (code 127 as keyLeft): when it is one of
+// interruptKeys(1..17) it is read (readKey) into cmdKey and
+// redrawInterrupted is set; any other key stays waiting for the next read.
+// A key of the smart-key playback is read as it comes, and stays in cmdKey.
+// A key script never cuts a redraw short (its keys are typed at the waits).
 void pollInterruptKey(Pc& pc);
+
+// A look at the keyboard while a command works (Load, Print, a
+// recomputation): true when Esc or keyAbort2 was typed; that key is taken.
+// Every other key stays waiting, in order, for the next prompt (a key script
+// is looked at only as far as its next key).
+bool pollStopKey(Pc& pc);
 
 }  // namespace plix

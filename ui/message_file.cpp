@@ -280,26 +280,37 @@ std::string messageFileProblem(FileSystem& fs, const std::string& path) {
   int fd = -1;
   if (const int e = fs.open(path, OpenFor::kRead, &fd))
     return which + " cannot be read: " + std::strerror(e);
-  std::string bytes;
-  std::string block(65536, '\0');
+  // Read in small blocks, each record's end looked at as it passes: nothing
+  // of the file is kept, so the check costs no memory (and no page faults)
+  // however long the file is.
+  const size_t kMaxBytes = static_cast<size_t>(narrowRecord(kMaxMessageNumber)) * kMsgRecordLength;
+  constexpr size_t kBlock = 50 * kMsgRecordLength;
+  char block[kBlock];
+  const std::string signature = std::string(kMsgSignature) + "\r\n";
+  size_t total = 0, filled = 0;
+  bool sound = true;
   int readError = 0;
   for (;;) {
     size_t got = 0;
-    readError = fs.read(fd, block.data(), block.size(), &got);
+    readError = fs.read(fd, block + filled, kBlock - filled, &got);
     if (readError != 0 || got == 0) break;
-    bytes.append(block.data(), got);
-    if (bytes.size() > static_cast<size_t>(narrowRecord(kMaxMessageNumber)) * kMsgRecordLength)
-      break;  // longer than any message file
+    filled += got;
+    if (filled < kBlock) continue;
+    if (total == 0) sound = std::memcmp(block, signature.data(), signature.size()) == 0;
+    for (size_t r = 0; r < kBlock; r += kMsgRecordLength)
+      sound = sound && block[r + kMsgRecordLength - 2] == '\r' && block[r + kMsgRecordLength - 1] == '\n';
+    total += filled;
+    filled = 0;
+    if (total > kMaxBytes) break;  // longer than any message file
   }
   fs.close(fd);
   if (readError != 0) return which + " cannot be read: " + std::strerror(readError);
-  const std::string signature = std::string(kMsgSignature) + "\r\n";
-  const size_t records = bytes.size() / kMsgRecordLength;
-  bool sound = bytes.size() % kMsgRecordLength == 0 && records >= 1 &&
-               records <= static_cast<size_t>(narrowRecord(kMaxMessageNumber)) &&
-               bytes.compare(0, signature.size(), signature) == 0;
-  for (size_t r = 0; sound && r < records; ++r)
-    sound = bytes.compare((r + 1) * kMsgRecordLength - 2, 2, "\r\n") == 0;
+  const size_t size = total + filled;
+  if (total == 0)
+    sound = filled >= signature.size() && std::memcmp(block, signature.data(), signature.size()) == 0;
+  for (size_t r = 0; sound && r + kMsgRecordLength <= filled; r += kMsgRecordLength)
+    sound = block[r + kMsgRecordLength - 2] == '\r' && block[r + kMsgRecordLength - 1] == '\n';
+  sound = sound && size % kMsgRecordLength == 0 && size >= kMsgRecordLength && size <= kMaxBytes;
   if (!sound) return which + " is damaged (not a message file of 80-byte records); rebuild it";
   return {};
 }

@@ -2,6 +2,7 @@
 #include "ui/message_rows.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "dos/dos_files.h"
@@ -20,22 +21,22 @@ constexpr int kBlankLength = 40;  // characters shown for a length field of 0
 // message file opened with another length can never overrun the buffer.
 constexpr size_t kRecordBuffer = 32768;
 
-// A direct message as a record line: a leading "*" highlights it; the length
-// field is the last two digits of the length; the text fills the wide field.
+// A direct message as a record line: a leading "*" highlights it; the text
+// fills the wide field, and a longer one is cut to it.
 MessageLine lineFromText(std::string_view text) {
   MessageLine l;
   if (!text.empty() && text.front() == '*') {
     l.flag = '*';
     text.remove_prefix(1);
   }
-  l.length = static_cast<int>(text.size() % 100);
+  l.length = static_cast<int>(std::min(text.size(), static_cast<size_t>(kWideTextWidth)));
   l.text = std::string(text.substr(0, kWideTextWidth));
   l.text.resize(kWideTextWidth, ' ');
   return l;
 }
 
-// Step 4 of the message display: the line's first k characters from column
-// 6 of scrRow, then the row erased from column (length + 6).
+// One row of a message: the line's first k characters from column 6 of
+// scrRow, then the row erased from column (length + 6).
 void showLine(Pc& pc, const MessageLine& line) {
   Workspace& ws = pc.ws;
   int k = std::min(line.length, ws.scrWidth - 5);
@@ -80,8 +81,12 @@ void display(Pc& pc) {
   const int n = ws.msgNo;
   std::vector<uint8_t> record;
   MessageLine first;
+  std::string directSecond;  // a direct message's second row, after a line feed
   if (direct) {
-    first = lineFromText(ws.msgText.view());
+    const std::string text = ws.msgText.str();
+    const size_t feed = text.find('\n');
+    first = lineFromText(std::string_view(text).substr(0, feed));
+    if (feed != std::string::npos) directSecond = text.substr(feed + 1);
     ws.msgText.clear();
   } else if (!dosIsOpen(pc, ws.msgFile)) {
     // The message file is gone: show the number rather than raise an error
@@ -98,7 +103,9 @@ void display(Pc& pc) {
   ws.scrRow = static_cast<int16_t>(ws.messageRow + 1);
   ws.scrCol = kTextColumn;
   POSCURSR(pc);
-  if (first.flag == '+' && !record.empty()) {
+  if (!directSecond.empty()) {
+    showLine(pc, lineFromText(directSecond));
+  } else if (first.flag == '+' && !record.empty()) {
     MessageLine second;
     if (wide) {
       dosGetRecord(pc, ws.msgFile, wideSecondRecord(n), record.data());

@@ -2,7 +2,8 @@
 // two message rows.  Part of the screen routines; include ui/prtscrn.h to
 // use it.
 //
-// The pending message is msgText (a text; a leading "*" highlights it) or,
+// The pending message is msgText (a text; a leading "*" highlights it; a line
+// feed starts its second row; each row is cut to 75 characters) or,
 // when msgText is empty, msgNo: 0 none, 1 clear the rows, n >= 2 message n of
 // the message file (open on msgFile, 80-byte records; ui/message_file.h gives
 // the record layout).  Screens of 79 columns or more show records 3n-5 and,

@@ -64,6 +64,15 @@ void printText(Pc& pc) {
   trap(pc, [&] { writeText(pc); });
 }
 
+void printAt(Pc& pc, int row, int col, std::string_view text, int color) {
+  Workspace& ws = pc.ws;
+  ws.scrRow = static_cast<int16_t>(row);
+  ws.scrCol = static_cast<int16_t>(col);
+  ws.scrColor = static_cast<int16_t>(color);
+  ws.prtText = text;
+  printText(pc);
+}
+
 void printDisplay(Pc& pc) { printIn(pc, pc.ws.displayColor); }
 void printMessage(Pc& pc) { printIn(pc, pc.ws.messageColor); }
 void printEntry(Pc& pc) { printIn(pc, pc.ws.entryColor); }

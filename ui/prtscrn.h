@@ -22,6 +22,8 @@
 // showMessage).
 #pragma once
 
+#include <string_view>
+
 #include "ui/message_rows.h"
 #include "ui/screen_areas.h"
 
@@ -34,6 +36,10 @@ struct Pc;
 // advances by the length of the text, also where it wrapped onto the next
 // row; with cursorFollows the cursor is then put at scrRow/scrCol.
 void printText(Pc& pc);
+
+// The output register set to (row, col), color and text, then printText: the
+// one way to write a text at a place.
+void printAt(Pc& pc, int row, int col, std::string_view text, int color);
 
 // scrColor = the role's colour, then printText.
 void printDisplay(Pc& pc);  // displayColor

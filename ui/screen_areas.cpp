@@ -13,7 +13,6 @@
 namespace plix {
 namespace {
 
-constexpr int kClearedRows = 25;  // CLRSCRN always clears 25 rows
 constexpr int kPathColumn = 7;    // the command path starts here
 constexpr int kRowStrip = 3;      // columns of the row-number strip
 
@@ -32,7 +31,9 @@ void clearScreen(Pc& pc) {
   biosSetBorder(pc, (inCurrent ? current : ws.displayColor) / 16);
   const int lineWidth = ws.scrWidth == 40 ? 40 : std::max(80, videoColumns(pc.m));
   const bool borders = isTrue(ws, ws.bordersShown);
-  for (int row = 1; row <= kClearedRows; ++row) {
+  // Every row of the screen in use, so that nothing stays on a tall one.
+  const int rows = ws.screenLines >= 7 && ws.screenLines <= 32 ? ws.screenLines : 25;
+  for (int row = 1; row <= rows; ++row) {
     ws.scrRow = static_cast<int16_t>(row);
     ws.scrCol = 1;
     POSCURSR(pc);

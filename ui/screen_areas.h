@@ -31,7 +31,8 @@ struct Pc;
 // rows whenever the screen rows are recomputed.
 void SCRLINES(Pc& pc);
 
-// Clears all 25 rows area by area (40-column lines when scrWidth is exactly
+// Clears every row of the screen (screenLines, 25 when it is not 7 to 32)
+// area by area (40-column lines when scrWidth is exactly
 // 40, else 80-column lines) and sets the border colour to the background of
 // displayColor.  With clearInCurrentColor every row is painted in scrColor;
 // with recolorOnly only the attributes change.  Resets both flags.

@@ -1,6 +1,7 @@
 // workspace/start_values.cpp: the main program's constants and built-in settings.
 #include "workspace/start_values.h"
 
+#include "workspace/settings.h"
 #include "workspace/workspace.h"
 
 namespace plix {
@@ -92,68 +93,13 @@ void fillConstants(Workspace& ws) {
   for (int i = 0; i < 12; ++i) ws.monthName[i + 1] = kMonths[i];
 }
 
-// The built-in settings: what a profile leaves unwritten.
+// The built-in settings: what a profile leaves unwritten (the table of
+// workspace/settings.h), and the settings no profile line names.
 void fillSettings(Workspace& ws) {
-  ws.computerName = "IBM PC";
-  ws.printerName = "EPSON";
-  ws.keepCompiled = 1;
-  ws.maxCols = 64;
-  ws.maxRows = 256;
-  ws.cursorStyle = 1;   // neither OLD (0) nor SMART (2)
-  ws.quoteMode = -1;    // neither QUOTE ON TEXT (0) nor NO QUOTE ON TEXT (1)
-  ws.displayMode = 1;
-  ws.layoutOrder = "DME";
-  ws.screenLines = 25;
-  ws.configuredWidth = 0;
+  fillBuiltInSettings(ws);
   ws.scrWidth = 80;
-  ws.defColWidth = 0;
-  ws.borderColor = 31;
-  ws.displayColor = 62;
-  ws.messageColor = 62;
-  ws.entryColor = 62;
-  ws.cursorColor = 12;
-  ws.graph1Color = 116;
-  ws.graph2Color = 14;
-  ws.graph3Color = 42;
-  ws.helpColor = ws.cursorColor;
-  ws.protectColor = ws.displayColor;
-  ws.bordersShown = 1;
-  ws.calculationOrder = 1;  // by rows; 0 is COLUMN CALCULATION
-  ws.defDecimals = 2;
-  ws.defJust = 0;
-  ws.defCommas = 2;
-  ws.defGraphics = 0;
-  ws.defDollar = ws.defParen = ws.defPercent = ws.defZeroBlank = 0;
-  ws.manualCalculation = 0;
-  ws.iterations = 1;
-  ws.globalFormulas = 0;
-  ws.printerWidth = 80;
-  ws.linesPerPage = 58;
-  ws.printOptions.clear();
-  ws.printerOffset = 0;
-  ws.topMargin = 0;
-  ws.copies = 1;
   ws.printDestination = "P";
   ws.pageNumber = 1;
-  ws.sortSpaces = 20;
-  ws.sortSpecial = 30;
-  ws.sortLower = 40;
-  ws.sortUpper = 40;
-  ws.sortNumerals = 50;
-  ws.sortNegative = 60;
-  ws.sortZero = 70;
-  ws.sortPositive = 80;
-  ws.sortEmpty = 90;
-  ws.sortCaseMode = 0;
-  ws.graph1ScreenChar = 178;
-  ws.graph2ScreenChar = 219;
-  ws.graph3ScreenChar = 176;
-  ws.graph1PrintChar = '*';
-  ws.graph2PrintChar = ']';
-  ws.graph3PrintChar = '/';
-  ws.negOpen = '(';
-  ws.negClose = ')';
-  ws.insertOneSpace = 0;
   ws.cursorTop = 6;
   ws.cursorBottom = 7;
   ws.playbackDelay = 0;

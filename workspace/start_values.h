@@ -1,7 +1,8 @@
 // workspace/start_values.h: the main program's start-up fill of the workspace:
 // every read-only member (true and false, letter, digit and character codes,
 // key codes, type codes, refMark, the database marks, month names) and every
-// setting at its built-in value (the values a profile leaves unwritten).
+// setting at its built-in value (the values a profile leaves unwritten, from
+// the table of workspace/settings.h).
 // The host uses it to create its machine; tests use it to build theirs.
 #pragma once
 

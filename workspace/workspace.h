@@ -1,8 +1,8 @@
 // workspace/workspace.h: the workspace record, the one body of state that the
 // main program (plix2) and the command programs (plix3, plix4) share.
 //
-// Every member keeps the name the system's documents give it, so one search
-// finds the word in code, tests and notes.  The record is a plain, trivially
+// Every member keeps one name everywhere (the conventions' name for it), so
+// one search finds the word in code, tests and notes.  The record is a plain, trivially
 // copyable struct of fixed-size fields (integers are 16-bit signed, flags hold
 // exactly 1 or 0, texts are plix::Text, arrays have their maximum size and are
 // indexed from 1 where the field comment says so: element 0 is then unused).  It
@@ -26,6 +26,8 @@ namespace plix {
 inline constexpr int kMaxCells = 16384;       // cells in a sheet, at most
 inline constexpr int kMaxColsLimit = 255;     // columns "A" .. "IU"
 inline constexpr int kMaxRowsLimit = 9999;
+inline constexpr int kMinScreenWidth = 40, kMaxScreenWidth = 132;
+inline constexpr int kMinScreenLines = 7, kMaxScreenLines = 32;
 inline constexpr int kPathWords = 16;         // pathWord(1..16)
 inline constexpr int kTransSlots = 50;        // key and print translation tables
 inline constexpr int kInterruptKeys = 17;     // interruptKeys(1..17)

@@ -9,7 +9,7 @@
 #include "files/load_command.h"
 #include "files/save_command.h"
 #include "tests/arrange/arrange_fixture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/sheet_lines.h"
 
 namespace plix {
@@ -32,7 +32,7 @@ Lines cellGroups(const std::string& file) {
 
 class Acceptance : public SheetTest {
  protected:
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir{t.files};
 };
 
 TEST_F(Acceptance, MixedColumnLoadedSortedAndSaved) {

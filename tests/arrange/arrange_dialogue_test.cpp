@@ -269,11 +269,15 @@ TEST_F(Dialogue, RefusedKeyOneRingsAndAsksAgain) {
     typist.esc();  // the same prompt again: leave it
     typist.esc();
     ARRANGE(person);
-    const std::string prompt =
-        std::string(*c.direction == 'C' ? "75 /Arrange,Column," : "76 /Arrange,Row,");
+    const std::string path = *c.direction == 'C' ? " /Arrange,Column," : " /Arrange,Row,";
+    // A range refused says why: reversed (20) or no range of this sheet (19).
+    const std::string answer = c.answer;
+    const bool range = answer.find_first_of(":.") != std::string::npos;
+    const bool reversed = answer == "C3:A1" || answer == "A3.A1" || answer == "B1:A2";
+    const std::string number = reversed ? "20" : range ? "19" : *c.direction == 'C' ? "75" : "76";
     const Lines seen = prompts();
     ASSERT_GE(seen.size(), 2u) << c.answer;
-    EXPECT_EQ(seen[seen.size() - 2], prompt + std::string(trimBlanks(c.answer))) << c.answer;
+    EXPECT_EQ(seen[seen.size() - 2], number + path + std::string(trimBlanks(c.answer))) << c.answer;
     EXPECT_EQ(bellsRung(), 1) << c.answer;
     EXPECT_EQ(order(), kUnsorted) << c.answer;
     EXPECT_EQ(typist.pending(), 0u) << c.answer;

@@ -764,5 +764,55 @@ TEST(DecimalWhole, FromInt) {
   EXPECT_TRUE(Decimal::fromInt(32767) == D("32767"));
 }
 
+
+// The running sum gives what adding one by one gives, in every kind of run:
+// figures of a few decimals, sums that pass 14 digits and round, scales far
+// apart, cancellation to zero, and sums near the top of the range (which
+// overflow at the same step).
+TEST(DecimalArithmetic, RunningSumEqualsAddingOneByOne) {
+  std::mt19937_64 random(11);
+  const auto pick = [&](int kind) -> std::string {
+    switch (kind) {
+      case 0: return std::to_string(static_cast<long long>(random() % 2000001) - 1000000) + "." +
+                     std::to_string(random() % 100);
+      case 1: return std::to_string(static_cast<long long>(random() % 99999999999999ULL)) +
+                     (random() % 2 ? "" : "E3");
+      case 2: return (random() % 2 ? "-" : "") + std::to_string(random() % 1000) + "E" +
+                     std::to_string(static_cast<int>(random() % 40) - 20);
+      default: return (random() % 2 ? "-" : "") + std::string("9.9999999999") +
+                      std::to_string(random() % 100) + "E62";
+    }
+  };
+  for (int run = 0; run < 4000; ++run) {
+    const int kind = run % 4, count = 1 + static_cast<int>(random() % 80);
+    DecimalSum sum;
+    Decimal byOne;
+    bool overflowAtOne = false, overflowInSum = false;
+    std::string terms;
+    for (int i = 0; i < count && !overflowAtOne; ++i) {
+      const Decimal v = Decimal::parse(pick(random() % 5 == 0 ? static_cast<int>(random() % 3) : kind));
+      terms += v.toText();
+      try {
+        byOne = byOne + v;
+      } catch (const PlixError&) {
+        overflowAtOne = true;
+      }
+      try {
+        sum.add(v);
+      } catch (const PlixError&) {
+        overflowInSum = true;
+      }
+      ASSERT_EQ(overflowAtOne, overflowInSum) << terms;
+    }
+    if (overflowAtOne) continue;
+    const Decimal got = sum.value();
+    ASSERT_TRUE(got == byOne) << terms << " gives " << got.toText() << ", not " << byOne.toText();
+  }
+  DecimalSum cancelled;
+  for (const char* t : {"1.5", "-1.5", "2E-3", "-.002", "7"}) cancelled.add(Decimal::parse(t));
+  EXPECT_EQ(cancelled.value().toText(), " 7");
+  EXPECT_TRUE(DecimalSum().value().isZero());
+}
+
 }  // namespace
 }  // namespace plix

@@ -52,6 +52,12 @@ TEST(Matrix, UsedSheetAsksAndClearsOnlyOnYes) {
     EXPECT_FALSE(isTrue(c.ws, c.ws.sizeChanged));
     EXPECT_NE(c.ws.cellIndex[1 * 64 + 1], 0);
   }
+  // A sheet whose only content is A1 is used too.
+  ConfigurePc one("MN{Esc}");
+  testsupport::putText(one.pc, 1, 1, "kept");
+  EXPECT_TRUE(one.run());
+  EXPECT_FALSE(isTrue(one.ws, one.ws.sizeChanged));
+  EXPECT_NE(one.ws.cellIndex[0], 0);
   // The fields hold the current value; Del clears the places typed over.
   ConfigurePc c("MXY10{Enter}{Del}{Del}{Del}{Del}20{Enter}{Esc}");
   testsupport::putText(c.pc, 2, 2, "gone");

@@ -1,6 +1,5 @@
 // The profile's lines under each of their conditions, its file name, and
 // the Save entry writing it safely.
-#include "posix/posix_file_system.h"
 #include "configure/profile_writer.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,7 @@
 #include "dos/dos_files.h"
 #include "fake/memory_file_system.h"
 #include "tests/configure/configure_fixture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 
 namespace plix {
 namespace {
@@ -184,8 +183,8 @@ TEST(ProfileFileName, ExtensionRule) {
 }
 
 TEST(SaveProfile, WritesTheFileUnderItsName) {
-  testsupport::ScratchDir dir;
-  ConfigurePc c("SWORK.XYZ{Enter}{Esc}");
+  testsupport::MemoryDir dir;
+  ConfigurePc c(dir.files, "SWORK.XYZ{Enter}{Esc}");
   c.ws.maxCols = 100;
   c.ws.maxRows = 150;
   EXPECT_TRUE(c.run());
@@ -193,47 +192,47 @@ TEST(SaveProfile, WritesTheFileUnderItsName) {
   EXPECT_EQ(c.ws.profileName, "WORK.XYZ");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"WORK.PRO"});
   // The name is offered the next time.
-  ConfigurePc d("S");
+  ConfigurePc d(dir.files, "S");
   d.ws.profileName = "WORK";
   EXPECT_FALSE(d.run());
   EXPECT_EQ(testsupport::trimRight(d.row(25, 7)), "/Configure,Save,WORK");
 }
 
 TEST(SaveProfile, EmptyAnswerOrBareDriveListsTheFiles) {
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir;
   dir.write("OLD.PRO", "DEBUG\r\n");
-  ConfigurePc c("S{Enter}");
+  ConfigurePc c(dir.files, "S{Enter}");
   EXPECT_FALSE(c.run());
   EXPECT_EQ(c.row(1, 1, 7), "OLD.PRO");
   EXPECT_EQ(testsupport::trimRight(c.row(25, 7)), "/Configure,Save,");
 }
 
 TEST(SaveProfile, AnEmptyProfileHasNoLines) {
-  testsupport::ScratchDir dir;
-  ConfigurePc c("SPLIX{Enter}{Esc}");
+  testsupport::MemoryDir dir;
+  ConfigurePc c(dir.files, "SPLIX{Enter}{Esc}");
   EXPECT_TRUE(c.run());
   ASSERT_TRUE(dir.exists("PLIX.PRO"));
   EXPECT_EQ(dir.read("PLIX.PRO"), "");
 }
 
 TEST(SaveProfile, AFullDiskAtAnyPointLeavesTheOldProfile) {
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir;
   const std::string old = "MAXIMUM COLUMNS 10\r\n";
   const std::string fresh = "MAXIMUM COLUMNS 100\r\nMAXIMUM LINES 150\r\n";
   for (long long limit = 0; limit < static_cast<long long>(fresh.size()); ++limit) {
     dir.write("WORK.PRO", old);
-    ConfigurePc c("{Enter}");  // the error routine waits for ENTER
+    ConfigurePc c(dir.files, "{Enter}");  // the error routine waits for ENTER
     c.ws.maxCols = 100;
     c.ws.maxRows = 150;
-    FailingFileSystem disk(posixFileSystem());
+    FailingFileSystem disk(dir.files);
     disk.limitWrites(limit);
     c.pc.fs = &disk;
     EXPECT_FALSE(writeProfileFile(c.pc, "WORK.PRO", profileLines(c.ws))) << limit;
-    c.pc.fs = &posixFileSystem();
+    c.pc.fs = &dir.files;
     EXPECT_EQ(dir.read("WORK.PRO"), old) << limit;
     EXPECT_EQ(dir.names(), std::vector<std::string>{"WORK.PRO"}) << limit;
   }
-  ConfigurePc c;
+  ConfigurePc c{dir.files, ""};
   c.ws.maxCols = 100;
   c.ws.maxRows = 150;
   EXPECT_TRUE(writeProfileFile(c.pc, "WORK.PRO", profileLines(c.ws)));

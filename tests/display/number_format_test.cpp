@@ -71,7 +71,20 @@ const Case kCases[] = {
     {"3", "V", {}, 20, "3.00", 'R'},  // the default decimals
     {"3", "V", {.decimals = 0}, 20, "3", 'R'},
     {"5", "V.=", {}, 20, "5.000000000000", 'R'},  // 13 decimals: 12 zeros at most
-    {"2.345", "V.2", {}, 20, "2.34", 'R'},         // a fixed format does not round
+    // A value with more decimals than its format shows (a number loaded from
+    // a file) is rounded half away from zero; the point is found again.
+    {"2.345", "V.2", {}, 20, "2.35", 'R'},
+    {"-2.345", "V.2", {}, 20, "-2.35", 'R'},
+    {"1.999", "V.2", {}, 20, "2.00", 'R'},
+    {"123.457", "V.2", {}, 20, "123.46", 'R'},
+    {"9.996", "V.2", {}, 20, "10.00", 'R'},
+    {"-0.996", "V.2", {}, 20, "-1.00", 'R'},
+    {"0.996", "V.2", {}, 20, "1.00", 'R'},
+    {"999.996", "V.2Y", {}, 20, "1,000.00", 'R'},
+    {"0.004", "V.2", {}, 20, ".00", 'R'},
+    {"0.005", "V.2........Y", {}, 20, ".01", 'R'},
+    {"2.5", "V.0", {}, 20, "3", 'R'},
+    {"1.2345678901235", "V.<", {}, 20, "1.234567890124", 'R'},
     {"-1234567.891", "V.2Y", {}, 20, "-1,234,567.89", 'R'},
     {"1234567890123", "V.0Y", {}, 30, "1234,567,890,123", 'R'},  // three commas at most
     {"123456", "V.0Y", {}, 20, "123,456", 'R'},
@@ -79,8 +92,9 @@ const Case kCases[] = {
     {"-5", "V.0...YY", {}, 20, "(5%)", 'R'},
     {"5", "V", {.dollar = 2}, 20, "$5.00", 'R'},
     {"5", "V....N", {.dollar = 2}, 20, "5.00", 'R'},
-    {"0.7", "V.0", {}, 20, "0", 'R'},  // no whole digit and no decimal: 0
-    {"-1.7", "V.0", {}, 20, "-1", 'R'},
+    {"0.3", "V.0", {}, 20, "0", 'R'},  // no whole digit and no decimal: 0
+    {"0.7", "V.0", {}, 20, "1", 'R'},
+    {"-1.7", "V.0", {}, 20, "-2", 'R'},
     {"1E+20", "V.2", {}, 20, "1E+20", 'R'},  // beyond 14 digits: the exponent form
     // Floating.
     {"1234567", "V.F", {}, 9, "1,234,567", 'R'},
@@ -325,6 +339,18 @@ TEST_F(Special, AReferenceToAValueOrAnEmptyCellShowsError) {
   value(2, 3, "5");
   EXPECT_EQ(show(referenceToken(2, 3)), "ERROR");
   EXPECT_EQ(show(referenceToken(4, 4)), "ERROR");
+}
+
+TEST_F(Special, AnExternalReferenceThatFoundNothingShowsNoData) {
+  // As XTERNAL leaves a sheet reference to an empty cell.
+  takeCell(t.pc, "V.......Y", "NO DATA", "SOTHER.CAL     Z1");
+  ws.cellHasExtRef = ws.trueValue;
+  ws.cellValue = Decimal::errorMarker();
+  ws.fieldWidth = 10;
+  justify(t.pc);
+  formatNumber(t.pc);
+  EXPECT_EQ(ws.formatted.str(), "NO DATA");
+  EXPECT_EQ(ws.graphKind, 0);
 }
 
 TEST_F(Special, OnlyTheExactErrorMarkerIsSpecial) {

@@ -47,6 +47,9 @@ std::set<std::string> entriesOf(const fs::path& dir) {
   return names;
 }
 
+// The DOS file layer over the operating system's file system: how typed names
+// meet real directories (case, drives, backslashes, permissions) is what these
+// tests are about, so they run on the disk, in a directory of their own.
 class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,7 +80,7 @@ class DosFiles : public ::testing::Test {
     return lines;
   }
 
-  TestPc t;
+  TestPc t{posixFileSystem()};
   fs::path dir_;
 
  private:
@@ -120,7 +123,6 @@ TEST_F(DosFiles, ATypedNameStaysInsideItsDrive) {
   uint8_t rec[5];
   dosGetRecord(t.pc, 1, 1, rec);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 5), "REC\r\n");
-  EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 1, 1, rec); }), err::kPermissionDenied);
   dosClose(t.pc, 1);
   // Read-only never creates.
   EXPECT_EQ(errorOf([&] { dosOpenHostRecords(t.pc, 1, other + "/none", 5, true); }),
@@ -219,7 +221,6 @@ TEST_F(DosFiles, BadNamesAreRefused) {
     SCOPED_TRACE(testing::PrintToString(name));
     EXPECT_EQ(errorOf([&] { dosOpenOutput(t.pc, 1, name); }), err::kBadFileName);
     EXPECT_EQ(errorOf([&] { (void)dosExists(t.pc, name); }), err::kBadFileName);
-    EXPECT_EQ(errorOf([&] { dosDelete(t.pc, name); }), err::kBadFileName);
     EXPECT_FALSE(dosIsOpen(t.pc, 1));
   }
   EXPECT_TRUE(entriesOf(dir_).empty());
@@ -359,18 +360,6 @@ TEST_F(DosFiles, ReadingPastTheEndRaises62) {
   EXPECT_EQ(errorOf([&] { (void)dosReadLine(t.pc, 1); }), err::kReadPastEnd);
 }
 
-TEST_F(DosFiles, AppendAddsToTheEnd) {
-  writeBytes("log.txt", "A\r\n");
-  dosOpenAppend(t.pc, 1, "LOG.TXT");
-  dosWriteLine(t.pc, 1, "B");
-  dosClose(t.pc, 1);
-  EXPECT_EQ(readBytes("log.txt"), "A\r\nB\r\n");
-  dosOpenAppend(t.pc, 1, "FRESH.TXT");
-  dosWriteLine(t.pc, 1, "C");
-  dosClose(t.pc, 1);
-  EXPECT_EQ(readBytes("FRESH.TXT"), "C\r\n");
-}
-
 TEST_F(DosFiles, MissingInputIs53) {
   EXPECT_EQ(errorOf([&] { dosOpenInput(t.pc, 1, "NONE.CAL"); }), err::kFileNotFound);
   EXPECT_FALSE(dosIsOpen(t.pc, 1));
@@ -391,10 +380,8 @@ TEST_F(DosFiles, WrongModesAndNumbers) {
   EXPECT_EQ(errorOf([&] { (void)dosReadLine(t.pc, 2); }), err::kBadFileMode);
   EXPECT_EQ(errorOf([&] { (void)dosReadLine(t.pc, 3); }), err::kBadFileMode);
   EXPECT_EQ(errorOf([&] { dosGetRecord(t.pc, 1, 1, rec); }), err::kBadFileMode);
-  EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 2, 1, rec); }), err::kBadFileMode);
   EXPECT_EQ(errorOf([&] { (void)dosRecordCount(t.pc, 1); }), err::kBadFileMode);
   EXPECT_EQ(errorOf([&] { dosGetRecord(t.pc, 3, 0, rec); }), err::kBadRecordNumber);
-  EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 3, -5, rec); }), err::kBadRecordNumber);
   EXPECT_EQ(errorOf([&] { dosOpenInput(t.pc, 1, "IN.TXT"); }), err::kFileAlreadyOpen);
   EXPECT_TRUE(dosEof(t.pc, 2));
   for (int n : {0, -1, 16, 1000}) {
@@ -413,13 +400,15 @@ TEST_F(DosFiles, WrongModesAndNumbers) {
 
 // ---- record files -----------------------------------------------------------
 
-TEST_F(DosFiles, RecordsRoundTripAndPastTheEndReadsZeros) {
-  dosOpenRandom(t.pc, 1, "REC.DAT", 8);
+TEST_F(DosFiles, RecordsAreReadAndPastTheEndReadsZeros) {
+  dosOpenRandom(t.pc, 1, "NEW.DAT", 8);
   EXPECT_EQ(dosRecordCount(t.pc, 1), 0);
+  dosClose(t.pc, 1);
   const uint8_t third[8] = {'T', 'H', 'I', 'R', 'D', 0, 0xff, '!'};
   const uint8_t first[8] = {'F', 'I', 'R', 'S', 'T', '.', '.', '.'};
-  dosPutRecord(t.pc, 1, 3, third);
-  dosPutRecord(t.pc, 1, 1, first);
+  writeBytes("REC.DAT", std::string("FIRST...") + std::string(8, '\0') +
+                            std::string("THIRD\0\xff!", 8));
+  dosOpenRandom(t.pc, 1, "REC.DAT", 8);
   EXPECT_EQ(dosRecordCount(t.pc, 1), 3);
 
   uint8_t buf[8];
@@ -469,10 +458,8 @@ TEST_F(DosFiles, AReadOnlyFileCanBeReadButNotWritten) {
     uint8_t buf[4];
     dosGetRecord(t.pc, 1, 1, buf);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), "Linu");
-    EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 1, 1, buf); }), err::kPermissionDenied);
     dosClose(t.pc, 1);
     EXPECT_EQ(errorOf([&] { dosOpenOutput(t.pc, 2, "LOCKED.MSG"); }), err::kPermissionDenied);
-    EXPECT_EQ(errorOf([&] { dosOpenAppend(t.pc, 2, "LOCKED.MSG"); }), err::kPermissionDenied);
     EXPECT_FALSE(dosIsOpen(t.pc, 2));
   }
   t.pc.fs = &posixFileSystem();
@@ -480,7 +467,7 @@ TEST_F(DosFiles, AReadOnlyFileCanBeReadButNotWritten) {
   EXPECT_EQ(readBytes("locked.msg"), "Linux");
 }
 
-// ---- existence, delete, rename ---------------------------------------------
+// ---- existence -------------------------------------------------------------
 
 TEST_F(DosFiles, ExistsIsCaseInsensitiveAndOnlyForFiles) {
   writeBytes("here.cal", "");
@@ -490,35 +477,6 @@ TEST_F(DosFiles, ExistsIsCaseInsensitiveAndOnlyForFiles) {
   EXPECT_FALSE(dosExists(t.pc, "THERE.CAL"));
   EXPECT_FALSE(dosExists(t.pc, "FOLDER"));
   EXPECT_FALSE(dosExists(t.pc, "NODIR\\HERE.CAL"));
-}
-
-TEST_F(DosFiles, DeleteRemovesTheFileAndMissingIs53) {
-  writeBytes("gone.cal", "x");
-  dosDelete(t.pc, "GONE.CAL");
-  EXPECT_TRUE(entriesOf(dir_).empty());
-  EXPECT_EQ(errorOf([&] { dosDelete(t.pc, "GONE.CAL"); }), err::kFileNotFound);
-  EXPECT_EQ(errorOf([&] { dosDelete(t.pc, "NODIR\\GONE.CAL"); }), err::kFileNotFound);
-  fs::create_directory("folder");
-  EXPECT_EQ(errorOf([&] { dosDelete(t.pc, "FOLDER"); }), err::kFileNotFound);
-  EXPECT_TRUE(fs::is_directory("folder"));
-}
-
-TEST_F(DosFiles, RenameNeverReplacesAFile) {
-  writeBytes("sheet.cal", "new");
-  writeBytes("sheet.bak", "old backup");
-  EXPECT_EQ(errorOf([&] { dosRename(t.pc, "SHEET.CAL", "SHEET.BAK"); }), err::kFileExists);
-  EXPECT_EQ(readBytes("sheet.cal"), "new");
-  EXPECT_EQ(readBytes("sheet.bak"), "old backup");
-
-  // The backup sequence of Save: delete the old backup, then rename.
-  dosDelete(t.pc, "SHEET.BAK");
-  dosRename(t.pc, "SHEET.CAL", "SHEET.BAK");
-  EXPECT_EQ(entriesOf(dir_), (std::set<std::string>{"SHEET.BAK"}));
-  EXPECT_EQ(readBytes("SHEET.BAK"), "new");
-
-  EXPECT_EQ(errorOf([&] { dosRename(t.pc, "SHEET.CAL", "OTHER.CAL"); }), err::kFileNotFound);
-  EXPECT_EQ(errorOf([&] { dosRename(t.pc, "SHEET.BAK", "BAD*.CAL"); }), err::kBadFileName);
-  EXPECT_EQ(entriesOf(dir_), (std::set<std::string>{"SHEET.BAK"}));
 }
 
 // ---- directory list ---------------------------------------------------------
@@ -581,6 +539,7 @@ TEST_F(DosFiles, FileNumbersLiveInTheMachine) {
   // The next program sees the same memory (here: a copy of it) and the same
   // descriptors: it goes on where the first left off.
   TestPc next;
+  next.pc.fs = t.pc.fs;
   std::memcpy(next.machine.get(), t.machine.get(), sizeof(Machine));
   EXPECT_TRUE(dosIsOpen(next.pc, 3));
   EXPECT_TRUE(dosIsOpen(next.pc, 4));
@@ -623,13 +582,10 @@ TEST_F(DosFiles, DiskFullIs61) {
   FailingFileSystem disk(posixFileSystem());
   t.pc.fs = &disk;
   dosOpenOutput(t.pc, 1, "FULL.TXT");
-  dosOpenRandom(t.pc, 2, "FULL.REC", 16);
   disk.limitWrites(4);
   EXPECT_EQ(errorOf([&] { dosWriteLine(t.pc, 1, "no room"); }), err::kDiskFull);
   EXPECT_EQ(errorOf([&] { dosWrite(t.pc, 1, "x"); }), err::kDiskFull);
   EXPECT_EQ(errorOf([&] { dosWrite(t.pc, 1, ""); }), 0);  // nothing to write, nothing fails
-  const uint8_t rec[16] = {};
-  EXPECT_EQ(errorOf([&] { dosPutRecord(t.pc, 2, 1, rec); }), err::kDiskFull);
   // A file-size limit (EFBIG, with SIGXFSZ ignored) and a quota are a full disk too.
   disk.limitWrites(-1);
   for (int e : {EFBIG, EDQUOT, ENOSPC}) {

@@ -3,6 +3,7 @@
 // left), what a name may stand for (mode, symlink, read-only, FIFO, device,
 // directory), and writers that meet in one directory.
 #include "dos/dos_replace.h"
+#include "posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -400,10 +401,12 @@ TEST(DosReplace, EveryErrnoOfAFileCallBecomesAnErrorWithAMessage) {
 
 // ---- on the operating system's file system -----------------------------------
 
+// What only a real disk shows: modes, symlinks, FIFOs and devices, the
+// file-size limit.
 class HostReplace : public ::testing::Test {
  protected:
   testsupport::ScratchDir dir;
-  TestPc t;
+  TestPc t{posixFileSystem()};
   void TearDown() override {
     for (int n = 1; n <= kMaxFileNumbers; ++n) dosClose(t.pc, n);
   }

@@ -190,5 +190,18 @@ TEST(HostFormulas, AnEntryLongerThanTheRowIsKeptWhole) {
   EXPECT_EQ(saved[4], want);
 }
 
+
+// After a hand-back the host recomputes only when the command may have
+// changed the sheet: a RANDOM keeps its value across Saves, and gets a new
+// one after an Arrange (which always counts as a change).
+TEST(HostFormulas, OnlyACommandThatMayChangeTheSheetRecomputesIt) {
+  Sandbox box;
+  runHost(box, "RANDOM{Enter}/SONE.CAL{Enter}/STWO.CAL{Enter}/A{Esc}{Esc}/STHREE.CAL{Enter}", 3);
+  const std::string one = savedValue(fileLines(box.read("ONE.CAL")), 1, 1);
+  ASSERT_NE(one, "(no cell)") << box.read("ONE.CAL");
+  EXPECT_EQ(savedValue(fileLines(box.read("TWO.CAL")), 1, 1), one);
+  EXPECT_NE(savedValue(fileLines(box.read("THREE.CAL")), 1, 1), one);
+}
+
 }  // namespace
 }  // namespace plix::e2e

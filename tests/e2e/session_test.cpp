@@ -1,7 +1,7 @@
 // A session at a real terminal: its machine cannot be attached by a second
 // host, a hang-up or termination ends it cleanly and keeps unsaved changes in
-// a recovery file that the next start points to, a killed session is swept
-// by the next start, and a file-size limit never kills a program.
+// a recovery file that the next start points to, a killed session leaves
+// nothing behind, and a file-size limit never kills a program.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -64,7 +64,7 @@ TEST(Session, ASecondHostCannotAttachALiveMachine) {
     const RunResult second = box.run(prog, {{"PLIX_MACHINE", machine},
                                             {"PLIX_KEYS", box.path("keys")}});
     EXPECT_EQ(second.status, 2) << prog;
-    EXPECT_NE(second.err.find("in use by another session"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("cannot share"), std::string::npos) << second.err;
   }
   // The first session goes on, and ends as usual.
   first.t.type("\x1b/Q");  // Esc leaves Load; the host reads on after the hand-back
@@ -213,7 +213,8 @@ TEST(Session, WithoutChangesATerminationWritesNothing) {
   EXPECT_FALSE(box.exists("UNTITLED.RCV"));
 }
 
-TEST(Session, AKilledSessionIsSweptByTheNextStart) {
+// The session lives in memory only: killed, it is gone with its programs.
+TEST(Session, AKilledSessionLeavesNothingBehind) {
   Sandbox box;
   {
     Host host(box);
@@ -222,7 +223,7 @@ TEST(Session, AKilledSessionIsSweptByTheNextStart) {
     kill(host.t.pid(), SIGKILL);
     EXPECT_EQ(host.t.waitForExit(kWait), -1);
   }
-  EXPECT_EQ(box.tmpEntries(), 1);
+  EXPECT_EQ(box.tmpEntries(), 0);
   box.write("keys", "/Q");
   const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")}});
   EXPECT_EQ(r.status, 0) << r.err;

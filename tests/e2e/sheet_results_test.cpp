@@ -92,5 +92,54 @@ TEST(SheetResults, ASmallNumberTypedInTheFloatingFormatKeepsItsDigits) {
   EXPECT_NE(saved.find("\r\n1.5E-20\r\n1.5E-20\r\n"), std::string::npos) << saved;
 }
 
+// A side-format file larger than the sheet: the load says how many cells
+// were left out, and the size /C M would need.
+TEST(SheetResults, ALoadLargerThanTheSheetSaysWhatWasLeftOut) {
+  struct Case {
+    const char* file;
+    std::string body;
+  };
+  std::string csv, ws, dif = "TABLE\r\n0,1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n";
+  for (int i = 1; i <= 2000; ++i) {
+    csv += "r" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+    ws += "\"r" + std::to_string(i) + "\"," + std::to_string(i) + "\r\n";
+    dif += "-1,0\r\nBOT\r\n1,0\r\n\"r" + std::to_string(i) + "\"\r\n0," + std::to_string(i) + "\r\nV\r\n";
+  }
+  dif += "-1,0\r\nEOD\r\n";
+  const Case cases[] = {{"X.CSV", csv}, {"X.WS", ws}, {"X.DIF", dif}};
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write(c.file, c.body);
+    auto rows = runHost(box, "/L" + std::string(c.file) + "{Enter}{Enter}R", 3);
+    ASSERT_GE(rows.size(), 25u);
+    EXPECT_NE(rows[22].find("3488 cells lie beyond the sheet's edge"), std::string::npos) << c.file << rows[22];
+    EXPECT_NE(rows[23].find("/C M, at least 2 columns and 2000 rows"), std::string::npos) << c.file << rows[23];
+    // Enter: the sheet holds what fits.
+    rows = runHost(box, "/L" + std::string(c.file) + "{Enter}{Enter}R{Enter}{End}", 3);
+    EXPECT_EQ(rows[22].find("beyond"), std::string::npos) << c.file << rows[22];
+  }
+  // A wider file than any sheet can hold: no size is offered.
+  Sandbox box;
+  std::string wide;
+  for (int i = 1; i <= 300; ++i) wide += std::to_string(i) + ",";
+  box.write("W.CSV", wide + "\r\n" + wide + "\r\n");
+  const auto rows = runHost(box, "/LW.CSV{Enter}{Enter}R", 3);
+  EXPECT_NE(rows[22].find("472 cells lie beyond"), std::string::npos) << rows[22];
+  EXPECT_NE(rows[23].find("No sheet size holds them all"), std::string::npos) << rows[23];
+}
+
+// At a file-name prompt the first character typed replaces the name shown.
+TEST(SheetResults, ANameTypedAtAFilePromptReplacesTheOneShown) {
+  Sandbox box;
+  // Then an editing key first keeps the name shown for editing.
+  runHost(box,
+          "a{Enter}/SMY.CSV{Enter}{Enter}R/SMY.WS{Enter}{Enter}R"
+          "/S{Right}{Right}{Right}{Del}{Del}CAL{Enter}/QY",
+          0);
+  EXPECT_TRUE(box.exists("MY.WS"));
+  EXPECT_FALSE(box.exists("MY.WSV"));
+  EXPECT_TRUE(box.exists("MY.CAL")) << box.read("screen");
+}
+
 }  // namespace
 }  // namespace plix::e2e

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,7 +25,8 @@ TerminalSession::TerminalSession(const Sandbox& box, const std::string& program,
     if (chdir(box.dir().c_str()) != 0) _exit(127);
     setenv("TMPDIR", box.tmp().c_str(), 1);
     setenv("TERM", "xterm", 1);
-    for (const char* name : {"PLIX_MACHINE", "PLIX_KEYS", "PLIX_SCREEN"}) unsetenv(name);
+    for (const char* name : {"PLIX_MACHINE", "PLIX_KEYS", "PLIX_SCREEN", "PLIX_SHELL_MODES"})
+      unsetenv(name);
     alarm(60);
     execl(exe.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -48,6 +50,20 @@ bool TerminalSession::keyByKey() const {
   // The master side reports the terminal modes that the program set.
   termios modes;
   return master_ >= 0 && tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
+}
+
+bool TerminalSession::shellModes() const {
+  termios modes;
+  return master_ >= 0 && tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) != 0 &&
+         (modes.c_lflag & ECHO) != 0;
+}
+
+void TerminalSession::resize(int cols, int rows) {
+  if (master_ < 0) return;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void TerminalSession::type(std::string_view keys) {

@@ -41,6 +41,12 @@ class TerminalSession {
   // in line mode for a moment, where the Enter key arrives as a line feed, so
   // a test that types during a hand-over waits for this first.
   bool keyByKey() const;
+  // Whether the terminal is in the shell's line mode: line editing and echo
+  // both on, as a shell gives it to a program.
+  bool shellModes() const;
+  // Gives the terminal another size, as a window resized: the program gets
+  // SIGWINCH.
+  void resize(int cols, int rows);
   // Reads the program's output until done() holds or ms milliseconds pass;
   // whether done() held.
   bool waitUntil(const std::function<bool()>& done, int ms);

@@ -29,7 +29,7 @@ using sidetest::from;
 using sidetest::rangeOf;
 using sidetest::text;
 using sidetest::value;
-using testsupport::ScratchDir;
+using testsupport::MemoryDir;
 
 const Cell kEmpty{' ', "", "0"};
 
@@ -50,7 +50,7 @@ class CsvTest : public ::testing::Test {
     while (!out.empty() && out.back() == kEmpty) out.pop_back();
     return out;
   }
-  ScratchDir dir;
+  MemoryDir dir;
 };
 
 TEST_F(CsvTest, FieldsAsRead) {
@@ -74,7 +74,7 @@ TEST_F(CsvTest, FieldsAsRead) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    CommandPc c;
+    CommandPc c{dir.files, ""};
     load(c, k.bytes);
     for (size_t r = 0; r < k.rows.size(); ++r) EXPECT_EQ(row(c, static_cast<int>(r) + 1), k.rows[r]) << r;
     EXPECT_EQ(c.ws.usedRows, static_cast<int>(k.rows.size()));
@@ -83,7 +83,7 @@ TEST_F(CsvTest, FieldsAsRead) {
 }
 
 TEST_F(CsvTest, CharactersWithoutADosEquivalentAreCounted) {
-  CommandPc c("{Enter}");
+  CommandPc c(dir.files, "{Enter}");
   load(c, "\xE2\x82\xAC 5,\xE2\x9C\x93\x01\r\n");  // the euro sign, a check mark, a control character
   EXPECT_EQ(row(c, 1), (std::vector<Cell>{text("? 5"), text("??")}));
   EXPECT_EQ(messageOf(c.keyboard.screens.back()),
@@ -91,7 +91,7 @@ TEST_F(CsvTest, CharactersWithoutADosEquivalentAreCounted) {
 }
 
 TEST_F(CsvTest, WrittenAsOtherProgramsReadIt) {
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   putText(c.pc, 1, 1, "plain");
   putText(c.pc, 2, 1, "a,b");
@@ -111,7 +111,7 @@ TEST_F(CsvTest, WrittenAsOtherProgramsReadIt) {
             "plain,\"a,b\",\"say \"\"hi\"\"\",\"007\",\" pad\"\r\n"
             "0.5,-1234.5,caf\xC3\xA9 \xC3\x9F,ERROR,\r\n");
   // And back.
-  CommandPc back;
+  CommandPc back{dir.files, ""};
   prepare(back.pc);
   ASSERT_TRUE(loadSideFile(back.pc, "OUT.CSV", FileKind::kCsv, from(back.ws, 1, 1)));
   for (int col = 1; col <= 5; ++col) EXPECT_EQ(cellAt(back, col, 1), cellAt(c, col, 1)) << col;
@@ -159,8 +159,7 @@ class InteropTest : public CsvTest {
  protected:
   // Loads a fixture at A1 by rows; Enter answers any closing message.
   void loadFixture(CommandPc& c, const std::string& kindDir, const std::string& file, FileKind kind) {
-    std::filesystem::copy_file(interop() / kindDir / file, dir.path() / file,
-                               std::filesystem::copy_options::overwrite_existing);
+    dir.copyFrom(interop() / kindDir / file, file);
     prepare(c.pc);
     ASSERT_TRUE(loadSideFile(c.pc, upperAscii(file), kind, from(c.ws, 1, 1))) << file;
   }
@@ -172,7 +171,7 @@ TEST_F(InteropTest, EveryFileLoads) {
     for (const auto& e : std::filesystem::directory_iterator(interop() / kindDir)) {
       const std::string file = e.path().filename().string();
       SCOPED_TRACE(file);
-      CommandPc c("{Enter}{Enter}");
+      CommandPc c(dir.files, "{Enter}{Enter}");
       loadFixture(c, kindDir, file, std::string(kindDir) == "dif" ? FileKind::kDif : FileKind::kCsv);
       EXPECT_GT(cellCount(c.ws), 3);
       EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo));
@@ -183,7 +182,7 @@ TEST_F(InteropTest, EveryFileLoads) {
 // The same data as DIF (written by another program) and as CSV loads into
 // the same cells.
 TEST_F(InteropTest, TheSameSheetAsDifAndAsCsv) {
-  CommandPc dif, csv;
+  CommandPc dif{dir.files, ""}, csv{dir.files, ""};
   loadFixture(dif, "dif", "r-utils-exDIF.dif", FileKind::kDif);
   loadFixture(csv, "csv", "r-utils-exDIF.csv", FileKind::kCsv);
   EXPECT_EQ(dif.ws.usedRows, 5);
@@ -225,7 +224,7 @@ TEST_F(InteropTest, WhatTheFilesExercise) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.file) + " " + std::to_string(k.col) + "," + std::to_string(k.row));
-    CommandPc c("{Enter}");
+    CommandPc c(dir.files, "{Enter}");
     loadFixture(c, k.dir, k.file, std::string(k.dir) == "dif" ? FileKind::kDif : FileKind::kCsv);
     if (k.usedCols) {
       EXPECT_EQ(c.ws.usedCols, k.usedCols);
@@ -241,7 +240,7 @@ TEST_F(InteropTest, WhatTheFilesExercise) {
 
 // Latin-1 bytes of a file that is not UTF-8 come in as their DOS letters.
 TEST_F(InteropTest, WindowsLettersBecomeDosLetters) {
-  CommandPc c("{Enter}");
+  CommandPc c(dir.files, "{Enter}");
   loadFixture(c, "csv", "sheetjs-2016-apachepoi-form-inscripcion.csv", FileKind::kCsv);
   bool sawO = false, sawN = false;
   for (int r = 1; r <= c.ws.usedRows; ++r)

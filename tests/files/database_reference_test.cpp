@@ -32,7 +32,7 @@ using sidetest::from;
 using sidetest::le16;
 using sidetest::rangeOf;
 using sidetest::text;
-using testsupport::ScratchDir;
+using testsupport::MemoryDir;
 
 // A field of the header: its name line and width.
 struct Field {
@@ -104,7 +104,7 @@ class DatabaseTest : public ::testing::Test {
     return got;
   }
 
-  ScratchDir dir;
+  MemoryDir dir;
 };
 
 const Cell kNoData{'V', "NO DATA", "ERR"};
@@ -112,7 +112,7 @@ const Cell kNoData{'V', "NO DATA", "ERR"};
 TEST_F(DatabaseTest, LoadsTheRecordsInIndexOrder) {
   writeClients();
   for (bool byColumns : {false, true}) {
-    CommandPc c;
+    CommandPc c{dir.files, ""};
     prepare(c.pc);
     c.ws.sheetChanged = c.ws.falseValue;
     ASSERT_TRUE(loadSideFile(c.pc, "CLIENTS.HDR", FileKind::kDatabase, from(c.ws, 2, 2, byColumns)));
@@ -141,7 +141,7 @@ TEST_F(DatabaseTest, RecordsPastTheAreaAndTwoByteKeys) {
   writeDatabase("TWO", {{"A", 2}, {"B", 2}, {"C", 2}, {"", 9}, {"IGNORED", 3}},
                 {{"XXYYZZ", 1}, {"XXYYZZ", 2}, {"XXYYZZ", 3}}, {"a1b1c1", "a2b2c2", "a3b3c3"}, false,
                 std::string(1, '\0'));
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   ASSERT_TRUE(loadSideFile(c.pc, "TWO.HDR", FileKind::kDatabase, rangeOf(1, 1, 2, 2)));
   EXPECT_EQ(c.ws.dbFieldCount, 3);
@@ -169,8 +169,8 @@ TEST_F(DatabaseTest, WhatCannotBeLoaded) {
     std::vector<Field> fields;
     for (int i = 0; i < k.fields; ++i) fields.push_back({"F" + std::to_string(i), k.width});
     writeDatabase("DB", fields, {{std::string(2 * fields.size(), 'X'), 1}}, {std::string(fields.size(), 'x')}, false);
-    if (*k.remove) std::filesystem::remove(dir.path() / k.remove);
-    CommandPc c("x");
+    if (*k.remove) dir.remove(k.remove);
+    CommandPc c(dir.files, "x");
     prepare(c.pc);
     EXPECT_FALSE(loadSideFile(c.pc, "DB.HDR", FileKind::kDatabase, from(c.ws, 1, 1)));
     EXPECT_EQ(messageOf(c.keyboard.screens.back()), k.message);
@@ -184,7 +184,7 @@ TEST_F(DatabaseTest, WhatCannotBeLoaded) {
 TEST_F(DatabaseTest, RecordsBeyondTheDataFile) {
   writeDatabase("SHORT", {{"N", 3}}, {{"AA", 1}, {"BB", 9}, {"CC", 2}, {"DD", 3}}, {"one", "two"}, false);
   dir.write("SHORT.DTA", dir.read("SHORT.DTA") + "th");  // the third record ends early
-  CommandPc c("{Enter}");
+  CommandPc c(dir.files, "{Enter}");
   prepare(c.pc);
   ASSERT_TRUE(loadSideFile(c.pc, "SHORT.HDR", FileKind::kDatabase, from(c.ws, 1, 1)));
   EXPECT_EQ(cellAt(c, 1, 1), text("one"));
@@ -215,7 +215,7 @@ TEST_F(DatabaseTest, DatabaseReferences) {
       {"no match", dbRef("CLIENTS", "NAME", "ZOE", "", "NAME"), kNoData},
       {"a missing database", dbRef("NOSUCH", "NAME", "", "", "NAME"), kNoData},
   };
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -237,7 +237,7 @@ TEST_F(DatabaseTest, DatabaseReferences) {
 // when its data would be.
 TEST_F(DatabaseTest, TheKeysSiftBeforeTheData) {
   writeDatabase("KEYS", {{"NAME", 4}}, {{"XX", 1}, {"AN", 2}}, {"ANNA", "ANNE"}, false);
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   EXPECT_EQ(fetch(c, dbRef("KEYS", "NAME", "AN", "", "NAME")), text("ANNE"));
   closeDatabase(c.pc);
@@ -245,7 +245,7 @@ TEST_F(DatabaseTest, TheKeysSiftBeforeTheData) {
 
 TEST_F(DatabaseTest, SheetReferences) {
   {
-    CommandPc other;
+    CommandPc other{dir.files, ""};
     prepare(other.pc);
     putValue(other.pc, 2, 12, "42");
     putText(other.pc, 3, 1, "hello");
@@ -271,7 +271,7 @@ TEST_F(DatabaseTest, SheetReferences) {
       {"a file that is no sheet", sheetRef("NOTASHEET.CAL", "A1"), kNoData},
       {"no cell", sheetRef("OTHER.CAL", ""), kNoData},
   };
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -291,7 +291,7 @@ TEST_F(DatabaseTest, LoadRefreshesReferences) {
   selfRef += "A1";
   dir.write("SELF.CAL", testsupport::sheetFile({"PLIX 3.0", "1", "1", "V       Y", "5", selfRef, "2", "1",
                                                 "T       Y", "old", clientRef, "END", "END"}));
-  CommandPc c("SELF.CAL{Enter}A");
+  CommandPc c(dir.files, "SELF.CAL{Enter}A");
   prepare(c.pc);
   LOAD(c.pc);
   EXPECT_EQ(cellAt(c, 1, 1), (Cell{'V', "5", "5"}));

@@ -28,7 +28,7 @@ using sidetest::rangeOf;
 using sidetest::text;
 using sidetest::value;
 using testsupport::fileLines;
-using testsupport::ScratchDir;
+using testsupport::MemoryDir;
 
 const Cell kEmpty{' ', "", "0"};
 
@@ -46,11 +46,11 @@ class SideFilesTest : public ::testing::Test {
     const auto data = std::find(lines.begin(), lines.end(), "DATA");
     return {data + 3, lines.end()};
   }
-  ScratchDir dir;
+  MemoryDir dir;
 };
 
 TEST_F(SideFilesTest, DifOfA1B2ByRows) {
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   fillA1B2(c);
   ASSERT_TRUE(saveSideFile(c.pc, "X.DIF", FileKind::kDif, rangeOf(1, 1, 2, 2), false));
   const std::vector<std::string> lines = fileLines(dir.read("X.DIF"));
@@ -65,7 +65,7 @@ TEST_F(SideFilesTest, DifOfA1B2ByRows) {
 }
 
 TEST_F(SideFilesTest, DifByColumnsSwapsTheCounts) {
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   fillA1B2(c);
   putValue(c.pc, 1, 3, "-0.25");
   ASSERT_TRUE(saveSideFile(c.pc, "X.DIF", FileKind::kDif, rangeOf(1, 1, 2, 3, true), false));
@@ -78,7 +78,7 @@ TEST_F(SideFilesTest, DifByColumnsSwapsTheCounts) {
 }
 
 TEST_F(SideFilesTest, DifIsPlacedByTheArea) {
-  CommandPc writer;
+  CommandPc writer{dir.files, ""};
   fillA1B2(writer);
   ASSERT_TRUE(saveSideFile(writer.pc, "X.DIF", FileKind::kDif, rangeOf(1, 1, 2, 2), false));
   struct Case {
@@ -89,7 +89,7 @@ TEST_F(SideFilesTest, DifIsPlacedByTheArea) {
       {true, value("1"), text("keep"), text("x"), value("5")},
   };
   for (const Case& k : cases) {
-    CommandPc c;
+    CommandPc c{dir.files, ""};
     prepare(c.pc);
     putText(c.pc, 3, 4, "keep");
     putText(c.pc, 4, 3, "keep");
@@ -133,7 +133,7 @@ TEST_F(SideFilesTest, DifItemsAsRead) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     dir.write("IN.DIF", k.file);
-    CommandPc c;
+    CommandPc c{dir.files, ""};
     prepare(c.pc);
     putText(c.pc, 1, 1, "keep");
     ASSERT_TRUE(loadSideFile(c.pc, "IN.DIF", FileKind::kDif, from(c.ws, 1, 1)));
@@ -151,7 +151,7 @@ TEST_F(SideFilesTest, DifTuplesWiderAndLongerThanTheArea) {
   }
   lines.insert(lines.end(), {"-1,0", "EOD"});
   dir.write("W.DIF", testsupport::sheetFile(lines));
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   ASSERT_TRUE(loadSideFile(c.pc, "W.DIF", FileKind::kDif, rangeOf(2, 2, 3, 4)));
   EXPECT_EQ(filestest::cellCount(c.ws), 6);
@@ -166,7 +166,7 @@ TEST_F(SideFilesTest, LongLinesAreCutAndCounted) {
   const std::string longText(300, 'w');
   dir.write("L.DIF", testsupport::sheetFile({"DATA", "0,0", "\"\"", "-1,0", "BOT", "1,0", "\"" + longText + "\"",
                                              "1,0", "\"" + longText + "\"", "0,1", "V"}));
-  CommandPc c("{Enter}");
+  CommandPc c(dir.files, "{Enter}");
   prepare(c.pc);
   ASSERT_TRUE(loadSideFile(c.pc, "L.DIF", FileKind::kDif, from(c.ws, 1, 1)));
   // The text as the store keeps it (a long text is cut by the store too).
@@ -196,7 +196,7 @@ TEST_F(SideFilesTest, ALineOfMegabytes) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     dir.write(k.name, k.bytes);
-    CommandPc c("{Enter}");
+    CommandPc c(dir.files, "{Enter}");
     prepare(c.pc);
     ASSERT_TRUE(loadSideFile(c.pc, k.name, k.kind, from(c.ws, 1, 1)));
     const Cell first = cellAt(c, 1, 1);
@@ -209,7 +209,7 @@ TEST_F(SideFilesTest, ALineOfMegabytes) {
 
 // Values and texts go through DIF and come back the same.
 TEST_F(SideFilesTest, DifRoundTrip) {
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   const char* texts[] = {"plain", "  leading blanks", "with \"quotes\"", "a,b", "END", "\x82t\xe9"};
   const char* values[] = {"0", "-1", ".5", "-.25", "12345678901234", "1.5E+20", "1E-10"};
@@ -217,7 +217,7 @@ TEST_F(SideFilesTest, DifRoundTrip) {
   for (int i = 0; i < 7; ++i) putValue(c.pc, 2, i + 1, values[i]);
   putFormula(c.pc, 3, 1, "B1+B2", "-1");
   ASSERT_TRUE(saveSideFile(c.pc, "R.DIF", FileKind::kDif, rangeOf(1, 1, 3, 7), false));
-  CommandPc back;
+  CommandPc back{dir.files, ""};
   prepare(back.pc);
   ASSERT_TRUE(loadSideFile(back.pc, "R.DIF", FileKind::kDif, from(back.ws, 1, 1)));
   for (int i = 0; i < 6; ++i) EXPECT_EQ(cellAt(back, 1, i + 1), text(texts[i]));
@@ -227,7 +227,7 @@ TEST_F(SideFilesTest, DifRoundTrip) {
 }
 
 TEST_F(SideFilesTest, MailMergeLineOfARow) {
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   putText(c.pc, 1, 1, "say \"hi\"");
   putValue(c.pc, 2, 1, "1.5");
@@ -265,7 +265,7 @@ TEST_F(SideFilesTest, MailMergeFieldsAsRead) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     dir.write("IN.WS", std::string(k.line) + "\r\n");
-    CommandPc c;
+    CommandPc c{dir.files, ""};
     prepare(c.pc);
     putText(c.pc, 1, 1, "keep");
     putText(c.pc, 4, 1, "keep");
@@ -280,7 +280,7 @@ TEST_F(SideFilesTest, MailMergeFieldsAsRead) {
 
 TEST_F(SideFilesTest, MailMergeLinesByColumnsAndPastTheArea) {
   dir.write("IN.WS", "1,2,3\r\n\"a\",\"b\",\"c\"\r\n4,5,6\r\n");
-  CommandPc c;
+  CommandPc c{dir.files, ""};
   prepare(c.pc);
   ASSERT_TRUE(loadSideFile(c.pc, "IN.WS", FileKind::kMailMerge, rangeOf(2, 2, 3, 3, true)));
   EXPECT_EQ(cellAt(c, 2, 2), value("1"));

@@ -1,8 +1,8 @@
 // tests/files/files_test_util.h: what the tests of Load, Save and the sheet
 // file share besides tests/support: a PC whose user types at the prompts
 // (tests/support/prompt_keyboard.h), a small message file, and helpers to
-// fill cells and read the message row back.  The tests run in a
-// testsupport::ScratchDir.
+// fill cells and read the message row back.  The tests keep their files in a
+// testsupport::MemoryDir.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/cell_writers.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/prompt_keyboard.h"
 #include "tests/support/screen_text.h"
@@ -45,8 +46,14 @@ inline constexpr std::string_view kTestMessages =
     "@99\nwide: File ends in the cells. Press ENTER.\nnarrow: Ends early\n"
     "@120\nwide: Memory short\nnarrow: Memory short\n"
     "@300\nwide*: # cells outside the sheet. Press ENTER.\nnarrow: # outside\n"
-    "@610\nwide*: An unfinished save was kept as #. Press ENTER.\nnarrow: Kept #\n"
-    "@612\nwide*: # was changed since it was loaded: overwrite it?\nnarrow: # changed\n";
+    "@604\nwide*: Short:\nnarrow: Short:\n"
+    "@605\nwide: ends early\nnarrow: ends\n"
+    "@606\nwide: outside: #\nnarrow: out #\n"
+    "@607\nwide: memory\nnarrow: memory\n"
+    "@608\nwide: cut: #\nnarrow: cut #\n"
+    "@609\nwide: Press ENTER.\nnarrow: ENTER.\n"
+    "@640\nwide*: An unfinished save was kept as #. Press ENTER.\nnarrow: Kept #\n"
+    "@642\nwide*: # was changed since it was loaded: overwrite it?\nnarrow: # changed\n";
 
 // The cells the index holds.
 inline int cellCount(const Workspace& ws) {
@@ -55,10 +62,13 @@ inline int cellCount(const Workspace& ws) {
   return n;
 }
 
-// A PC whose keyboard is a PromptKeyboard typing `script`.
+// A PC whose keyboard is a PromptKeyboard typing `script`, on its own
+// in-memory file system or on `files`, which several PCs of a test share
+// (tests/support/memory_dir.h).
 struct CommandPc {
-  explicit CommandPc(std::string_view script = "")
-      : keyboard(script), pc(*t.machine, keyboard, t.display, t.printer, t.clock, *t.pc.fs), ws(pc.ws) {}
+  explicit CommandPc(std::string_view script = "") : CommandPc(t.files, script) {}
+  CommandPc(FileSystem& files, std::string_view script)
+      : keyboard(script), pc(*t.machine, keyboard, t.display, t.printer, t.clock, files), ws(pc.ws) {}
   TestPc t;
   testsupport::PromptKeyboard keyboard;
   Pc pc;

@@ -16,7 +16,7 @@
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/sheet/store_check.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/sheet_lines.h"
 
@@ -30,7 +30,7 @@ using filestest::putFormula;
 using filestest::putText;
 using filestest::putValue;
 using filestest::messageOf;
-using testsupport::ScratchDir;
+using testsupport::MemoryDir;
 using testsupport::sheetFile;
 using testsupport::trimmedRowOf;
 
@@ -56,12 +56,12 @@ Decimal valueAt(CommandPc& c, int col, int row) {
 class LoadTest : public ::testing::Test {
  protected:
   LoadTest() { dir.write("GRID.CAL", gridFile()); }
-  ScratchDir dir;
+  MemoryDir dir;
 };
 
 TEST_F(LoadTest, AllIntoAnEmptySheet) {
   for (const char* keys : {"GRID.CAL{Enter}A", "GRID.CAL{Enter}{Enter}", "GRID.CAL,,"}) {
-    CommandPc c(keys);
+    CommandPc c(dir.files, keys);
     prepare(c.pc);
     LOAD(c.pc);
     EXPECT_EQ(c.keyboard.pending(), 0u) << keys;
@@ -80,7 +80,7 @@ TEST_F(LoadTest, AllIntoAnEmptySheet) {
 }
 
 TEST_F(LoadTest, ThePromptsOnTheScreen) {
-  CommandPc c("GRID.CAL{Enter}A");
+  CommandPc c(dir.files, "GRID.CAL{Enter}A");
   prepare(c.pc);
   LOAD(c.pc);
   ASSERT_EQ(c.keyboard.screens.size(), 10u);
@@ -93,7 +93,7 @@ TEST_F(LoadTest, ThePromptsOnTheScreen) {
 }
 
 TEST_F(LoadTest, TheDefaultExtension) {
-  CommandPc c("GRID{Enter}A");
+  CommandPc c(dir.files, "GRID{Enter}A");
   prepare(c.pc);
   c.ws.defaultExt = "CAL";
   LOAD(c.pc);
@@ -102,7 +102,7 @@ TEST_F(LoadTest, TheDefaultExtension) {
 }
 
 TEST_F(LoadTest, NoSuchFileAsksAgainWithTheName) {
-  CommandPc c("NOPE{Enter}{Esc}");
+  CommandPc c(dir.files, "NOPE{Enter}{Esc}");
   prepare(c.pc);
   LOAD(c.pc);
   const std::string& again = c.keyboard.screens.back();
@@ -115,7 +115,7 @@ TEST_F(LoadTest, NoSuchFileAsksAgainWithTheName) {
 // A drive that is not ready: the error routine's message, ENTER, and the
 // command ends (no second prompt for the name); the sheet is as it was.
 TEST_F(LoadTest, ADiskErrorEndsTheCommand) {
-  CommandPc c("Q:GRID.CAL{Enter}{Enter}");
+  CommandPc c(dir.files, "Q:GRID.CAL{Enter}{Enter}");
   prepare(c.pc);
   LOAD(c.pc);
   EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -129,7 +129,7 @@ TEST_F(LoadTest, FilesThatAreNoSheet) {
   dir.write("JUNK.CAL", "hello\r\n1\r\n");
   dir.write("MSGLIKE.CAL", "PLIX.MSG\r\n1\r\n1\r\nV\r\n5\r\n5\r\nEND\r\n");
   for (const char* keys : {"JUNK.CAL{Enter}{Esc}", "MSGLIKE.CAL{Enter}{Esc}"}) {
-    CommandPc c(keys);
+    CommandPc c(dir.files, keys);
     prepare(c.pc);
     LOAD(c.pc);
     EXPECT_EQ(messageOf(c.keyboard.screens.back()), "File is not a PLIX spreadsheet.")
@@ -140,7 +140,7 @@ TEST_F(LoadTest, FilesThatAreNoSheet) {
 }
 
 TEST_F(LoadTest, AnEmptyNameListsTheDirectory) {
-  CommandPc c("{Enter}{Esc}");
+  CommandPc c(dir.files, "{Enter}{Esc}");
   prepare(c.pc);
   LOAD(c.pc);
   EXPECT_NE(c.keyboard.screens.back().find("GRID.CAL"), std::string::npos);
@@ -160,7 +160,7 @@ TEST_F(LoadTest, LeavingAndGoingBack) {
       {"GRID.CAL{Enter}P{Esc}{Esc}", "      /Load,GRID.CAL"},     // Esc at the range restarts
   };
   for (const Case& k : cases) {
-    CommandPc c(k.keys);
+    CommandPc c(dir.files, k.keys);
     prepare(c.pc);
     LOAD(c.pc);
     EXPECT_EQ(c.keyboard.pending(), 0u) << k.keys;
@@ -171,7 +171,7 @@ TEST_F(LoadTest, LeavingAndGoingBack) {
 }
 
 TEST_F(LoadTest, AWrongKeyAtTheModeRingsAndAsksAgain) {
-  CommandPc c("GRID.CAL{Enter}XA");
+  CommandPc c(dir.files, "GRID.CAL{Enter}XA");
   prepare(c.pc);
   const int bells = c.t.machine->pc.bellCount;
   LOAD(c.pc);
@@ -180,7 +180,7 @@ TEST_F(LoadTest, AWrongKeyAtTheModeRingsAndAsksAgain) {
 }
 
 TEST_F(LoadTest, AOneCellSheetCountsAsEmpty) {
-  CommandPc c("GRID.CAL{Enter}A");
+  CommandPc c(dir.files, "GRID.CAL{Enter}A");
   prepare(c.pc);
   putValue(c.pc, 1, 1, "99");
   LOAD(c.pc);
@@ -202,7 +202,7 @@ TEST_F(LoadTest, TheZapQuestion) {
       {"GRID.CAL{Enter}AQ{Enter}", true, true},      // other keys ask again
   };
   for (const Case& k : cases) {
-    CommandPc c(k.keys);
+    CommandPc c(dir.files, k.keys);
     prepare(c.pc);
     putValue(c.pc, 6, 9, "123");
     LOAD(c.pc);
@@ -212,7 +212,7 @@ TEST_F(LoadTest, TheZapQuestion) {
     EXPECT_EQ(cellCount(c.ws), (k.loaded ? 17 : 0) + (k.oldCellKept ? 1 : 0)) << k.keys;
     EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo)) << k.keys;
   }
-  CommandPc c("GRID.CAL{Enter}A{Enter}");
+  CommandPc c(dir.files, "GRID.CAL{Enter}A{Enter}");
   prepare(c.pc);
   putValue(c.pc, 6, 9, "123");
   LOAD(c.pc);
@@ -223,7 +223,7 @@ TEST_F(LoadTest, TheZapQuestion) {
 }
 
 TEST_F(LoadTest, AStoreThatRanFullTakesCellsAgainAfterZap) {
-  CommandPc c("GRID.CAL{Enter}AZ");
+  CommandPc c(dir.files, "GRID.CAL{Enter}AZ");
   prepare(c.pc);
   putValue(c.pc, 6, 9, "123");
   c.ws.memFull = c.ws.trueValue;  // left over from an earlier command
@@ -233,7 +233,7 @@ TEST_F(LoadTest, AStoreThatRanFullTakesCellsAgainAfterZap) {
 }
 
 TEST_F(LoadTest, PartLoadsOnlyTheRange) {
-  CommandPc c("GRID.CAL{Enter}PB2:C3{Enter}");
+  CommandPc c(dir.files, "GRID.CAL{Enter}PB2:C3{Enter}");
   prepare(c.pc);
   LOAD(c.pc);
   EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -250,14 +250,14 @@ TEST_F(LoadTest, PartLoadsOnlyTheRange) {
 }
 
 TEST_F(LoadTest, PartLoadOfAll) {
-  CommandPc c("GRID.CAL{Enter}PALL{Enter}");
+  CommandPc c(dir.files, "GRID.CAL{Enter}PALL{Enter}");
   prepare(c.pc);
   LOAD(c.pc);
   EXPECT_EQ(cellCount(c.ws), 17);
 }
 
 TEST_F(LoadTest, ConsolidateAddsTheValues) {
-  CommandPc c("GRID.CAL{Enter}C");
+  CommandPc c(dir.files, "GRID.CAL{Enter}C");
   prepare(c.pc);
   putValue(c.pc, 1, 1, "7");
   RETRIEVE(c.pc, 1, 1);
@@ -287,7 +287,7 @@ TEST_F(LoadTest, ConsolidateAddsTheValues) {
 }
 
 TEST_F(LoadTest, EscWhileLoadingKeepsTheCellsReadSoFar) {
-  CommandPc c("GRID.CAL{Enter}A");
+  CommandPc c(dir.files, "GRID.CAL{Enter}A");
   prepare(c.pc);
   c.keyboard.pressDuringWork("{Esc}", 4);  // before the fourth group
   LOAD(c.pc);
@@ -302,17 +302,21 @@ TEST_F(LoadTest, EscWhileLoadingKeepsTheCellsReadSoFar) {
 }
 
 TEST_F(LoadTest, OtherKeysWhileLoadingAreKeptForLater) {
-  CommandPc c("GRID.CAL{Enter}A");
+  CommandPc c(dir.files, "GRID.CAL{Enter}A");
   prepare(c.pc);
   c.keyboard.pressDuringWork("x", 2);
   LOAD(c.pc);
   EXPECT_EQ(cellCount(c.ws), 17);
-  EXPECT_EQ(c.ws.keyQueue, "x");
+  // The key waits on the keyboard, first in line for the next prompt.
+  EXPECT_TRUE(c.ws.keyQueue.empty());
+  KeyStroke next;
+  ASSERT_TRUE(c.keyboard.poll(*c.t.machine, &next));
+  EXPECT_EQ(next.ch, 'x');
 }
 
 TEST_F(LoadTest, SheetChangedIsLeftAsItWas) {
   for (int16_t before : {0, 1}) {
-    CommandPc c("GRID.CAL{Enter}A");
+    CommandPc c(dir.files, "GRID.CAL{Enter}A");
     prepare(c.pc);
     c.ws.sheetChanged = before;
     LOAD(c.pc);
@@ -321,7 +325,7 @@ TEST_F(LoadTest, SheetChangedIsLeftAsItWas) {
 }
 
 TEST_F(LoadTest, WithoutCellMemoryNothingIsAsked) {
-  CommandPc c("");
+  CommandPc c(dir.files, "");
   prepare(c.pc);
   c.ws.memAvail = 0;
   LOAD(c.pc);
@@ -331,7 +335,7 @@ TEST_F(LoadTest, WithoutCellMemoryNothingIsAsked) {
 
 TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
   {
-    CommandPc c("ONE{Enter}");
+    CommandPc c(dir.files, "ONE{Enter}");
     prepare(c.pc);
     putText(c.pc, 1, 1, "  Budget 1990");
     putText(c.pc, 1, 2, "END");
@@ -342,7 +346,7 @@ TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
     SAVE(c.pc);
   }
   const std::string first = dir.read("ONE");
-  CommandPc c("ONE{Enter}A{Enter}O");
+  CommandPc c(dir.files, "ONE{Enter}A{Enter}O");
   prepare(c.pc);
   LOAD(c.pc);
   c.ws.windowLeftCol = 1;  // the main program's redraw puts the window back
@@ -351,13 +355,42 @@ TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(c.keyboard.pending(), 0u);
 }
 
+// Lines longer than 255 characters are cut, counted and named in the one
+// notice of the load, with whatever else it could not take.
+TEST_F(LoadTest, LongLinesAreCountedInTheOneNoticeOfTheLoad) {
+  const std::string longText(300, 'w');
+  dir.write("LONG.CAL", sheetFile({"PLIX 3.0", "1", "1", "T", longText, "", "1", "2", "F", "3",
+                                   "1+" + std::string(290, '1'), "END", "END", "1", "1",
+                                   "0", "1", "2", " ", " ", " ", "80", "66", longText}));
+  CommandPc c(dir.files, "LONG.CAL{Enter}A{Enter}");
+  prepare(c.pc);
+  LOAD(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);  // one wait for Enter
+  RETRIEVE(c.pc, 1, 1);
+  EXPECT_GT(c.ws.cellText.size(), 100u);  // as much as the store keeps of a text
+  EXPECT_EQ(c.ws.cellText.view().find_first_not_of('w'), std::string_view::npos);
+  ASSERT_FALSE(c.keyboard.screens.empty());
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()), "Short: cut: 3.");
+  EXPECT_EQ(messageOf(c.keyboard.screens.back(), 24), "Press ENTER.");
+
+  // Cut lines, a cell outside the sheet and a file that ends in the cells:
+  // still one notice.
+  dir.write("MORE.CAL", sheetFile({"PLIX 3.0", "1", "1", "T", longText, "", "65", "1", "V", "2", "2",
+                                   "1", "2"}));
+  CommandPc d(dir.files, "MORE.CAL{Enter}A{Enter}");
+  prepare(d.pc);
+  LOAD(d.pc);
+  EXPECT_EQ(d.keyboard.pending(), 0u);
+  EXPECT_EQ(messageOf(d.keyboard.screens.back()), "Short: ends early, outside: 1, cut: 1.");
+}
+
 // Cells beyond the sheet's size (BM1 and A300 on a 64 x 256 sheet, and a
 // row that reads as 0) are skipped, and the user is told how many before
 // the sheet is shown again; Load waits for ENTER under the message.
 TEST_F(LoadTest, CellsOutsideTheSheetAreCountedAndShown) {
   dir.write("OUT.CAL", sheetFile({"PLIX 3.0", "1", "1", "V", "1", "1", "65", "1", "V", "2", "2",
                                   "1", "300", "V", "3", "3", "2", "x", "T", "lost", "", "END"}));
-  CommandPc c("OUT.CAL{Enter}A{Enter}");
+  CommandPc c(dir.files, "OUT.CAL{Enter}A{Enter}");
   prepare(c.pc);
   LOAD(c.pc);
   EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -365,7 +398,7 @@ TEST_F(LoadTest, CellsOutsideTheSheetAreCountedAndShown) {
   ASSERT_FALSE(c.keyboard.screens.empty());
   EXPECT_EQ(messageOf(c.keyboard.screens.back()), "3 cells outside the sheet. Press ENTER.");
   // A file whose cells all fit shows nothing of the kind.
-  CommandPc d("GRID.CAL{Enter}A");
+  CommandPc d(dir.files, "GRID.CAL{Enter}A");
   prepare(d.pc);
   LOAD(d.pc);
   EXPECT_EQ(d.keyboard.pending(), 0u);
@@ -383,7 +416,7 @@ TEST_F(LoadTest, AnExternalValueTooLargeReadsTheSameInEitherMode) {
   Decimal values[2];
   for (const bool keep : {true, false}) {
     const std::string saved = keep ? "KEPT.CAL" : "SAVING.CAL";
-    CommandPc c("BIG.CAL{Enter}A" + saved + "{Enter}");
+    CommandPc c(dir.files, "BIG.CAL{Enter}A" + saved + "{Enter}");
     prepare(c.pc);
     c.ws.keepCompiled = keep ? c.ws.trueValue : c.ws.falseValue;
     c.ws.errCode = 0;
@@ -448,7 +481,7 @@ TEST_F(LoadTest, AFullSheetOfNumbersKeepsItsValuesInEitherMode) {
   ASSERT_EQ(loaded.size(), 16384u);
   for (const bool keep : {true, false}) {
     const std::string saved = keep ? "KEPT.CAL" : "SAVING.CAL";
-    CommandPc c("FULL.CAL{Enter}A" + saved + "{Enter}");
+    CommandPc c(dir.files, "FULL.CAL{Enter}A" + saved + "{Enter}");
     prepare(c.pc);
     c.ws.keepCompiled = keep ? c.ws.trueValue : c.ws.falseValue;
     LOAD(c.pc);
@@ -477,9 +510,9 @@ TEST_F(LoadTest, TheSampleSheets) {
     const std::string name = e.path().filename().string();
     if (e.path().extension() != ".CAL") continue;
     ++sheets;
-    std::filesystem::copy_file(e.path(), dir.path() / name);
+    dir.copyFrom(e.path(), name);
     const std::string bytes = dir.read(name);
-    CommandPc c(name + "{Enter}A{Enter}O");
+    CommandPc c(dir.files, name + "{Enter}A{Enter}O");
     prepare(c.pc);
     LOAD(c.pc);
     EXPECT_GT(cellCount(c.ws), 10) << name;

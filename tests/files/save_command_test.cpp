@@ -2,7 +2,6 @@
 // defaults, the directory list, Overwrite and Backup, leaving and going
 // back, and a disk that fills up at every point of a save (the previous
 // file must survive byte for byte).
-#include "posix/posix_file_system.h"
 #include "files/save_command.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@
 #include "fake/memory_file_system.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/sheet_lines.h"
 
@@ -33,7 +32,7 @@ using filestest::putText;
 using filestest::putValue;
 using filestest::messageOf;
 using testsupport::fileLines;
-using testsupport::ScratchDir;
+using testsupport::MemoryDir;
 using testsupport::trimmedRowOf;
 
 constexpr int kEntryRow = 25;
@@ -51,11 +50,11 @@ class SaveTest : public ::testing::Test {
     putFormula(c.pc, 2, 3, "B1+B2", "660.5");
   }
   std::vector<std::string> dirNames() const { return dir.names(); }
-  ScratchDir dir;
+  MemoryDir dir;
 };
 
 TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
-  CommandPc c("ONE{Enter}");
+  CommandPc c(dir.files, "ONE{Enter}");
   fill(c);
   c.ws.defaultExt = "CAL";
   SAVE(c.pc);
@@ -78,7 +77,7 @@ TEST_F(SaveTest, NewFileWithTheDefaultExtension) {
 // A drive that is not ready: the error routine's message, ENTER, and the
 // command ends (no second prompt for the name); nothing is written.
 TEST_F(SaveTest, ADiskErrorEndsTheCommand) {
-  CommandPc c("Q:ONE.CAL{Enter}{Enter}");
+  CommandPc c(dir.files, "Q:ONE.CAL{Enter}{Enter}");
   fill(c);
   SAVE(c.pc);
   EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -89,7 +88,7 @@ TEST_F(SaveTest, ADiskErrorEndsTheCommand) {
 }
 
 TEST_F(SaveTest, AFinalDotMeansNoExtension) {
-  CommandPc c("ONE.{Enter}");
+  CommandPc c(dir.files, "ONE.{Enter}");
   fill(c);
   c.ws.defaultExt = "CAL";
   SAVE(c.pc);
@@ -98,7 +97,7 @@ TEST_F(SaveTest, AFinalDotMeansNoExtension) {
 }
 
 TEST_F(SaveTest, TheCurrentSheetNameIsTheDefault) {
-  CommandPc c("{Enter}");
+  CommandPc c(dir.files, "{Enter}");
   fill(c);
   c.ws.sheetName = "BUDGET.CAL";
   SAVE(c.pc);
@@ -108,7 +107,7 @@ TEST_F(SaveTest, TheCurrentSheetNameIsTheDefault) {
 
 TEST_F(SaveTest, TheDefaultDriveStartsAnEmptyField) {
   // The drive letter and ":" stand in the field with the cursor behind them.
-  CommandPc c("ONE{Enter}");
+  CommandPc c(dir.files, "ONE{Enter}");
   fill(c);
   c.ws.defaultDrive = "C";
   SAVE(c.pc);
@@ -117,7 +116,7 @@ TEST_F(SaveTest, TheDefaultDriveStartsAnEmptyField) {
 }
 
 TEST_F(SaveTest, OverwriteReplacesTheFile) {
-  CommandPc c("ONE{Enter}O");
+  CommandPc c(dir.files, "ONE{Enter}O");
   fill(c);
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
@@ -131,7 +130,7 @@ TEST_F(SaveTest, OverwriteReplacesTheFile) {
 }
 
 TEST_F(SaveTest, ANameInOtherCaseIsTheSameFile) {
-  CommandPc c("ONE.CAL{Enter}O");
+  CommandPc c(dir.files, "ONE.CAL{Enter}O");
   fill(c);
   dir.write("one.cal", kOld);
   SAVE(c.pc);
@@ -140,7 +139,7 @@ TEST_F(SaveTest, ANameInOtherCaseIsTheSameFile) {
 }
 
 TEST_F(SaveTest, BackupKeepsTheOldFileAndReplacesAnOlderBackup) {
-  CommandPc c("ONE{Enter}B");
+  CommandPc c(dir.files, "ONE{Enter}B");
   fill(c);
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
@@ -170,14 +169,14 @@ TEST_F(SaveTest, AFileChangedSinceItWasLoadedIsOnlyReplacedWhenTheUserSaysSo) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     dir.write("ONE.CAL", ours);
-    CommandPc c(k.keys);
+    CommandPc c(dir.files, k.keys);
     fill(c);
     ASSERT_EQ(loadSheetFile(c.pc, "ONE.CAL", LoadMode::kAll, {1, 1, c.ws.maxCols, c.ws.maxRows}),
               LoadOutcome::kLoaded);
     putText(c.pc, 1, 1, "Rent");  // this session's change
     // The other session's save: a new file in its place.
     dir.write("ONE.TMP", theirs);
-    std::filesystem::rename(dir.path() / "ONE.TMP", dir.path() / "ONE.CAL");
+    ASSERT_EQ(dir.files.rename("/ONE.TMP", "/ONE.CAL", /*replace=*/true), 0);
     SAVE(c.pc);
     EXPECT_EQ(c.keyboard.pending(), 0u);
     const bool asked = std::any_of(c.keyboard.screens.begin(), c.keyboard.screens.end(),
@@ -194,7 +193,7 @@ TEST_F(SaveTest, AFileChangedSinceItWasLoadedIsOnlyReplacedWhenTheUserSaysSo) {
     }
   }
   // Saved by this session, then saved again: only "File exists".
-  CommandPc again("{Enter}O");
+  CommandPc again(dir.files, "{Enter}O");
   fill(again);
   again.ws.sheetName = "ONE.CAL";
   dir.write("ONE.CAL", kOld);
@@ -203,14 +202,11 @@ TEST_F(SaveTest, AFileChangedSinceItWasLoadedIsOnlyReplacedWhenTheUserSaysSo) {
   EXPECT_EQ(again.keyboard.pending(), 0u);
   EXPECT_EQ(fileLines(dir.read("ONE.CAL"))[4], "Rent");
   // A file changed in place (same file, new contents) counts as changed too.
-  CommandPc inPlace("{Enter}O{Enter}{Esc}");
+  CommandPc inPlace(dir.files, "{Enter}O{Enter}{Esc}");
   fill(inPlace);
   inPlace.ws.sheetName = "ONE.CAL";
   dosNoteSheetFile(inPlace.pc, "ONE.CAL");
-  {
-    std::ofstream out(dir.path() / "ONE.CAL", std::ios::app | std::ios::binary);
-    out << "more\r\n";
-  }
+  dir.files.touch("/ONE.CAL");  // written to where it is
   const std::string changed = dir.read("ONE.CAL");
   SAVE(inPlace.pc);
   EXPECT_EQ(inPlace.keyboard.pending(), 0u);
@@ -225,7 +221,7 @@ TEST_F(SaveTest, AnUnfinishedSaveIsKeptAndNamedAndAPartialOneRemoved) {
   for (int i = 0; i < kSettingsLines; ++i) whole += "0\r\n";
   dir.write("PLIXAB12.$$$", whole);
   dir.write("PLIXCD34.$$$", whole.substr(0, 40));
-  CommandPc c("ONE{Enter}{Enter}");
+  CommandPc c(dir.files, "ONE{Enter}{Enter}");
   fill(c);
   c.ws.defaultExt = "CAL";
   SAVE(c.pc);
@@ -238,7 +234,7 @@ TEST_F(SaveTest, AnUnfinishedSaveIsKeptAndNamedAndAPartialOneRemoved) {
 }
 
 TEST_F(SaveTest, BackupOfANameWithoutExtension) {
-  CommandPc c("ONE{Enter}B");
+  CommandPc c(dir.files, "ONE{Enter}B");
   fill(c);
   dir.write("ONE", kOld);
   SAVE(c.pc);
@@ -257,8 +253,8 @@ TEST_F(SaveTest, AnswersThatGoBack) {
       {"ONE{Enter}X?{Esc}{Esc}", 2},   // other keys ask again
   };
   for (const Case& k : cases) {
-    ScratchDir here;
-    CommandPc c(k.keys);
+    MemoryDir here;
+    CommandPc c(here.files, k.keys);
     fill(c);
     c.ws.defaultExt = "CAL";
     here.write("ONE.CAL", kOld);
@@ -276,7 +272,7 @@ TEST_F(SaveTest, AnswersThatGoBack) {
 
 TEST_F(SaveTest, LeavingAtTheName) {
   for (const char* keys : {"{Esc}", "{BS}"}) {
-    CommandPc c(keys);
+    CommandPc c(dir.files, keys);
     fill(c);
     c.ws.sheetName = "KEEP.CAL";
     SAVE(c.pc);
@@ -288,7 +284,7 @@ TEST_F(SaveTest, LeavingAtTheName) {
 
 TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
   for (const char* keys : {"{Enter}{Esc}", "C:{Enter}{Esc}"}) {
-    CommandPc c(keys);
+    CommandPc c(dir.files, keys);
     fill(c);
     dir.write("AAA.CAL", kOld);
     dir.write("BBB.CAL", kOld);
@@ -305,7 +301,7 @@ TEST_F(SaveTest, AnEmptyNameOrABareDriveListsTheDirectory) {
 // A bad name is a disk error like any other: its message, ENTER, and the
 // command ends.
 TEST_F(SaveTest, ABadNameEndsTheCommandAfterItsMessage) {
-  CommandPc c("A+B{Enter}{Enter}");
+  CommandPc c(dir.files, "A+B{Enter}{Enter}");
   fill(c);
   SAVE(c.pc);
   EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -315,7 +311,7 @@ TEST_F(SaveTest, ABadNameEndsTheCommandAfterItsMessage) {
 }
 
 TEST_F(SaveTest, ANameLikeATemporaryOne) {
-  CommandPc c("PLIXSAVE.$$${Enter}");
+  CommandPc c(dir.files, "PLIXSAVE.$$${Enter}");
   fill(c);
   SAVE(c.pc);
   EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "PLIXSAVE.$$$"}));
@@ -332,19 +328,19 @@ struct FaultRun {
   bool changed;
 };
 
-FaultRun saveWithFullDisk(const ScratchDir& dir, long long limit, const char* answer, int cells) {
-  CommandPc c(std::string("ONE{Enter}") + answer + "{Enter}");
+FaultRun saveWithFullDisk(MemoryDir& dir, long long limit, const char* answer, int cells) {
+  CommandPc c(dir.files, std::string("ONE{Enter}") + answer + "{Enter}");
   prepare(c.pc);
   for (int i = 0; i < cells; ++i)
     putText(c.pc, 1 + i % 64, 1 + i / 64, "a text of some length, to fill the file " + std::to_string(i));
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
   dir.write("ONE.BAK", "older still\r\n");
-  FailingFileSystem disk(posixFileSystem());
+  FailingFileSystem disk(dir.files);
   disk.limitWrites(limit);
   c.pc.fs = &disk;
   SAVE(c.pc);
-  c.pc.fs = &posixFileSystem();
+  c.pc.fs = &dir.files;
   FaultRun r;
   r.file = dir.read("ONE.CAL");
   r.backup = dir.read("ONE.BAK");

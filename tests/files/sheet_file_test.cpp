@@ -16,7 +16,7 @@
 #include "sheet/token.h"
 #include "tests/files/files_test_util.h"
 #include "tests/sheet/store_check.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/sheet_lines.h"
 
 namespace plix {
@@ -29,7 +29,7 @@ using filestest::putFormula;
 using filestest::putText;
 using filestest::putValue;
 using testsupport::fileLines;
-using testsupport::ScratchDir;
+using testsupport::MemoryDir;
 using testsupport::sheetFile;
 
 // The settings lines of a workspace at its start values.
@@ -53,7 +53,7 @@ LoadArea whole(const Workspace& ws) { return {1, 1, ws.maxCols, ws.maxRows}; }
 
 class SheetFileTest : public ::testing::Test {
  protected:
-  SheetFileTest() : c("") { prepare(c.pc); }
+  SheetFileTest() { prepare(c.pc); }
   LoadOutcome load(const std::string& bytes, LoadMode mode = LoadMode::kAll) {
     dir.write("IN.CAL", bytes);
     return loadSheetFile(c.pc, "IN.CAL", mode, whole(c.ws));
@@ -62,8 +62,8 @@ class SheetFileTest : public ::testing::Test {
     writeFile(c.pc, "OUT.CAL");
     return dir.read("OUT.CAL");
   }
-  ScratchDir dir;
-  CommandPc c;
+  MemoryDir dir;
+  CommandPc c{dir.files, ""};
 };
 
 // ---- numbers ---------------------------------------------------------------
@@ -190,7 +190,6 @@ TEST(SheetAttributes, ReadAsTheTableSays) {
       {"v", 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
       {"", 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
   };
-  ScratchDir dir;
   CommandPc c;
   prepare(c.pc);
   Workspace& ws = c.ws;
@@ -215,7 +214,6 @@ TEST(SheetAttributes, ReadAsTheTableSays) {
 // ---- lines A and B -----------------------------------------------------------------
 
 TEST(SheetCellLines, ByCellType) {
-  ScratchDir dir;
   CommandPc c;
   prepare(c.pc);
   Workspace& ws = c.ws;
@@ -283,7 +281,6 @@ TEST(SheetCellLines, ByCellType) {
 }
 
 TEST(SheetCellLines, AttributesArePacked) {
-  ScratchDir dir;
   CommandPc c;
   prepare(c.pc);
   decodeCellGroup(c.pc, "VR3", "1", "1");
@@ -644,6 +641,7 @@ TEST_F(SheetFileTest, LongLinesAreCutTo255) {
   // Through the store: a text too long for a cell record is cut, never
   // written past it.
   const std::string longEntry = "1+" + std::string(1000, '1');
+  c.keyboard.enter();  // the notice of the lines cut
   ASSERT_EQ(load(sheetFile({"PLIX 3.0", "1", "1", "T", std::string(300, 'x'),
                             std::string(70000, 'y'), "2", "1", "V", "3", longEntry, "END",
                             std::string(400, '7'), "1E30", "END"})),
@@ -736,7 +734,7 @@ TEST_F(SheetFileTest, PartAndConsolidateWithoutTheDialogue) {
 }
 
 TEST_F(SheetFileTest, FileEndingInsideTheCells) {
-  CommandPc u("{Enter}");
+  CommandPc u(dir.files, "{Enter}");
   prepare(u.pc);
   dir.write("CUT.CAL", sheetFile({"PLIX 3.0", "1", "1", "V", "5", "5", "2", "1", "T"}));
   u.ws.colWidth[1] = 7;
@@ -752,7 +750,7 @@ TEST_F(SheetFileTest, FileEndingInsideTheCells) {
 }
 
 TEST_F(SheetFileTest, MemoryRunningOut) {
-  CommandPc u("{Enter}");
+  CommandPc u(dir.files, "{Enter}");
   prepare(u.pc);
   Workspace& ws = u.ws;
   ws.memoryTop = 2000;  // the least memory a sheet runs in

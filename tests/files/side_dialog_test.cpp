@@ -29,7 +29,7 @@ using sidetest::CommandPc;
 using sidetest::text;
 using sidetest::value;
 using testsupport::fileLines;
-using testsupport::ScratchDir;
+using testsupport::MemoryDir;
 using testsupport::trimmedRowOf;
 
 constexpr int kEntryRow = 25;
@@ -44,7 +44,7 @@ class SideDialogTest : public ::testing::Test {
   }
   // The lines of a mail-merge file as written.
   std::vector<std::string> lines(const std::string& name) { return fileLines(dir.read(name)); }
-  ScratchDir dir;
+  MemoryDir dir;
 };
 
 TEST_F(SideDialogTest, SaveAsksForTheRangeAndTheDirection) {
@@ -59,8 +59,8 @@ TEST_F(SideDialogTest, SaveAsksForTheRangeAndTheDirection) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.keys);
-    std::filesystem::remove(dir.path() / "X.WS");
-    CommandPc c(k.keys);
+    dir.remove("X.WS");
+    CommandPc c(dir.files, k.keys);
     fill(c);
     SAVE(c.pc);
     EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -71,7 +71,7 @@ TEST_F(SideDialogTest, SaveAsksForTheRangeAndTheDirection) {
 }
 
 TEST_F(SideDialogTest, SavePromptsAndPath) {
-  CommandPc c("X.DIF{Enter}{Enter}C");
+  CommandPc c(dir.files, "X.DIF{Enter}{Enter}C");
   fill(c);
   SAVE(c.pc);
   const std::vector<std::string>& s = c.keyboard.screens;
@@ -94,7 +94,7 @@ TEST_F(SideDialogTest, SaveEscAndBack) {
   };
   for (const char* keys : keysList) {
     SCOPED_TRACE(keys);
-    CommandPc c(keys);
+    CommandPc c(dir.files, keys);
     fill(c);
     SAVE(c.pc);
     EXPECT_EQ(c.keyboard.pending(), 0u);
@@ -104,7 +104,7 @@ TEST_F(SideDialogTest, SaveEscAndBack) {
 
 TEST_F(SideDialogTest, SaveOverAnOldFileKeepsABackup) {
   dir.write("X.WS", "old\r\n");
-  CommandPc c("X.WS{Enter}B{Enter}{Enter}");
+  CommandPc c(dir.files, "X.WS{Enter}B{Enter}{Enter}");
   fill(c);
   SAVE(c.pc);
   EXPECT_EQ(dir.read("X.BAK"), "old\r\n");
@@ -125,7 +125,7 @@ TEST_F(SideDialogTest, LoadAsksWhereAndHow) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.keys);
-    CommandPc c(k.keys);
+    CommandPc c(dir.files, k.keys);
     prepare(c.pc);
     putText(c.pc, 9, 9, "old");
     LOAD(c.pc);
@@ -135,7 +135,7 @@ TEST_F(SideDialogTest, LoadAsksWhereAndHow) {
     EXPECT_EQ(cellCount(c.ws), 5);  // the old cell stays: no zap question for side formats
     EXPECT_EQ(c.ws.sheetName, "IN.WS");
   }
-  CommandPc c("IN.WS{Enter}{Enter}C");
+  CommandPc c(dir.files, "IN.WS{Enter}{Enter}C");
   prepare(c.pc);
   LOAD(c.pc);
   const std::vector<std::string>& s = c.keyboard.screens;
@@ -159,7 +159,7 @@ TEST_F(SideDialogTest, SaveAsksBeforeReplacingAFileThatIsNoSheet) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.keys);
     dir.write("DB.HDR", "NAME\r\n4\r\n");
-    CommandPc c(k.keys);
+    CommandPc c(dir.files, k.keys);
     prepare(c.pc);
     putText(c.pc, 1, 1, "x");
     c.ws.sheetName = "DB.HDR";

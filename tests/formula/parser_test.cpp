@@ -276,7 +276,8 @@ TEST(Parser, RefusedFormulasAndTheirMessages) {
   const Case cases[] = {
       // range functions
       {"SUM(A1)", "refused: RangeFunctionNeedsRange"},
-      {"SUM(A1:B3", "refused: RangeFunctionNeedsRange"},
+      {"SUM(A1:B3", "refused: BracketsDoNotMatch"},  // the bracket is what is missing
+      {"MAX(A1:B3+1", "refused: BracketsDoNotMatch"},
       {"SUM(A1:B3+1)", "refused: RangeFunctionNeedsRange"},
       {"SUM(A1:3)", "refused: RangeFunctionNeedsRange"},
       {"MAX(A1,B3)", "refused: RangeFunctionNeedsRange"},
@@ -285,7 +286,7 @@ TEST(Parser, RefusedFormulasAndTheirMessages) {
       // NPV and LOOKUP
       {"NPV(0.1,B1)", "refused: NpvLookupRangeShape"},
       {"NPV(0.1)", "refused: NpvLookupRangeShape"},
-      {"NPV(0.1,B1:B5", "refused: NpvLookupRangeShape"},
+      {"NPV(0.1,B1:B5", "refused: BracketsDoNotMatch"},
       {"NPV(0.1,B5:B1)", "refused: RangeCornersOrder"},
       {"LOOKUP(A1,B1)", "refused: NpvLookupRangeShape"},
       {"LOOKUP(A1)", "refused: NpvLookupRangeShape"},

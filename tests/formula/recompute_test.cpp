@@ -50,6 +50,28 @@ TEST_F(RecomputeTest, OrderByRowsAndByColumnsDiffer) {
   EXPECT_EQ(valueAt(2, 1), "3");
 }
 
+TEST_F(RecomputeTest, AStopLookEndsItWhereItIsAndTheNextTakesUpTheRest) {
+  // 600 formulas: the look comes after every 256 computed.
+  for (int c = 1; c <= 3; ++c)
+    for (int r = 1; r <= 200; ++r) putFormula(t.pc, c, r, "1+1");
+  SheetRecomputer recomputer;
+  int looks = 0;
+  RecomputeResult r = recomputer.recompute(t.pc, 1, [&] { return ++looks == 2; });
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(looks, 2);
+  EXPECT_TRUE(isTrue(t.ws, t.ws.recomputePending));
+  int computed = 0;
+  for (int c = 1; c <= 3; ++c)
+    for (int row = 1; row <= 200; ++row) computed += valueAt(c, row) == "2";
+  EXPECT_EQ(computed, 2 * kStopLookEvery - 1);  // the one at the second look was not computed
+
+  r = recomputer.recompute(t.pc, 1, [] { return false; });
+  EXPECT_FALSE(r.stopped);
+  EXPECT_FALSE(isTrue(t.ws, t.ws.recomputePending));
+  EXPECT_EQ(valueAt(3, 200), "2");
+  EXPECT_EQ(r.written, 600 - computed);
+}
+
 TEST_F(RecomputeTest, CircularPairStopsAfterItsPasses) {
   putFormula(t.pc, 1, 1, "B1+1");
   putFormula(t.pc, 2, 1, "A1+1");

@@ -7,7 +7,7 @@
 
 #include "sheet/cell_store.h"
 #include "tests/support/message_file_fixture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 
@@ -21,8 +21,8 @@ class EntryFixture : public ::testing::Test {
     t.ws.curCol = 2;
     t.ws.curRow = 3;
   }
-  testsupport::ScratchDir dir;
-  TestPc t;
+  testsupport::MemoryDir dir;
+  TestPc t{dir.files};
 };
 
 }  // namespace plix

@@ -73,14 +73,15 @@ TEST_F(EntryTest, RefusedEntriesLeaveTheCellAlone) {
     int msgNo;
   };
   const Case cases[] = {
-      {"IV1+1", msg::kInvalidRange},     // a column beyond the sheet's 64
-      {"A9999*2", msg::kInvalidRange},   // a row beyond the sheet's 256
+      {"IV1+1", msg::kEntryBeyondSheet},     // a column beyond the sheet's 64
+      {"A9999*2", msg::kEntryBeyondSheet},   // a row beyond the sheet's 256
       // The translator's reason, with how to keep the entry as a text.
       {"2+*3", msg::kEntryNotFormulaSyntax},
       {"SUM(A1)", msg::kEntryNotFormulaRange},
       {"SUM(A3:A1)", msg::kEntryNotFormulaOrder},
       {"LOOKUP(1,A1)", msg::kEntryNotFormulaShape},
       {"(1+2", msg::kEntryNotFormulaBrackets},
+      {"SUM(B2:B4", msg::kEntryNotFormulaBrackets},  // not "needs a range"
       {"=Total", msg::kEntryNotFormulaSyntax},  // = always asks for a formula
       // Numbers beyond the decimal type, typed alone or in a formula.
       {"1E300", msg::kEntryNumberTooLarge},

@@ -104,18 +104,16 @@ TEST_F(HostKeysTest, F2ShowsEachCellAsItWouldBeTypedAgain) {
 }
 
 TEST_F(HostKeysTest, UndoPutsTheSheetAndCursorBackOnce) {
-  testsupport::TempDir dir;
-  const std::string file = undoFileFor(dir.path().string() + "/machine");
   putValue(t.pc, 1, 1, "5");
   go(3, 4);
   t.ws.calculationOrder = 1;
-  UndoSnapshot(*t.machine).keep(file, kUndoArrange);
+  UndoSnapshot(*t.machine).keep(*t.machine, kUndoArrange);
   putValue(t.pc, 1, 1, "6");
   putText(t.pc, 2, 2, "new");
   go(7, 7);
   t.ws.calculationOrder = 0;
   std::string label;
-  ASSERT_TRUE(restoreUndo(t.pc, file, &label));
+  ASSERT_TRUE(restoreUndo(t.pc, &label));
   EXPECT_EQ(label, kUndoArrange);
   RETRIEVE(t.pc, 1, 1);
   EXPECT_EQ(t.ws.cellText, "5");
@@ -123,14 +121,20 @@ TEST_F(HostKeysTest, UndoPutsTheSheetAndCursorBackOnce) {
   EXPECT_EQ(t.ws.cellType, 0);
   EXPECT_EQ(at(), "3,4");
   EXPECT_EQ(t.ws.calculationOrder, 1);
-  EXPECT_FALSE(restoreUndo(t.pc, file, &label));  // once
+  EXPECT_FALSE(restoreUndo(t.pc, &label));  // once
 
-  // A file that is no copy of this machine is refused and the sheet kept.
-  std::ofstream(file, std::ios::binary) << "PLIXUNDO but far too short";
-  EXPECT_FALSE(restoreUndo(t.pc, file, &label));
-  RETRIEVE(t.pc, 1, 1);
-  EXPECT_EQ(t.ws.cellText, "5");
-  EXPECT_FALSE(UndoSnapshot(*t.machine).keep(dir.path().string() + "/no/such/dir/UNDO", kUndoEntry));
+  // A copy whose size does not fit the area's layout is refused, the sheet
+  // kept; so is one forgotten.
+  for (uint32_t size : {uint32_t{10}, static_cast<uint32_t>(sizeof(Workspace) + 17),
+                        static_cast<uint32_t>(sizeof(t.machine->undo.copy) + 16)}) {
+    t.machine->undo.bytes = size;
+    EXPECT_FALSE(restoreUndo(t.pc, &label)) << size;
+    RETRIEVE(t.pc, 1, 1);
+    EXPECT_EQ(t.ws.cellText, "5");
+  }
+  keepUndo(*t.machine, kUndoEntry);
+  forgetUndo(*t.machine);
+  EXPECT_FALSE(restoreUndo(t.pc, &label));
 }
 
 // The copy holds the store only up to its last record in use: whatever the
@@ -154,8 +158,6 @@ TEST_F(HostKeysTest, UndoPutsALargeOrSmallStoreBackByteForByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::TempDir dir;
-    const std::string file = undoFileFor(dir.path().string() + "/machine");
     ZAP(t.pc);
     fill(c.before);
     if (c.topRecord) {
@@ -165,11 +167,11 @@ TEST_F(HostKeysTest, UndoPutsALargeOrSmallStoreBackByteForByte) {
     }
     const std::vector<uint8_t> store(t.machine->store, t.machine->store + kStoreBytes);
     const std::vector<int16_t> index(std::begin(t.ws.cellIndex), std::end(t.ws.cellIndex));
-    ASSERT_TRUE(UndoSnapshot(*t.machine).keep(file, kUndoArrange));
+    keepUndo(*t.machine, kUndoArrange);
     ZAP(t.pc);
     fill(c.after);
     std::string label;
-    ASSERT_TRUE(restoreUndo(t.pc, file, &label));
+    ASSERT_TRUE(restoreUndo(t.pc, &label));
     EXPECT_EQ(std::memcmp(store.data(), t.machine->store, kStoreBytes), 0);
     EXPECT_TRUE(std::equal(index.begin(), index.end(), std::begin(t.ws.cellIndex)));
     if (c.before > 0) {

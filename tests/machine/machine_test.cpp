@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/shm.h>
 #include <sys/stat.h>
@@ -184,18 +185,53 @@ class SessionTest : public ::testing::Test {
   std::string oldTmp_;
 };
 
+// A file-size limit far below the machine's size, for the life of the object
+// (the soft limit only, so that it can be lifted again).
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit low = old_;
+    low.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &low);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_;
+};
+
+bool segmentExists(const std::string& handle) {
+  shmid_ds ds;
+  return handle.front() == 's' && shmctl(std::stoi(handle.substr(1)), IPC_STAT, &ds) == 0 &&
+         (ds.shm_perm.mode & SHM_DEST) == 0;
+}
+
+// A session with a directory: where the machine must be a shared segment.
+std::unique_ptr<MappedMachine> directorySession() {
+  const FileSizeLimit limit;
+  std::string error;
+  auto s = MappedMachine::create(&error);
+  EXPECT_TRUE(s && !s->directory().empty()) << error;
+  return s;
+}
+
 TEST_F(SessionTest, ANewSessionIsPrivateLockedAndInMemory) {
   auto s = create();
   ASSERT_TRUE(s);
+  // No directory and no file: the temporary directory stays empty.
+  EXPECT_EQ(s->directory(), "");
+  EXPECT_EQ(sessions(), 0);
+  // The memory file is the user's alone and locked: another open of it
+  // cannot lock it.
+  const int mem = std::stoi(s->handle());
   struct stat st;
-  ASSERT_EQ(stat(s->directory().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(s->directory().rfind(tmp_.str() + "/plix-machine-", 0), 0u) << s->directory();
-  // Nothing the size of a machine on disk: the mark alone.
-  for (const auto& e : fs::directory_iterator(s->directory()))
-    EXPECT_EQ(e.path().filename(), kSessionMarkName);
-  // The directory is locked: another lock of it fails at once.
-  const int fd = open(s->directory().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(fstat(mem, &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(s->handle(), std::to_string(mem) + ":" + std::to_string(mem) + ":=" + std::to_string(st.st_ino));
+  const int fd = open(("/proc/self/fd/" + std::to_string(mem)).c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
   EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
   close(fd);
   EXPECT_EQ(checkHeader(&s->machine(), sizeof(Machine)), "");
@@ -220,11 +256,20 @@ TEST_F(SessionTest, AttachRefusesWhatWasNotHandedOver) {
   auto s = create();
   ASSERT_TRUE(s);
   makeSound(s->machine());
-  const std::string dir = s->directory();
+  auto withDirectory = directorySession();
+  ASSERT_TRUE(withDirectory);
+  const std::string dir = withDirectory->directory();
   const int devNull = open("/dev/null", O_RDONLY);
+  const int other = memfd_create("other", 0);
+  fchmod(other, 0600);
   // The handle's numbers name descriptors this process does not have for
   // that session, as in a second plix2 started with the first's PLIX_MACHINE.
   const std::string mem = s->handle().substr(0, s->handle().find(':'));
+  const std::string inode = s->handle().substr(s->handle().find('='));
+  const std::string null = std::to_string(devNull), otherFd = std::to_string(other);
+  // The memory file opened anew, as a program of another session could.
+  const int reopened = open(("/proc/self/fd/" + mem).c_str(), O_RDWR);
+  const std::string again = std::to_string(reopened);
   const struct {
     std::string handle;
     const char* why;
@@ -232,8 +277,14 @@ TEST_F(SessionTest, AttachRefusesWhatWasNotHandedOver) {
       {"/tmp/plix-machine-x/machine", "names no machine"},
       {"3:4:relative", "names no machine"},
       {"a:4:" + dir, "names no machine"},
-      {mem + ":" + std::to_string(devNull) + ":" + dir, "in use by another session"},
-      {mem + ":" + std::to_string(devNull) + ":" + tmp_.str() + "/plix-machine-gone", "ended"},
+      {mem + ":" + null + ":" + inode, "names no machine"},  // the lock must be the memory file
+      {mem + ":" + mem + ":=x1", "names no machine"},
+      {null + ":" + null + ":" + inode, "cannot share"},
+      {otherFd + ":" + otherFd + ":" + inode, "cannot share"},
+      {mem + ":" + mem + ":=1", "cannot share"},
+      {again + ":" + again + ":" + inode, "in use by another session"},
+      {mem + ":" + null + ":" + dir, "in use by another session"},
+      {mem + ":" + null + ":" + tmp_.str() + "/plix-machine-gone", "ended"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -242,6 +293,8 @@ TEST_F(SessionTest, AttachRefusesWhatWasNotHandedOver) {
     EXPECT_NE(error.find(c.why), std::string::npos) << c.handle << ": " << error;
   }
   close(devNull);
+  close(other);
+  close(reopened);
 }
 
 TEST_F(SessionTest, AttachRefusesAMachineOpenToOthers) {
@@ -249,10 +302,6 @@ TEST_F(SessionTest, AttachRefusesAMachineOpenToOthers) {
   ASSERT_TRUE(s);
   makeSound(s->machine());
   std::string error;
-  ASSERT_EQ(chmod(s->directory().c_str(), 0755), 0);
-  EXPECT_FALSE(MappedMachine::attach(s->handle(), &error));
-  EXPECT_NE(error.find("others can read or write"), std::string::npos) << error;
-  ASSERT_EQ(chmod(s->directory().c_str(), 0700), 0);
   // The memory file: its descriptor is the first number of the handle.
   const int mem = std::stoi(s->handle());
   ASSERT_EQ(fchmod(mem, 0660), 0);
@@ -306,29 +355,6 @@ TEST_F(SessionTest, ClearingMemoryZeroesExactlyTheRangeInEveryView) {
   EXPECT_EQ(other->machine().store[50], 0xEE);
 }
 
-// A file-size limit far below the machine's size, for the life of the object
-// (the soft limit only, so that it can be lifted again).
-class FileSizeLimit {
- public:
-  FileSizeLimit() {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit low = old_;
-    low.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &low);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_;
-};
-
-bool segmentExists(const std::string& handle) {
-  shmid_ds ds;
-  return handle.front() == 's' && shmctl(std::stoi(handle.substr(1)), IPC_STAT, &ds) == 0 &&
-         (ds.shm_perm.mode & SHM_DEST) == 0;
-}
-
 TEST_F(SessionTest, UnderAFileSizeLimitTheMachineIsASharedSegment) {
   std::string handle;
   {
@@ -363,23 +389,28 @@ TEST_F(SessionTest, UnderAFileSizeLimitTheMachineIsASharedSegment) {
 }
 
 TEST_F(SessionTest, RemoveLeavesNothing) {
-  auto s = create();
+  auto s = directorySession();
   ASSERT_TRUE(s);
-  std::ofstream(s->directory() + "/" + kRecordBufferFileName) << "records";
+  std::ofstream(s->directory() + "/RECORDS") << "records";
   s->remove();
+  EXPECT_EQ(sessions(), 0);
+  auto inMemory = create();
+  ASSERT_TRUE(inMemory);
+  inMemory->remove();
   EXPECT_EQ(sessions(), 0);
 }
 
 TEST_F(SessionTest, TheSweepRemovesEndedSessionsOnly) {
-  auto live = create();
+  auto live = directorySession();
   ASSERT_TRUE(live);
+  auto inMemory = create();  // has nothing to sweep
+  ASSERT_TRUE(inMemory);
   std::string ended;
   {
-    auto s = create();  // its programs end without removing it
+    auto s = directorySession();  // its programs end without removing it
     ASSERT_TRUE(s);
     ended = s->directory();
-    std::ofstream(ended + "/" + kRecordBufferFileName) << "records";
-    std::ofstream(ended + "/" + kUndoFileName) << "undo";
+    std::ofstream(ended + "/RECORDS") << "records";
   }
   // Not a session's: no mark, or open to others, or another name.
   fs::create_directory(tmp_.str() + "/plix-machine-nomark");

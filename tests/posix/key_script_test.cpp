@@ -59,6 +59,15 @@ TEST(KeyScript, Notation) {
       {"{Space}{Shift+Tab}{Ctrl+End}{F11}{F12}", "32/57 0/15 0/117 0/133 0/134"},
       {"\xE2\x94\x82\xC3\xBC", "179/0 129/0"},  // "│ü" in UTF-8
       {"\xFF", "255/0"},                        // a byte that is no UTF-8 stands for itself
+      // The keys a terminal can type beyond those: Alt+Backspace (the host's
+      // undo), the shifted function keys, Ctrl and Alt with the cursor keys.
+      {"{Alt+Backspace}{alt+bs}", "0/14 0/14"},
+      {"{Shift+F1}{Shift+F10}{Ctrl+F1}{Ctrl+F10}{Alt+F1}{Alt+F10}",
+       "0/84 0/93 0/94 0/103 0/104 0/113"},
+      {"{Ctrl+Up}{Ctrl+Down}{Ctrl+Ins}{Ctrl+Del}", "0/141 0/145 0/146 0/147"},
+      {"{Alt+Home}{Alt+Up}{Alt+PgUp}{Alt+Left}{Alt+Right}", "0/151 0/152 0/153 0/155 0/157"},
+      {"{Alt+End}{Alt+Down}{Alt+PgDn}{Alt+Ins}{Alt+Del}", "0/159 0/160 0/161 0/162 0/163"},
+      {"{Center}", "0/76"},
   };
   for (const auto& c : cases) EXPECT_EQ(parsed(c.script), c.keys) << c.script;
 }
@@ -73,6 +82,8 @@ TEST(KeyScript, MistakesAreRefusedWithTheirPlace) {
       {"{}", "error: line 1, column 1: unknown key {}"},
       {"{F0}{F11}", "error: line 1, column 1: unknown key {F0}"},
       {"{F01}", "error: line 1, column 1: unknown key {F01}"},
+      {"{Shift+F11}", "error: line 1, column 1: unknown key {Shift+F11}"},
+      {"{Alt+F0}", "error: line 1, column 1: unknown key {Alt+F0}"},
       {"x{#256}", "error: line 1, column 2: unknown key {#256}"},
       {"{@-1}", "error: line 1, column 1: unknown key {@-1}"},
       {"{#}", "error: line 1, column 1: unknown key {#}"},
@@ -104,9 +115,13 @@ TEST(KeyScript, KeyboardPlaysTheScriptAndKeepsItsPlaceInTheMachine) {
   auto kb = ScriptKeyboard::fromText("ab{F1}", "keys", &error);
   ASSERT_TRUE(kb) << error;
   KeyStroke k;
+  // A key is typed when the program waits for one, one key a wait.
+  EXPECT_FALSE(kb->poll(m, &k));
+  kb->waitForKey(m);
   ASSERT_TRUE(kb->poll(m, &k));
   EXPECT_EQ(k.ch, 'a');
   EXPECT_EQ(m.pc.keyScriptPos, 1u);
+  EXPECT_FALSE(kb->poll(m, &k));
 
   // The next program of a hand-over reads the same file anew and goes on.
   auto next = ScriptKeyboard::fromText("ab{F1}", "keys", &error);
@@ -114,12 +129,34 @@ TEST(KeyScript, KeyboardPlaysTheScriptAndKeepsItsPlaceInTheMachine) {
   next->waitForKey(m);
   ASSERT_TRUE(next->poll(m, &k));
   EXPECT_EQ(k.ch, 'b');
+  next->waitForKey(m);
   ASSERT_TRUE(next->poll(m, &k));
   EXPECT_EQ(k.ch, 0);
   EXPECT_EQ(k.scan, 59);
   EXPECT_EQ(m.pc.keyScriptPos, 6u);
   EXPECT_FALSE(next->poll(m, &k));
   EXPECT_FALSE(kb->poll(m, &k));
+}
+
+TEST(KeyScript, ALookDuringWorkTakesTheNextKeyOnlyWhenItStopsTheWork) {
+  TestPc t;
+  Machine& m = *t.machine;
+  std::string error;
+  auto kb = ScriptKeyboard::fromText("{Esc}x{Esc}", "keys", &error);
+  ASSERT_TRUE(kb) << error;
+  const auto isEsc = [](KeyStroke k) { return k.ch == 27; };
+  KeyStroke k;
+  // A redraw is never cut short by a script.
+  EXPECT_FALSE(kb->pollDuringWork(m, WorkPoll::kInterrupt, isEsc, &k));
+  EXPECT_EQ(m.pc.keyScriptPos, 0u);
+  // A stop key next is taken without a wait: it was typed to stop the work.
+  ASSERT_TRUE(kb->pollDuringWork(m, WorkPoll::kStop, isEsc, &k));
+  EXPECT_EQ(k.ch, 27);
+  // Any other key stays, and the Esc behind it is not looked at.
+  EXPECT_FALSE(kb->pollDuringWork(m, WorkPoll::kStop, isEsc, &k));
+  ASSERT_TRUE(kb->peek(m, &k));
+  EXPECT_EQ(k.ch, 'x');
+  EXPECT_EQ(m.pc.keyScriptPos, 5u);
 }
 
 TEST(KeyScript, AUsedUpScriptEndsTheRunWithStatusThree) {
@@ -129,6 +166,7 @@ TEST(KeyScript, AUsedUpScriptEndsTheRunWithStatusThree) {
   auto kb = ScriptKeyboard::fromText("x\n", "keys", &error);
   ASSERT_TRUE(kb);
   KeyStroke k;
+  kb->waitForKey(m);
   ASSERT_TRUE(kb->poll(m, &k));
   try {
     kb->waitForKey(m);
@@ -150,6 +188,7 @@ TEST(KeyScript, APositionInsideAKeyOrPastTheEndIsSafe) {
   ASSERT_TRUE(kb);
   KeyStroke k;
   m.pc.keyScriptPos = 2;  // inside {Esc}: the next whole key is z
+  kb->waitForKey(m);
   ASSERT_TRUE(kb->poll(m, &k));
   EXPECT_EQ(k.ch, 'z');
   m.pc.keyScriptPos = 1000000;
@@ -169,7 +208,11 @@ TEST(KeyScript, FromFile) {
   TestPc t;
   KeyStroke k;
   std::string got;
-  while (kb->poll(*t.machine, &k)) got += std::to_string(k.ch) + " ";
+  for (int i = 0; i < 3; ++i) {
+    kb->waitForKey(*t.machine);
+    if (kb->poll(*t.machine, &k)) got += std::to_string(k.ch) + " ";
+  }
+  EXPECT_THROW(kb->waitForKey(*t.machine), RunEnded);
   EXPECT_EQ(got, "47 83 13 ");
 
   {

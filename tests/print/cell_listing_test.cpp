@@ -69,7 +69,7 @@ TEST_F(Listing, OffsetDoubleSpacingPagesAndTheBorderLine) {
   // The border line is a line of the page like the others, doubled too.
   const std::string top = "        A  B" + kEnd + kEnd;
   EXPECT_EQ(printed({1, 1, 2, 1}),
-            top + "  " + kA1 + kEnd + kEnd + "\f" + top + "  " + kB1 + kEnd + kEnd + "\f" + top + "\f");
+            top + "  " + kA1 + kEnd + kEnd + "\f" + top + "  " + kB1 + kEnd + kEnd + "\f");
 }
 
 }  // namespace

@@ -68,6 +68,26 @@ const Case kCases[] = {
      },
      {1, 1, 1, 3}, "", "a" + kEnd + "b" + kEnd + kFF + "c" + kEnd + kEnd + kFF},
 
+    {"a body that ends at a page end ends with that page's eject, no page of its top only",
+     [](Layout& l) {
+       l.widths({5});
+       l.rows(1, 1, {"a", "b", "c"});
+       l.w().linesPerPage = 1;
+       l.w().topMargin = 1;
+     },
+     {1, 1, 1, 3}, "",
+     kEnd + "a" + kEnd + kFF + kEnd + "b" + kEnd + kFF + kEnd + "c" + kEnd + kFF},
+
+    {"a page ended by the last row, with a strip to follow: the strip starts the next page",
+     [](Layout& l) {
+       l.widths({4, 4});
+       l.txt(1, 1, "abcd");
+       l.txt(2, 1, "efgh");
+       l.w().printerWidth = 5;
+       l.w().linesPerPage = 1;
+     },
+     {1, 1, 2, 1}, "", "abcde" + kEnd + kFF + "fgh" + kEnd + kFF},
+
     {"strips of printerWidth characters: a strip only while text reaches past the last",
      [](Layout& l) {
        l.widths({4, 4});
@@ -101,8 +121,7 @@ const Case kCases[] = {
      },
      {1, 1, 1, 4}, "",
      "H" + kEnd + kEnd + "r2" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF +  // page 1
-         "H" + kEnd + kEnd + "r3" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF +  // page 2
-         "H" + kEnd + kEnd + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kEnd + kFF},
+         "H" + kEnd + kEnd + "r3" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF},  // page 2
 
     {"double spacing counts the blank lines",
      [](Layout& l) {
@@ -110,7 +129,7 @@ const Case kCases[] = {
        l.w().linesPerPage = 2;
        l.w().printOptions = "D";
      },
-     {1, 1, 1, 2}, "", "a" + kEnd + kEnd + kFF + "b" + kEnd + kEnd + kFF + kEnd + kFF},
+     {1, 1, 1, 2}, "", "a" + kEnd + kEnd + kFF + "b" + kEnd + kEnd + kFF},
 
     {"a top margin on every page, not counted",
      [](Layout& l) {
@@ -154,7 +173,7 @@ const Case kCases[] = {
        l.w().topMargin = 1;
      },
      {1, 1, 1, 2}, "{Esc}x",  // Escape: the next page has no top margin
-     kEnd + "a" + kEnd + lineEnds(8) + "b" + kEnd + lineEnds(8) + kEnd + kEnd},
+     kEnd + "a" + kEnd + lineEnds(8) + "b" + kEnd + lineEnds(8)},
 
     {"copies: the whole printout again, from page 1",
      [](Layout& l) {
@@ -168,7 +187,7 @@ const Case kCases[] = {
        l.rows(1, 1, {"a", "b", ".CP 2", "c", "d"});
        l.w().linesPerPage = 5;
      },
-     {1, 1, 1, 5}, "", "a" + kEnd + "b" + kEnd + kEnd + "c" + kEnd + "d" + kEnd + kFF + kEnd + kFF},
+     {1, 1, 1, 5}, "", "a" + kEnd + "b" + kEnd + kEnd + "c" + kEnd + "d" + kEnd + kFF},
 
     {".CP 3 with two lines left: the page ends after its row",
      [](Layout& l) {
@@ -193,7 +212,7 @@ const Case kCases[] = {
        l.keywordCell(2, 3, keyword::kNoLf, 0);
        l.w().linesPerPage = 2;
      },
-     {1, 1, 2, 4}, "", "y" + kEnd + "z\rw" + kEnd + kFF + kEnd + kFF},
+     {1, 1, 2, 4}, "", "y" + kEnd + "z\rw" + kEnd + kFF},
 
     {"CPI and LPI keywords and dot commands send the printer's strings",
      [](Layout& l) {
@@ -293,7 +312,7 @@ TEST_F(Layout, FramesThatFillThePageMakeItOverFullInsteadOfEndingPagesForEver) {
   ws.headingBottom = 2;
   EXPECT_EQ(printed({1, 1, 1, 4}),
             "r1" + kEnd + "r2" + kEnd + "r3" + kEnd + kFF + "r1" + kEnd + "r2" + kEnd + "r4" + kEnd +
-                kFF + "r1" + kEnd + "r2" + kEnd + kEnd + kFF);
+                kFF);
   // B with one line a page: the letters and one row.
   SetUp();
   rows1to(*this, 2);
@@ -302,7 +321,7 @@ TEST_F(Layout, FramesThatFillThePageMakeItOverFullInsteadOfEndingPagesForEver) {
   ws.colWidth[1] = 3;
   const std::string letters = "      A";
   EXPECT_EQ(printed({1, 1, 1, 2}), letters + kEnd + "1    r1" + kEnd + kFF + letters + kEnd +
-                                       "2    r2" + kEnd + kFF + letters + kEnd + kEnd + kFF);
+                                       "2    r2" + kEnd + kFF);
   // A footing as long as the page: one body line, the filler, the footing.
   SetUp();
   rows1to(*this, 3);
@@ -310,12 +329,12 @@ TEST_F(Layout, FramesThatFillThePageMakeItOverFullInsteadOfEndingPagesForEver) {
   ws.printOptions = "F";
   ws.footingTop = ws.footingBottom = 3;
   EXPECT_EQ(printed({1, 1, 1, 3}), "r1" + kEnd + kEnd + "r3" + kEnd + kFF + "r2" + kEnd + kEnd +
-                                       "r3" + kEnd + kFF + kEnd + kFF);
+                                       "r3" + kEnd + kFF);
 }
 
 TEST_F(Layout, EscapeOrCtrlCDuringPrintingStopsAtOnce) {
   rows1to(*this, 3);
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir(t.files);
   auto stopped = [&](const char* key, int atLook, const char* name) {
     testsupport::PromptKeyboard keyboard;
     keyboard.pressDuringWork(key, atLook);

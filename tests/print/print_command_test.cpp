@@ -2,20 +2,18 @@
 // path, restarting and going back, refused answers, setup keys and copies,
 // the printer as one job, and the disk destination's faults (backup, a full
 // disk, a directory as the name, a print stopped half-way).
-#include "posix/posix_file_system.h"
 #include "print/print_command.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "dos/dos_files.h"
 #include "base/error.h"
 #include "fake/memory_file_system.h"
+#include "posix/handover.h"
 #include "tests/print/print_support.h"
 #include "tests/support/screen_text.h"
 #include "ui/message_numbers.h"
@@ -39,7 +37,13 @@ class JobPrinter : public Printer {
     ++jobs;
     return jobsSucceed;
   }
+  void startJob(const PrinterCodes& c) override {
+    codes = c;
+    ++starts;
+  }
   std::string bytes;
+  PrinterCodes codes;
+  int starts = 0;
   int jobs = 0;
   bool jobsSucceed = true;
 };
@@ -76,7 +80,7 @@ class Command : public PrintSheet {
   }
   int bells() const { return t.machine->pc.bellCount; }
 
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir{t.files};
   JobPrinter printer;
   std::unique_ptr<testsupport::PromptKeyboard> keyboard;
 };
@@ -147,6 +151,56 @@ TEST_F(Command, AFailedPrintJobIsReported) {
   EXPECT_TRUE(shown(msg::kPrintJobFailed));
 }
 
+TEST_F(Command, ThePrinterIsToldThePrinterTypeOfTheJob) {
+  ws.printerName = "Okidata";
+  ws.cpi10Code = "[30]";
+  ws.cpi12Code = "[28]";
+  ws.cpi17Code = "[29]";
+  ws.lpi6Code = "[27]6";
+  ws.lpi8Code = "[27]8";
+  print("{Enter}{Enter}{Enter}{Enter}P");
+  EXPECT_EQ(printer.starts, 1);
+  EXPECT_EQ(printer.jobs, 1);
+  EXPECT_EQ(printer.codes.name, "Okidata");
+  EXPECT_EQ(printer.codes.cpi10, "\x1e");
+  EXPECT_EQ(printer.codes.cpi12, "\x1c");
+  EXPECT_EQ(printer.codes.cpi17, "\x1d");
+  EXPECT_EQ(printer.codes.lpi6, "\x1b" "6");
+  EXPECT_EQ(printer.codes.lpi8, "\x1b" "8");
+}
+
+TEST_F(Command, APrintStoppedByEscapeEndsThePrinterJobWithThePagesSoFar) {
+  text(1, 2, "y");
+  print("{Enter}{Enter}{Enter}{Enter}P", "{Esc}", 2);
+  EXPECT_EQ(printer.jobs, 1);
+  EXPECT_EQ(printer.bytes, "x" + kEnd + "\f");  // the first row and the eject
+  EXPECT_FALSE(shown(msg::kPrintJobFailed));
+}
+
+TEST_F(Command, APrintFileNamedPdfGetsThePagesAsPdf) {
+  dir.write("OUT.PDF", "old");
+  print("{Enter}{Enter}{Enter}{Enter}DOUT.PDF{Enter}O");
+  const std::string pdf = dir.read("OUT.PDF");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(printer.bytes, "");  // the printer is not involved
+  EXPECT_EQ(printer.jobs, 0);
+  EXPECT_EQ(ws.printDestination, std::string_view("D"));
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"OUT.PDF"});
+  // A name of another extension gets the bytes as they are.
+  print("{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}");
+  EXPECT_EQ(dir.read("OUT.PRN"), kOnePage);
+}
+
+TEST_F(Command, APdfPrintStoppedByEscapeLeavesNoPrintFile) {
+  text(1, 2, "y");
+  dir.write("OUT.PDF", "old");
+  EXPECT_THROW(print("{Enter}{Enter}{Enter}{Enter}DOUT.PDF{Enter}O", "{Esc}", 2), RunEnded);
+  EXPECT_EQ(dir.read("OUT.PDF"), "old");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"OUT.PDF"});
+  EXPECT_EQ(ws.printDestination, std::string_view("D"));
+}
+
 TEST_F(Command, BackupKeepsTheOldFileAndOverwriteReplacesIt) {
   dir.write("OUT.PRN", "old");
   dir.write("OUT.BAK", "older");
@@ -160,11 +214,14 @@ TEST_F(Command, BackupKeepsTheOldFileAndOverwriteReplacesIt) {
 }
 
 TEST_F(Command, AFullDiskLeavesNoPrintFileAndTheOldOneAsItWas) {
+  // The error routine shows the build's message, from a copy of its file.
+  dir.copyFrom(binaryDirectory() + "/PLIX.MSG", "PLIX.MSG");
+  setenv("PLIX_MSG", "PLIX.MSG", 1);  // the MemoryDir puts it back
   dir.write("OUT.PRN", "old");
   keyboard = std::make_unique<testsupport::PromptKeyboard>(
       "{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}B{Enter}");
   Pc pc(*t.machine, *keyboard, t.display, printer, t.clock, *t.pc.fs);
-  FailingFileSystem disk(posixFileSystem());
+  FailingFileSystem disk(t.files);
   disk.limitWrites(3);
   pc.fs = &disk;
   PRINT(pc);
@@ -173,37 +230,37 @@ TEST_F(Command, AFullDiskLeavesNoPrintFileAndTheOldOneAsItWas) {
   EXPECT_NE(keyboard->screens.back().find("disk is full"), std::string::npos);
   EXPECT_EQ(ws.printAborted, 1);
   EXPECT_EQ(dir.read("OUT.PRN"), "old");
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"OUT.PRN"});
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"OUT.PRN", "PLIX.MSG"}));
 }
 
 // A write error other than a full disk: the temporary print file is gone
 // while the error waits for ENTER, so a session that ends there (here the
 // keys run out) leaves only the old file.
 TEST_F(Command, AWriteErrorDiscardsThePrintFileBeforeItIsReported) {
+  dir.copyFrom(binaryDirectory() + "/PLIX.MSG", "PLIX.MSG");
+  setenv("PLIX_MSG", "PLIX.MSG", 1);  // the MemoryDir puts it back
   dir.write("OUT.PRN", "old");
   keyboard = std::make_unique<testsupport::PromptKeyboard>(
       "{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}B");
   Pc pc(*t.machine, *keyboard, t.display, printer, t.clock, *t.pc.fs);
-  FailingFileSystem disk(posixFileSystem());
+  FailingFileSystem disk(t.files);
   disk.failOn(FsCall::kWrite, 1, EIO);
   pc.fs = &disk;
   EXPECT_THROW(PRINT(pc), RunEnded);
   EXPECT_EQ(ws.errCode, err::kDeviceIo);
   EXPECT_NE(screenText(*t.machine, 25).find("Disk I/O error"), std::string::npos);
   EXPECT_EQ(dir.read("OUT.PRN"), "old");
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"OUT.PRN"});
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"OUT.PRN", "PLIX.MSG"}));
 }
 
 TEST_F(Command, ADirectoryOrAReadOnlyFileIsRefusedAndNothingIsTouched) {
-  std::filesystem::create_directory(dir.path() / "sub");
+  dir.makeDirectory("sub");
   dir.write("RO.PRN", "keep");
-  std::filesystem::permissions(dir.path() / "RO.PRN", std::filesystem::perms::owner_read);
+  dir.files.chmod("RO.PRN", 0444);
   print("{Enter}{Enter}{Enter}{Enter}DSUB{Enter}RO.PRN{Enter}{Esc}{Esc}");
   EXPECT_TRUE(shown(msg::kPrintFileIsDirectory));
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(shown(msg::kPrintFileReadOnly));
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "sub"));
+  EXPECT_TRUE(shown(msg::kPrintFileReadOnly));
+  EXPECT_TRUE(dir.files.names("sub").empty());
   EXPECT_EQ(dir.read("RO.PRN"), "keep");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"RO.PRN", "sub"}));
   EXPECT_EQ(printer.jobs, 0);

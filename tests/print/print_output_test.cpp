@@ -14,7 +14,7 @@
 #include "devices/devices.h"
 #include "print/print_file.h"
 #include "tests/support/prompt_keyboard.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/test_pc.h"
 #include "ui/message_numbers.h"
 #include "ui/message_rows.h"
@@ -134,7 +134,7 @@ TEST_F(Output, AnEmptyReplacementStopsThePrint) {
 }
 
 TEST_F(Output, ToDiskTheFileHoldsExactlyTheBytes) {
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir(t.files);
   ws.printDestination = "D";
   PrintFile file;
   ASSERT_TRUE(openPrintFile(t.pc, "OUT.PRN", false, &file));

@@ -14,7 +14,7 @@
 #include "print/print_file.h"
 #include "tests/display/display_support.h"
 #include "tests/support/prompt_keyboard.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 
 namespace plix::printtest {
 
@@ -43,7 +43,7 @@ class PrintSheet : public displaytest::Sheet {
   // Prints area to a disk file and returns its bytes; *end says how the run
   // ended.  keys: typed at the waits (pauses, the printer's questions).
   std::string printed(PrintArea area, std::string_view keys = "", PrintEnd* end = nullptr) {
-    testsupport::ScratchDir dir;
+    testsupport::MemoryDir dir(t.files);
     testsupport::PromptKeyboard keyboard(keys);
     Pc pc(*t.machine, keyboard, t.display, t.printer, t.clock, *t.pc.fs);
     ws.printDestination = "D";

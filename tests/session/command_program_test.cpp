@@ -8,7 +8,7 @@
 #include "dos/dos_files.h"
 #include "base/error.h"
 #include "tests/support/message_file_fixture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
@@ -33,8 +33,8 @@ class CommandProgramTest : public ::testing::Test {
     arrangeRuns = loadRuns = 0;
     testsupport::openMessageFile(t.pc, uitest::kTestMessages);
   }
-  testsupport::ScratchDir dir;
-  TestPc t;
+  testsupport::MemoryDir dir;
+  TestPc t{dir.files};
 };
 
 TEST_F(CommandProgramTest, DispatchRunsTheCommandOfTheLetterOnly) {

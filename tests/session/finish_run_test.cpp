@@ -60,8 +60,10 @@ TEST_F(BackendsTest, AKeyScriptMakesAHeadlessRun) {
   ASSERT_TRUE(b.clock);
   TestPc t;
   KeyStroke k;
+  b.keyboard->waitForKey(*t.machine);
   ASSERT_TRUE(b.keyboard->poll(*t.machine, &k));
   EXPECT_EQ(k.ch, 'x');
+  b.keyboard->waitForKey(*t.machine);
   ASSERT_TRUE(b.keyboard->poll(*t.machine, &k));
   EXPECT_EQ(k.ch, 13);
   EXPECT_THROW(b.keyboard->waitForKey(*t.machine), RunEnded);

@@ -62,27 +62,39 @@ class PromptKeyboard : public Keyboard {
 
   // A key pressed while the program works without waiting, once every other
   // key is typed: it arrives at the atLook-th look at the keyboard after the
-  // last key was taken.
+  // last key was taken, and waits, when the look does not take it, for the
+  // next read.
   void pressDuringWork(std::string_view script, int atLook) {
     during_ = keysOf(script);
     duringAt_ = atLook;
   }
 
-  bool poll(Machine&, KeyStroke* key) override {
+  bool peek(Machine&, KeyStroke* key) override {
     if (released_ > 0 && !keys_.empty()) {
       *key = keys_.front();
+      return true;
+    }
+    if (arrived_.empty() && keys_.empty() && released_ == 0 && !during_.empty() &&
+        ++looks_ == duringAt_) {
+      arrived_.push_back(during_.front());
+      during_.erase(during_.begin());
+    }
+    if (arrived_.empty()) return false;
+    *key = arrived_.front();  // pressed during the work, and not yet read
+    return true;
+  }
+  bool poll(Machine& m, KeyStroke* key) override {
+    if (!peek(m, key)) return false;
+    if (released_ > 0 && !keys_.empty()) {
       keys_.pop_front();
       --released_;
-      return true;
+    } else {
+      arrived_.pop_front();
     }
-    if (keys_.empty() && released_ == 0 && !during_.empty() && ++looks_ == duringAt_) {
-      *key = during_.front();
-      during_.erase(during_.begin());
-      return true;
-    }
-    return false;
+    return true;
   }
   void waitForKey(Machine& m) override {
+    if (!arrived_.empty()) return;
     if (keys_.empty()) throw RunEnded{3};
     screens.push_back(screenText(m, 25));
     cursorTops.push_back(m.pc.cursorStart);
@@ -98,6 +110,7 @@ class PromptKeyboard : public Keyboard {
  private:
   std::deque<KeyStroke> keys_;
   std::vector<KeyStroke> during_;
+  std::deque<KeyStroke> arrived_;  // pressed during the work, not yet read
   int duringAt_ = 0;
   int looks_ = 0;
   int released_ = 0;

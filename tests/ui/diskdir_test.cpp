@@ -5,13 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "dos/bios.h"
 #include "dos/dos_files.h"
 #include "tests/support/message_file_fixture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
@@ -38,6 +37,7 @@ class DriveVariable {
 
 struct Listing : ::testing::Test {
   Listing() {
+    t.pc.fs = &dir.files;
     ws.layoutOrder = "DME";
     ws.screenLines = 25;
     ws.maxRows = 256;
@@ -50,8 +50,8 @@ struct Listing : ::testing::Test {
     dir.write("budget.cal", "x");
     dir.write("notes.txt", "x");
     dir.write("a.pro", "x");
-    std::filesystem::create_directory(dir.path() / "subdir");  // not listed
-    dir.write(".hidden", "x");                                 // not listed
+    dir.makeDirectory("subdir");  // not listed
+    dir.write(".hidden", "x");    // not listed
   }
   void screen(int width) {
     biosSetVideoMode(t.pc, width == 40 ? 1 : 3);
@@ -79,7 +79,7 @@ struct Listing : ::testing::Test {
         ASSERT_EQ(videoAttr(*t.machine, r, c), kCurrent) << r << "," << c;
   }
 
-  testsupport::ScratchDir dir;
+  testsupport::MemoryDir dir;
   TestPc t;
   Workspace& ws = t.ws;
 };
@@ -118,9 +118,9 @@ TEST_F(Listing, OnlyAnUpperCaseDriveLetterIsHonoured) {
 }
 
 TEST_F(Listing, ADriveLetterListsThatDrive) {
-  std::filesystem::create_directory(dir.path() / "drive_d");
+  dir.makeDirectory("drive_d");
   dir.write("drive_d/report.prn", "x");
-  DriveVariable d("PLIX_DRIVE_D", (dir.path() / "drive_d").string());
+  DriveVariable d("PLIX_DRIVE_D", "/drive_d");
   list("D:");
   EXPECT_EQ(row(1), pad("REPORT.PRN"));
   EXPECT_EQ(ws.errCode, 0);
@@ -128,8 +128,8 @@ TEST_F(Listing, ADriveLetterListsThatDrive) {
 
 TEST_F(Listing, AnEmptyDriveIsReportedAsFileNotFound) {
   testsupport::openMessageFile(t.pc, uitest::kTestMessages);
-  std::filesystem::create_directory(dir.path() / "empty");
-  DriveVariable e("PLIX_DRIVE_E", (dir.path() / "empty").string());
+  dir.makeDirectory("empty");
+  DriveVariable e("PLIX_DRIVE_E", "/empty");
   t.keyboard.pushChar(13);
   list("E:");
   EXPECT_EQ(ws.errCode, 53);

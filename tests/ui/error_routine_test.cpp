@@ -12,7 +12,7 @@
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
 #include "tests/support/message_file_fixture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
@@ -55,8 +55,8 @@ struct Errors : ::testing::Test {
     return text + std::string(75 - text.size(), ' ');
   }
 
-  testsupport::ScratchDir dir;
-  TestPc t;
+  testsupport::MemoryDir dir;
+  TestPc t{dir.files};
   Workspace& ws = t.ws;
 };
 
@@ -263,7 +263,7 @@ TEST_F(Errors, NumberedMessagesReopenTheMessageFileFirst) {
 TEST_F(Errors, AVanishedMessageFileNeverChainsErrors) {
   // The file goes while the program runs.  The next error closes it, cannot
   // open it again, and shows its message by number; later messages do too.
-  std::filesystem::remove(dir.path() / "PLIX.MSG");
+  dir.remove("PLIX.MSG");
   t.keyboard.pushChar(13);
   fail(err::kFileNotFound, 11);
   EXPECT_FALSE(dosIsOpen(t.pc, ws.msgFile));

@@ -524,6 +524,49 @@ TEST_F(KeyboardTest, EditLineKeySequences) {
   }
 }
 
+// A proposed answer: the first character typed replaces it; an editing key
+// first keeps it for editing.
+const EditCase kReplacingCases[] = {
+    {"a name typed over a longer one keeps none of its tail", "MY.CSV    ", "MY.WS{Enter}",
+     "MY.WS     ", kEnter, 6, 0},
+    {"digits typed over a wider number", "132", "80{Enter}", "80 ", kEnter, 3, 0, digits},
+    {"Enter keeps the answer", "132", "{Enter}", "132", kEnter, 1, 0, digits},
+    {"a refused key decides nothing", "132", "x8{Enter}", "8  ", kEnter, 2, 1, digits},
+    {"an arrow first keeps the answer", "MY.CSV    ", "{Right}{Left}W{Enter}", "WY.CSV    ", kEnter,
+     2, 0},
+    {"Del first keeps the answer", "MY.CSV    ", "{Del}A{Enter}", "A.CSV     ", kEnter, 2, 0},
+    {"Ins first keeps the answer", "AB  ", "{Ins}X{Enter}", "XAB ", kEnter, 2, 0},
+    {"the back key first leaves", "AB  ", "{BS}", "AB  ", kLeft, 1, 0},
+    {"only the first character replaces", "ABCD", "xy{BS}z{Enter}", "xz  ", kEnter, 3, 0},
+};
+
+TEST_F(KeyboardTest, EditLineReplacingKeySequences) {
+  for (const EditCase& c : kReplacingCases) {
+    SCOPED_TRACE(c.name);
+    TestPc fresh;
+    biosSetVideoMode(fresh.pc, 3);
+    Workspace& w = fresh.ws;
+    w.workText = std::string_view(c.before);
+    w.scrRow = w.entryRow;
+    w.inputCol = 10;
+    w.editPos = 1;
+    if (c.setup) c.setup(w);
+    for (KeyStroke k : keysOf(c.script)) fresh.keyboard.push(k);
+    editLineReplacing(fresh.pc);
+    EXPECT_EQ(w.workText.str(), std::string(c.after));
+    EXPECT_EQ(w.cmdKey, c.cmdKey);
+    EXPECT_EQ(w.lastEditPos, c.lastEditPos);
+    EXPECT_EQ(fresh.machine->pc.bellCount, c.bells);
+    EXPECT_EQ(fresh.keyboard.pending(), 0u);
+  }
+  // On the screen the replaced answer is gone too.
+  type("MY.CSV");
+  field("MY.CSV.OLD");
+  type("{Enter}");
+  editLineReplacing(t.pc);
+  EXPECT_EQ(row(25).substr(9, 10), "MY.CSV    ");
+}
+
 TEST_F(KeyboardTest, EditLineClearsItsOneEditFlags) {
   field("    ");
   ws.upperCaseKeys = ws.wordEntry = ws.acceptKeyEnds = ws.digitsOnly = 1;
@@ -656,12 +699,61 @@ TEST_F(KeyboardTest, InterruptKeyStopsTheRedraw) {
   EXPECT_EQ(ws.redrawInterrupted, 1);
 }
 
-TEST_F(KeyboardTest, OtherKeysDoNotInterruptButStayInCmdKey) {
+TEST_F(KeyboardTest, OtherKeysDoNotInterruptAndStayFirstInLine) {
   ws.cmdKey = 0;
-  type("a");
+  type("a{Down}");
   pollInterruptKey(t.pc);
-  EXPECT_EQ(ws.cmdKey, 'a');
+  pollInterruptKey(t.pc);  // the Down behind the "a" is never looked at
+  EXPECT_EQ(ws.cmdKey, 0);
   EXPECT_EQ(ws.redrawInterrupted, 0);
+  EXPECT_EQ(t.keyboard.pending(), 2u);
+  getKey(t.pc);
+  EXPECT_EQ(ws.cmdKey, 'a');
+}
+
+TEST_F(KeyboardTest, ASmartKeyTypedDuringARedrawWaitsForItsExpansion) {
+  smartKey(1, kAlt1, "/x");
+  ws.cmdKey = 0;
+  type("{Alt+1}");
+  pollInterruptKey(t.pc);
+  EXPECT_EQ(ws.redrawInterrupted, 0);
+  EXPECT_EQ(t.keyboard.pending(), 1u);
+}
+
+TEST_F(KeyboardTest, AKeyScriptNeverCutsARedrawShort) {
+  std::string error;
+  auto script = ScriptKeyboard::fromText("{Down}", "keys", &error);
+  ASSERT_TRUE(script) << error;
+  Pc pc(*t.machine, *script, t.display, t.printer, t.clock, *t.pc.fs);
+  pc.ws.cmdKey = 0;
+  pollInterruptKey(pc);
+  EXPECT_EQ(pc.ws.redrawInterrupted, 0);
+  EXPECT_EQ(pc.m.pc.keyScriptPos, 0u);
+}
+
+// --- pollStopKey --------------------------------------------------------------
+
+TEST_F(KeyboardTest, StopPollTakesOnlyTheNextKeyAndOnlyWhenItStops) {
+  struct Case {
+    const char* keys;
+    bool stops;
+    size_t left;  // keys still waiting afterwards
+  };
+  const Case cases[] = {
+      {"{Esc}x", true, 1},       // Esc first: taken
+      {"{Ctrl+C}x", true, 1},    // the second abort key
+      {"x{Esc}", false, 2},      // Esc behind another key is not looked at
+      {"{Enter}", false, 1},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    FakeKeyboard keys;
+    for (KeyStroke k : testsupport::keysOf(c.keys)) keys.push(k);
+    Pc pc(*t.machine, keys, t.display, t.printer, t.clock, *t.pc.fs);
+    EXPECT_EQ(pollStopKey(pc), c.stops) << c.keys;
+    EXPECT_EQ(keys.pending(), c.left) << c.keys;
+    EXPECT_TRUE(pc.ws.keyQueue.empty()) << c.keys;
+  }
 }
 
 TEST_F(KeyboardTest, NoKeyNeverInterruptsEvenWithAFreeTableEntry) {

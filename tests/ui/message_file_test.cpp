@@ -227,7 +227,18 @@ TEST(MessageFile, ProblemsOfTheFileAreNamedInOneLine) {
   const std::string good = build("@3 Hello\nwide: Hello\nnarrow: Hello\n");
   std::string badEnd = good;
   badEnd[2 * kMsgRecordLength - 1] = 'x';
+  // A file of several blocks of records, one record's end damaged in the
+  // middle and one at the very end.
+  std::string many;
+  for (int n = 3; n < 90; ++n) many += "@" + std::to_string(n) + "\nwide: M\nnarrow: M\n";
+  const std::string long_ = build(many);
+  std::string longBad = long_, longBadLast = long_;
+  longBad[120 * kMsgRecordLength - 2] = ' ';
+  longBadLast[long_.size() - 1] = ' ';
   MemoryFileSystem memory;
+  memory.addFile("/LONG.MSG", long_);
+  memory.addFile("/LONGBAD.MSG", longBad);
+  memory.addFile("/LONGBADLAST.MSG", longBadLast);
   memory.addFile("/GOOD.MSG", good);
   memory.addFile("/EMPTY.MSG", "");
   memory.addFile("/CUT.MSG", good.substr(0, good.size() - 1));
@@ -241,6 +252,9 @@ TEST(MessageFile, ProblemsOfTheFileAreNamedInOneLine) {
     const char* problem;  // the end of the line; "" for a sound file
   } const cases[] = {
       {"/GOOD.MSG", ""},
+      {"/LONG.MSG", ""},
+      {"/LONGBAD.MSG", " is damaged (not a message file of 80-byte records); rebuild it"},
+      {"/LONGBADLAST.MSG", " is damaged (not a message file of 80-byte records); rebuild it"},
       {"/MISSING.MSG", " is missing (set PLIX_MSG to the PLIX.MSG of this build)"},
       {"/EMPTY.MSG", " is damaged (not a message file of 80-byte records); rebuild it"},
       {"/CUT.MSG", " is damaged (not a message file of 80-byte records); rebuild it"},

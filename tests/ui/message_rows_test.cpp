@@ -9,7 +9,7 @@
 #include "dos/bios.h"
 #include "dos/dos_files.h"
 #include "tests/support/message_file_fixture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_dir.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
@@ -71,8 +71,8 @@ struct Messages : ::testing::Test {
     for (int r = 23; r <= 24; ++r) EXPECT_EQ(rowText(*t.machine, r, 1, 5), "xxxxx") << r;
   }
 
-  testsupport::ScratchDir dir;
-  TestPc t;
+  testsupport::MemoryDir dir;
+  TestPc t{dir.files};
   Workspace& ws = t.ws;
 };
 
@@ -186,16 +186,29 @@ TEST_F(Messages, DirectTextIsCutToTheFieldAndTheScreen) {
   showMessage(t.pc);
   EXPECT_EQ(shown(23), ninety.substr(0, 75));
 
-  // 120 characters: the length field holds "20", the last two digits.
+  // 120 characters: cut to the field too, never to the last two digits of
+  // the length, which would leave 20 characters of a composed notice.
   std::string long120(120, 'L');
   ws.msgText = long120;
   showMessage(t.pc);
-  EXPECT_EQ(shown(23), line(std::string(20, 'L')));
+  EXPECT_EQ(shown(23), std::string(75, 'L'));
 
   screen(40);
   ws.msgText = ninety;
   showMessage(t.pc);
   EXPECT_EQ(shown(23), ninety.substr(0, 35));
+  EXPECT_EQ(shown(24), line(""));
+}
+
+TEST_F(Messages, ALineFeedInADirectTextStartsTheSecondRow) {
+  ws.msgText = "*What happened.\nWhat to do next. Press ENTER.";
+  showMessage(t.pc);
+  EXPECT_EQ(shown(23), line("What happened."));
+  EXPECT_EQ(colors(23), paint(14));
+  EXPECT_EQ(shown(24), line("What to do next. Press ENTER."));
+  // The next message without a second row leaves nothing of it.
+  ws.msgText = "One row";
+  showMessage(t.pc);
   EXPECT_EQ(shown(24), line(""));
 }
 

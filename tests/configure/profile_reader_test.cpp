@@ -1,7 +1,7 @@
 // Reading a profile at start: every line the writer writes comes back as
 // the same settings, bad lines are reported and change nothing, and the
 // start-up option names the file.
-#include "host/profile_reader.h"
+#include "configure/profile_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 
 #include "configure/printer_choice.h"
 #include "configure/profile_writer.h"
-#include "host/start_settings.h"
 #include "tests/support/test_pc.h"
 #include "workspace/start_values.h"
 
@@ -192,36 +191,6 @@ TEST(ProfileReader, ProblemText) {
             "*W.PRO: 2 lines not understood, first line 3: FOO");
   const std::string longLine(200, 'x');
   EXPECT_EQ(profileProblemText("W.PRO", {{1, longLine}}).size(), 76u);
-}
-
-TEST(StartSettings, TheProfileOption) {
-  const struct {
-    std::vector<std::string> args;
-    bool ok;
-    std::string file;
-    std::vector<std::string> rest;
-  } cases[] = {
-      {{"plix2"}, true, "", {"plix2"}},
-      {{"plix2", "--profile", "W.PRO"}, true, "W.PRO", {"plix2"}},
-      {{"plix2", "--profile=W.PRO", "SHEET.CAL"}, true, "W.PRO", {"plix2", "SHEET.CAL"}},
-      {{"plix2", "SHEET.CAL", "--profile", "W.PRO"}, true, "W.PRO", {"plix2", "SHEET.CAL"}},
-      {{"plix2", "--profile"}, false, "", {}},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> storage = c.args;
-    std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(s.data());
-    int argc = static_cast<int>(argv.size());
-    std::string file, error;
-    EXPECT_EQ(takeProfileOption(argc, argv.data(), &file, &error), c.ok);
-    if (!c.ok) {
-      EXPECT_FALSE(error.empty());
-      continue;
-    }
-    EXPECT_EQ(file, c.file);
-    ASSERT_EQ(argc, static_cast<int>(c.rest.size()));
-    for (int i = 0; i < argc; ++i) EXPECT_EQ(argv[static_cast<size_t>(i)], c.rest[static_cast<size_t>(i)]);
-  }
 }
 
 }  // namespace

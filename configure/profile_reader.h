@@ -1,7 +1,8 @@
-// host/profile_reader.h: reading a profile (configure/profile_writer.h
+// configure/profile_reader.h: reading a profile (configure/profile_writer.h
 // writes it) into the workspace at the main program's start.
 //
-// Every line the writer can write is understood, and PROMPT (which no
+// The lines are those of the table of settings (workspace/settings.h):
+// every line the writer can write is understood, and PROMPT (which no
 // setting carries) is passed over.  Keywords are matched without regard to
 // case; a number may have blanks around it; a text is everything after the
 // keyword's blank, blanks kept ("PRINTER NAME Epson  ").  A line that is not
@@ -15,10 +16,10 @@
 // them; a sheet of more than 16384 cells has its rows lowered to fit (a
 // problem too); the screen rows are not recomputed here (SCRLINES).
 //
-// Reads and writes: the members the profile's lines name (Part of the
-// workspace's settings: sheet size, screen size and layout, colours,
-// defaults, calculation, print settings, sort priorities, graph characters,
-// brackets, key and print translations, files, the mode flags).
+// Reads and writes: the members the profile's lines name (the settings of
+// the table: sheet size, screen size and layout, colours, defaults,
+// calculation, print settings, sort priorities, graph characters, brackets,
+// key and print translations, files, the mode flags).
 // On failure: nothing fails; bad lines are returned.
 #pragma once
 
