@@ -483,8 +483,10 @@ TEST_F(SheetFileTest, TheSecondGenerationOfALoadedSheetIsTheFirst) {
       // that the translator makes blank.
       {"a formula whose entry is DOS blanks", "1\r\n1\r\nF 2Y\r\n3156.1924\r\n\xff\xff\xff\r\n"},
       {"a formula whose entry becomes a number", "1\r\n1\r\nF\r\n81\r\n81\xff\r\n"},
-      // The used area reaches a column whose cell is not written.
-      {"a used column with no cell written", "1\r\n1\r\nV\r\n5\r\n\r\n5\r\n1\r\nX\r\nq\r\n\r\n"},
+      // Found by the fuzzer: a cell that a later group of the file empties
+      // again still counts in the used area, which the widths cover.
+      {"a used column whose cell the file empties again",
+       "1\r\n1\r\nV\r\n5\r\n\r\n5\r\n1\r\nV\r\n7\r\n\r\n5\r\n1\r\nX\r\nq\r\n\r\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
