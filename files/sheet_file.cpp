@@ -349,7 +349,10 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   }
   size_t usedA = 0;
   ws.cellValue = fileNumber(lineA, &usedA);
-  if (ws.cellType == ws.typeValue && extRef) {
+  // A value that refers outside: line B is the reference.  Without one (an
+  // empty line) it is a plain value, read as any other, so that it saves
+  // as one and reads back the same.
+  if (ws.cellType == ws.typeValue && extRef && !allBlank(lineB)) {
     ws.cellText = trimBlanks(lineA);
     ws.cellExtRef = lineB;
     return;

@@ -473,6 +473,8 @@ TEST_F(SheetFileTest, TheSecondGenerationOfALoadedSheetIsTheFirst) {
   } const cases[] = {
       {"a value with the reference mark and no reference", "1\r\n1\r\nV        Y\r\n5\r\n\r\n"},
       {"a value with the mark and a blank reference", "1\r\n1\r\nV        Y\r\n5\r\n  \r\n"},
+      {"a value with the mark, no reference and line A no number",
+       std::string("1\r\n1\r\nVR0Y3NYNYB\r\n5\x01\x00\x00Test 1\r\n\r\n", 32)},
       {"a value with the mark and a reference", "1\r\n1\r\nV        Y\r\n5\r\n@X.CAL,A1\r\n"},
       {"a text with the mark and no reference", "1\r\n1\r\nT        Y\r\nabc\r\n\r\n"},
       {"a formula with the mark", "1\r\n1\r\nF        Y\r\n3\r\n1+2\r\n"},
