@@ -352,7 +352,7 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   // A value that refers outside: line B is the reference.  Without one (an
   // empty line) it is a plain value, read as any other, so that it saves
   // as one and reads back the same.
-  if (ws.cellType == ws.typeValue && extRef && !allBlank(lineB)) {
+  if (ws.cellType == ws.typeValue && extRef && !lineB.empty()) {
     ws.cellText = trimBlanks(lineA);
     ws.cellExtRef = lineB;
     return;
