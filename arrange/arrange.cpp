@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "arrange/reference_shift.h"
 #include "arrange/sort_keys.h"
 #include "base/decimal.h"
+#include "formula/reference_rewrite.h"
 #include "machine/pc.h"
 #include "sheet/celrange.h"
 #include "sheet/cell_store.h"
@@ -396,16 +396,19 @@ ArrangeOutcome arrangeItems(Pc& pc, const ArrangeOrder& order, const ArrangeOpti
   coverMovedEntries(ws, order.by, last);
 
   // The formulas.
-  ReferenceShift shift;
-  shift.columns = order.by == ArrangeBy::kRow;
-  shift.first = first;
-  shift.last = last;
-  shift.newPlace.assign(static_cast<size_t>(n), 0);
+  SheetChange sorted;
+  sorted.kind = SheetChangeKind::kSort;
+  sorted.columns = order.by == ArrangeBy::kRow;
+  sorted.first = first;
+  sorted.last = last;
+  sorted.maxCols = ws.maxCols;
+  sorted.maxRows = ws.maxRows;
+  sorted.newPlace.assign(static_cast<size_t>(n), 0);
   for (int k = 1; k <= n; ++k)
-    shift.newPlace[static_cast<size_t>(q[k - 1] - 1)] = first + k - 1;
+    sorted.newPlace[static_cast<size_t>(q[k - 1] - 1)] = first + k - 1;
   cursorOff(pc);
   showNow(pc, kAdjustingText);
-  adjustFormulas(pc, shift);
+  rewriteSheetFormulas(pc, sorted);
 
   ws.redrawPending = 1;
   ws.sheetChanged = ws.trueValue;

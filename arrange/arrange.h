@@ -35,7 +35,9 @@
 // pass; whole rows (columns 1..usedCols) or columns (rows 1..usedRows) move by
 // exchanging cellIndex entries only, never by copying a record (column widths
 // stay); "Adjusting formulas. Stand by . . ." then every formula is adjusted
-// (arrange/reference_shift.h).  At the end redrawPending = 1 and sheetChanged
+// (formula/reference_rewrite.h: a reference follows its entry, a range inside
+// one sorted item follows the item, a range over several items or reaching
+// outside the span keeps its corners), its compiled form translated again.  At the end redrawPending = 1 and sheetChanged
 // and recomputePending are true.  Where the span reaches beyond the used area
 // and entries move there, usedRows (usedCols) is raised to cover them, so no
 // entry is lost to the used area.

@@ -3,6 +3,7 @@
 
 #include "configure/colours.h"
 #include "configure/config_prompt.h"
+#include "files/file_dialog.h"
 #include "files/file_names.h"
 #include "files/side_format.h"
 #include "dos/dos_files.h"
@@ -171,7 +172,13 @@ void saveProfileEntry(Pc& pc) {
     ws.scrCol = 1;
     POSCURSR(pc);
     cursorOn(pc);
-    writeProfileFile(pc, profileFileName(typed), profileLines(ws));
+    const std::string file = profileFileName(typed);
+    if (writeProfileFile(pc, file, profileLines(ws))) {
+      // Said above the menu's letters, which the menu shows again.
+      std::string menu;
+      if (trap(pc, [&] { menu = messageLineWith(pc, msg::kConfigureMenu); }))
+        ws.msgText = savedNotice(pc, file) + "\n" + menu;
+    }
     return;
   }
 }

@@ -106,6 +106,10 @@ class Printer {
   // False when the job is known to have failed (the command ended with an
   // error, or went away before it had read everything).
   virtual bool endJob() { return true; }
+  // True when no printer is set up at all (nothing named, and no system
+  // spooler found): a time-out then has that reason, not a printer that is
+  // switched off.
+  virtual bool missing() { return false; }
   // A print job begins, its bytes made for a printer of the type `codes`
   // describes.  A printer that passes the bytes on as they are ignores it.
   virtual void startJob(const PrinterCodes& /*codes*/) {}

@@ -350,6 +350,15 @@ void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int rec
   openRecords(pc, fileNo, hostPath, recordLength, readOnly);
 }
 
+void dosOpenHostText(Pc& pc, int fileNo, const std::string& hostPath, bool forWriting) {
+  if (hostPath.empty() || hostPath.size() >= static_cast<size_t>(kFilePathBytes) ||
+      hostPath.find('\0') != std::string::npos)
+    raise(err::kBadFileName);
+  FileSlot& s = freeSlot(pc, fileNo);
+  const int fd = openRegular(pc, hostPath, forWriting ? OpenFor::kCreateNew : OpenFor::kRead);
+  fillSlot(s, forWriting ? FileMode::kOutput : FileMode::kInput, fd, hostPath);
+}
+
 void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength) {
   FileSlot& s = freeSlot(pc, fileNo);
   if (recordLength < 1 || recordLength > 32767) raise(err::kIllegalFunction);

@@ -44,6 +44,10 @@ void dosOpenRandom(Pc& pc, int fileNo, std::string_view name, int recordLength);
 // never created (53 when missing).
 void dosOpenHostRecords(Pc& pc, int fileNo, const std::string& hostPath, int recordLength,
                         bool readOnly);
+// A sequential text file of a host path (the files a helper program is
+// handed in a private directory; never a typed name): for reading, or for
+// writing a new file (created exclusively, mode 0600; 58 when it exists).
+void dosOpenHostText(Pc& pc, int fileNo, const std::string& hostPath, bool forWriting);
 // A record file in memory with no name, empty at first (the host's record
 // buffer): it lasts while a program of the session has it open.
 void dosOpenMemoryRecords(Pc& pc, int fileNo, int recordLength);

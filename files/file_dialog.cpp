@@ -12,6 +12,7 @@
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_file.h"
+#include "ui/message_numbers.h"
 #include "ui/message_rows.h"
 
 namespace plix {
@@ -78,6 +79,12 @@ std::string messageLineWith(Pc& pc, int msgNo, std::initializer_list<long> numbe
     from = at + digits.size();
   }
   return text;
+}
+
+std::string savedNotice(Pc& pc, std::string_view name) {
+  std::string text;
+  if (!trap(pc, [&] { text = messageLineWith(pc, msg::kSavedFile); })) return {};
+  return text + " " + std::string(name);
 }
 
 void waitForEnterWithText(Pc& pc, std::string_view text) {

@@ -42,6 +42,11 @@ void waitForEnterWithCount(Pc& pc, int msgNo, long count);
 // second row).
 void waitForEnterWithText(Pc& pc, std::string_view text);
 
+// The confirmation of a file written, "Saved BUDGET.CAL", for msgText: the
+// main program shows it when the command is over, and it waits for no key.
+// Empty when the message file cannot be read.
+std::string savedNotice(Pc& pc, std::string_view name);
+
 // The first line of message msgNo as the message rows show it on this
 // screen (a leading "*" when it is highlighted), each "#" in it replaced by
 // the next of the numbers in turn.  Raises the platform's errors.

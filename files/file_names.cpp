@@ -49,6 +49,7 @@ FileKind fileKindOf(std::string_view name, bool forLoad) {
   if (ext == "DIF") return FileKind::kDif;
   if (ext == "WS") return FileKind::kMailMerge;
   if (ext == "CSV") return FileKind::kCsv;
+  if (ext == "XLSX") return FileKind::kWorkbook;
   if (forLoad && ext == "HDR") return FileKind::kDatabase;
   return FileKind::kSheet;
 }
@@ -59,6 +60,7 @@ std::string kindWords(FileKind kind) {
     case FileKind::kMailMerge: return "Mail-merge file";
     case FileKind::kDatabase: return "database file";
     case FileKind::kCsv: return "CSV file";
+    case FileKind::kWorkbook: return "workbook";
     case FileKind::kSheet: break;
   }
   return {};
@@ -68,6 +70,14 @@ std::string backupName(std::string_view name) {
   const size_t dot = firstDot(name);
   if (dot == std::string_view::npos) return std::string(name) + ".BAK";
   return std::string(name.substr(0, dot + 1)) + "BAK";
+}
+
+std::string sheetNameOfLoaded(std::string_view name, std::string_view defaultExt) {
+  std::string ext = extensionOf(name);
+  for (char& c : ext) c = toUpperAscii(c);
+  if (ext != "RCV") return std::string(name);
+  const std::string_view own = trimBlanks(defaultExt);
+  return std::string(name.substr(0, firstDot(name) + 1)) + (own.empty() ? "CAL" : std::string(own));
 }
 
 std::string defaultDrivePrefix(std::string_view defaultDrive) {

@@ -23,6 +23,7 @@ enum class FileKind {
   kMailMerge,  // ".WS"
   kDatabase,   // ".HDR" (Load only; Save writes a sheet file for it)
   kCsv,        // ".CSV": comma-separated values as today's programs write them
+  kWorkbook,   // ".XLSX": a workbook of today's spreadsheets, through plixconvert
 };
 
 // The name without the blanks around it.
@@ -39,17 +40,23 @@ std::string withDefaultExtension(std::string_view name, std::string_view default
 // The text after the first "." of the file's own name; empty without one.
 std::string extensionOf(std::string_view name);
 
-// The kind by the extension: "DIF", "WS", "CSV" and, when forLoad, "HDR".
+// The kind by the extension: "DIF", "WS", "CSV", "XLSX" and, when forLoad, "HDR".
 FileKind fileKindOf(std::string_view name, bool forLoad);
 
 // The user's words for a kind: "DIF file", "Mail-merge file",
-// "database file", "CSV file"; empty for the sheet format.
+// "database file", "CSV file", "workbook"; empty for the sheet format.
 std::string kindWords(FileKind kind);
 
 // The backup name: without a "." in the file's own name the name followed by
 // ".BAK", otherwise the name up to and including that first "." and "BAK"
 // ("BUDGET.CAL" gives "BUDGET.BAK", "BUDGET" gives "BUDGET.BAK").
 std::string backupName(std::string_view name);
+
+// The sheet's name after loading the file `name`: the name itself, except
+// that a recovery file (extension RCV) gives the sheet's own name back, with
+// the default extension (CAL when none is set), so that Save does not write
+// over the recovery file.
+std::string sheetNameOfLoaded(std::string_view name, std::string_view defaultExt);
 
 // The field the name prompts start with: the drive letter of defaultDrive
 // and ":" (empty when no drive letter is set).

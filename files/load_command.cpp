@@ -240,7 +240,7 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
   dosClose(pc, ws.fileNo);
   rebuildTitles(ws);
   ws.bordersDrawn = ws.falseValue;
-  ws.sheetName = name;
+  ws.sheetName = sheetNameOfLoaded(name, ws.defaultExt.view());
   ws.redrawPending = 1;
   return LoadOutcome::kLoaded;
 }
@@ -444,6 +444,24 @@ LoadOutcome loadSheetFile(Pc& pc, std::string_view name, LoadMode mode, const Lo
   if (!sheet) return LoadOutcome::kNotSheet;
   LoadOutcome out = LoadOutcome::kFailed;
   trap(pc, [&] { out = readOpenSheet(pc, name, mode, area); });
+  return out;
+}
+
+LoadOutcome loadHostSheetFile(Pc& pc, const std::string& hostPath, std::string_view sheetName,
+                              LoadMode mode, const LoadArea& area) {
+  Workspace& ws = pc.ws;
+  bool sheet = false;
+  if (!trap(pc, [&] {
+        dosClose(pc, ws.fileNo);
+        dosOpenHostText(pc, ws.fileNo, hostPath, /*forWriting=*/false);
+        std::string first;
+        sheet = readSheetLine(pc, ws.fileNo, &first) && acceptsSignature(first);
+        if (!sheet) dosClose(pc, ws.fileNo);
+      }))
+    return LoadOutcome::kFailed;
+  if (!sheet) return LoadOutcome::kNotSheet;
+  LoadOutcome out = LoadOutcome::kFailed;
+  trap(pc, [&] { out = readOpenSheet(pc, sheetName, mode, area); });
   return out;
 }
 

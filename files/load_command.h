@@ -40,6 +40,7 @@
 //         so far stay and the command ends.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace plix {
@@ -70,5 +71,11 @@ enum class LoadOutcome {
 // rebuilds the titles.  The file name becomes sheetName unless the file was
 // refused.
 LoadOutcome loadSheetFile(Pc& pc, std::string_view name, LoadMode mode, const LoadArea& area);
+
+// The same for the sheet file at a host path (a helper program's output in a
+// private directory, files/workbook_file.h); sheetName becomes the sheet's
+// name.
+LoadOutcome loadHostSheetFile(Pc& pc, const std::string& hostPath, std::string_view sheetName,
+                              LoadMode mode, const LoadArea& area);
 
 }  // namespace plix

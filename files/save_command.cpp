@@ -8,6 +8,7 @@
 #include "files/sheet_file.h"
 #include "files/side_dialog.h"
 #include "files/side_format.h"
+#include "files/workbook_file.h"
 #include "dos/dos_files.h"
 #include "machine/pc.h"
 #include "ui/entry_prompt.h"
@@ -92,11 +93,15 @@ void saveCommand(Pc& pc) {
         !confirmChangedSince(pc, name))
       continue;
 
+    if (kind == FileKind::kWorkbook) {  // the whole sheet, through the converter
+      saveWorkbookFile(pc, name, backup);
+      return;
+    }
     if (kind != FileKind::kSheet) {
       if (saveSideFormat(pc, name, kind, backup) == SideStep::kDone) return;
       continue;
     }
-    saveSheetFile(pc, name, backup);
+    if (saveSheetFile(pc, name, backup)) pc.ws.msgText = savedNotice(pc, name);
     return;
   }
 }

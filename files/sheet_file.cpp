@@ -260,7 +260,7 @@ std::string settingsLine(const Workspace& ws, int lineNo) {
   }
 }
 
-void writeSheetFile(Pc& pc, int fileNo) {
+void writeSheetFile(Pc& pc, int fileNo, bool withSettings) {
   Workspace& ws = pc.ws;
   LineWriter w(pc, fileNo);
   w.line(kSheetSignature);
@@ -268,7 +268,7 @@ void writeSheetFile(Pc& pc, int fileNo) {
   w.line(kEndLine);
   for (int col = 1; col <= ws.usedCols && col <= kMaxColsLimit; ++col) w.line(ws.colWidth[col]);
   w.line(kEndLine);
-  for (int n = 1; n <= kSettingsLines; ++n) w.line(settingsLine(ws, n));
+  for (int n = 1; withSettings && n <= kSettingsLines; ++n) w.line(settingsLine(ws, n));
   w.flush();
 }
 

@@ -77,8 +77,9 @@ std::string settingsLine(const Workspace& ws, int lineNo);
 
 // Writes the whole sheet to the open output file fileNo: signature, cells,
 // widths, settings.  After each row it shows the coordinate of the next row
-// in the corner of the entry row.  Leaves the file open.
-void writeSheetFile(Pc& pc, int fileNo);
+// in the corner of the entry row.  Leaves the file open.  Without settings
+// the file ends after the widths' "END" (a reader keeps its own settings).
+void writeSheetFile(Pc& pc, int fileNo, bool withSettings = true);
 
 // --- Reading -------------------------------------------------------------------
 

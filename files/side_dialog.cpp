@@ -1,6 +1,7 @@
 // files/side_dialog.cpp: the side-format steps of Load and Save (see
 // side_dialog.h).
 #include "files/side_dialog.h"
+#include "files/workbook_file.h"
 
 #include <algorithm>
 #include <string>
@@ -100,6 +101,7 @@ Got askSideRange(Pc& pc, bool forLoad, FileKind kind, SideRange* range) {
         area.row2 = std::max<int>(area.row1, ws.usedRows);
       }
     }
+    if (kind == FileKind::kWorkbook) return Got::kAnswer;  // a workbook goes by rows
     const Got d = askDirection(pc,
                                forLoad ? "Enter R to load by Rows, C to load by columns."
                                        : "Enter R to save by Rows, C to save by columns.",
@@ -146,7 +148,7 @@ SideStep saveSideFormat(Pc& pc, std::string_view name, FileKind kind, bool backu
   const Got a = askSideRange(pc, /*forLoad=*/false, kind, &range);
   if (a == Got::kBack) return SideStep::kToName;
   if (a == Got::kRestart) return SideStep::kRestart;
-  saveSideFile(pc, name, kind, range, backup);
+  if (saveSideFile(pc, name, kind, range, backup)) pc.ws.msgText = savedNotice(pc, name);
   return SideStep::kDone;
 }
 
@@ -191,6 +193,7 @@ bool loadSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange&
   Workspace& ws = pc.ws;
   // A store that ran full before (and was cleared since) takes cells again.
   if (ws.memAvail > 0) ws.memFull = ws.falseValue;
+  if (kind == FileKind::kWorkbook) return loadWorkbookFile(pc, name, range);
   SideLoadResult r;
   bool missing = false, tooLong = false;
   const bool ok = trap(pc, [&] {

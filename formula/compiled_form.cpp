@@ -18,6 +18,8 @@ int operatorPriority(uint8_t code) {
   }
 }
 
+std::string errorToken() { return constantToken(0); }
+
 std::string constantToken(int k) { return referenceToken(0, k); }
 
 int constantCount(std::string_view form) {

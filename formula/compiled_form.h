@@ -80,6 +80,12 @@ inline constexpr int kConstantBytes = 8;
 // The constant token of constant k (refMark, 0, k).
 std::string constantToken(int k);
 
+// The error operand (refMark, 0, 0: constant 0, which no form holds): the
+// translation of ERR, the marker a deleted reference leaves in an entry
+// (formula/reference_rewrite.h).  Its value, and that of every expression
+// using it, is the error marker.
+std::string errorToken();
+
 // --- Reading a compiled form ----------------------------------------------------
 // The number of constants at the front (0 when byte 1 is refMark or the form
 // is empty).

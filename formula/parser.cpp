@@ -141,6 +141,20 @@ bool ifOwnsBracket(const std::string& s, size_t open) {
   return true;
 }
 
+// The marker of a deleted reference, ERR, standing alone at i (no letter or
+// digit after it).
+constexpr std::string_view kDeletedMark = "ERR";
+bool isDeletedMarkAt(const std::string& s, size_t i) {
+  if (!startsWith(s, i, kDeletedMark)) return false;
+  const size_t next = i + kDeletedMark.size();
+  return next >= s.size() || !(isUpperLetter(at(s, next)) || isDigit(at(s, next)));
+}
+// ERR in place of a range, followed by one of the characters of `then`.
+bool deletedRangeAt(const std::string& s, size_t i, std::string_view then) {
+  const size_t next = i + kDeletedMark.size();
+  return startsWith(s, i, kDeletedMark) && next < s.size() && then.find(s[next]) != npos;
+}
+
 struct NamedCode {
   std::string_view name;
   uint8_t code;
@@ -340,6 +354,11 @@ class Translator {
   // rewritten so that the scan starts again, false when the scan goes on at
   // p (where a token or a code now stands).
   bool wordRule(size_t p) {
+    if (isDeletedMarkAt(w_, p)) {
+      w_.replace(p, kDeletedMark.size(), errorToken());
+      notConstant();
+      return false;
+    }
     if (startsWith(w_, p, "NOT ")) {
       w_.replace(p, 4, 1, static_cast<char>(kNot));
       return false;
@@ -393,6 +412,11 @@ class Translator {
     const size_t a = p + f.name.size();
     // A call whose bracket is never closed lacks that, whatever it holds.
     if (closeOfGroup(w_, a, nullptr) == npos) refuse(msg::kBracketsDoNotMatch);
+    if (deletedRangeAt(w_, a, ")")) {  // SUM(ERR): the range was deleted
+      w_.replace(p, a + kDeletedMark.size() + 1 - p, addSubExpression(errorToken()));
+      notConstant();
+      return;
+    }
     Corner first{}, last{};
     if (!rangeAt(w_, a, &first, &last) || a + 9 >= w_.size() || w_[a + 9] != ')')
       refuse(msg::kRangeFunctionNeedsRange);
@@ -412,6 +436,10 @@ class Translator {
     if (closeOfGroup(w_, a, &commas) == npos) refuse(msg::kBracketsDoNotMatch);
     if (commas.empty()) refuse(msg::kNpvLookupRangeShape);
     const size_t r = commas[0] + 1;
+    if (deletedRangeAt(w_, r, ")")) {
+      replaceCallByError(p, a);
+      return;
+    }
     Corner first{}, last{};
     if (!rangeAt(w_, r, &first, &last) || r + 9 >= w_.size() || w_[r + 9] != ')')
       refuse(msg::kNpvLookupRangeShape);
@@ -430,6 +458,10 @@ class Translator {
     closeOfGroup(w_, a, &commas);
     if (commas.empty()) refuse(msg::kNpvLookupRangeShape);
     const size_t r = commas[0] + 1;
+    if (deletedRangeAt(w_, r, "),")) {
+      replaceCallByError(p, a);
+      return;
+    }
     Corner first{}, last{};
     if (!rangeAt(w_, r, &first, &last) || r + 9 >= w_.size() ||
         (w_[r + 9] != ')' && w_[r + 9] != ','))
@@ -448,6 +480,15 @@ class Translator {
     const std::string n = compileAlone(nText);
     std::string node = n + w_.substr(r, 4) + w_.substr(r + 5, 4) + x + static_cast<char>(kLookup);
     w_.replace(p, end + 1 - p, addSubExpression(std::move(node)));
+    notConstant();
+  }
+
+  // NPV or LOOKUP over a deleted range (ERR): the whole call, from p to the
+  // bracket closing the one at a - 1, is the error operand.
+  void replaceCallByError(size_t p, size_t a) {
+    const size_t close = closeOfGroup(w_, a, nullptr);
+    if (close == npos) refuse(msg::kBracketsDoNotMatch);
+    w_.replace(p, close + 1 - p, addSubExpression(errorToken()));
     notConstant();
   }
 
@@ -603,6 +644,9 @@ class Translator {
         blankRule(s, i);
       } else if (startsWith(s, i, "NOT ")) {
         s.replace(i, 4, 1, static_cast<char>(kNot));
+      } else if (isDeletedMarkAt(s, i)) {
+        s.replace(i, kDeletedMark.size(), errorToken());
+        i += kTokenBytes;
       } else {
         refuse(msg::kInvalidFormula);
       }

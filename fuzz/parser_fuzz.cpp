@@ -4,7 +4,11 @@
 // Load might.  The outcome must be a well-formed compiled form, a refusal
 // with one of the translator's messages and no compiled form, or
 // refOutOfRange; a routine's trapped error, a crash, a hang or a sanitizer
-// report is a finding.  Built and run by fuzz/run_fuzz.sh parser (option
+// report is a finding.  A typed entry that translates is then rewritten for
+// a change of the sheet's shape chosen by its last byte (insert, delete,
+// move, copy, sort; formula/reference_rewrite.h): the rewritten entry must
+// translate too (a copy that moves a reference off the sheet is refused
+// before, so it is left out).  Built and run by fuzz/run_fuzz.sh parser (option
 // PLIX_FUZZ).
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "formula/parser.h"
+#include "formula/reference_rewrite.h"
 #include "fake/fake_devices.h"
 #include "fake/offline_pc.h"
 #include "machine/machine.h"
@@ -56,6 +61,57 @@ void verify(Workspace& ws, bool emptyText) {
   if (!why.empty()) finding("malformed compiled form", why + ": " + testing::dumpCompiled(ws.compiled.view()));
 }
 
+std::string hex(const std::string& bytes) {
+  std::string out;
+  char b[4];
+  for (const char c : bytes) {
+    std::snprintf(b, sizeof b, "%02X ", static_cast<unsigned>(static_cast<uint8_t>(c)));
+    out += b;
+  }
+  return out;
+}
+
+// A change of the sheet's shape around rows and columns 1 to 9, from seed.
+SheetChange changeFrom(const Workspace& ws, uint8_t seed) {
+  SheetChange c;
+  c.maxCols = ws.maxCols;
+  c.maxRows = ws.maxRows;
+  c.columns = (seed & 8) != 0;
+  const int a = 1 + (seed >> 4) % 8;
+  switch (seed % 5) {
+    case 0: c.kind = SheetChangeKind::kInsert; c.first = a; c.count = 1 + seed % 3; break;
+    case 1: c.kind = SheetChangeKind::kDelete; c.first = a; c.count = 1 + seed % 4; break;
+    case 2:
+      c.kind = SheetChangeKind::kMove;
+      c.col1 = a; c.row1 = 1 + seed % 4; c.col2 = a + 1; c.row2 = c.row1 + 3;
+      c.dCol = (seed & 16) ? 2 : 0;  // moves off the sheet are refused before
+      c.dRow = 1 + (seed & 3);
+      break;
+    case 3: c.kind = SheetChangeKind::kCopy; c.dCol = (seed & 16) ? -1 : 2; c.dRow = (seed & 32) ? -2 : 1; break;
+    default:
+      c.kind = SheetChangeKind::kSort;
+      c.first = a;
+      c.last = a + 4;
+      c.newPlace = {a + 4, a + 2, a, a + 3, a + 1};
+      break;
+  }
+  return c;
+}
+
+void rewriteKeepsTheFormula(Harness& h, const std::string& encoded, uint8_t seed) {
+  Workspace& ws = h.pc.ws;
+  const SheetChange change = changeFrom(ws, seed);
+  std::string out;
+  const ReferenceCount n = rewriteReferences(encoded, change, &out);
+  if (change.kind == SheetChangeKind::kCopy && n.offSheet > 0) return;
+  ws.errCode = 0;
+  ws.compiled.clear();
+  PARSER(h.pc, Text(out), ws.compiled);
+  if (isTrue(ws, ws.formulaError) || isTrue(ws, ws.refOutOfRange))
+    finding("a rewritten formula no longer translates", hex(encoded) + "-> " + hex(out));
+  verify(ws, out.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (!isTrue(ws, ws.refOutOfRange)) {
     PARSER(h.pc);
     verify(ws, ws.fmlText.empty());
+    if (!ws.compiled.empty() && !isTrue(ws, ws.formulaError) && !isTrue(ws, ws.refOutOfRange))
+      rewriteKeepsTheFormula(h, ws.fmlText.str(), size > 0 ? data[size - 1] : 0);
   }
 
   // As Load translates a stored text.

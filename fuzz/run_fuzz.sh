@@ -19,6 +19,10 @@
 #                 BUILD_DIR/TARGET_corpus, the DIF and CSV ones seeded with
 #                 the files of other programs in tests/files/interop
 #                 (PLIX_INTEROP names another place)
+#   workbook_reader  the workbook (.XLSX) reader and the formula translations
+#                 both ways (fuzz/workbook_reader_fuzz.cpp); the corpus is kept
+#                 in BUILD_DIR/workbook_corpus, seeded with the workbooks of
+#                 tests/convert/interop and a few parts
 #   profile_reader  the profile reader and its round trip through the
 #                 profile writer (fuzz/profile_reader_fuzz.cpp); the grown
 #                 corpus is kept in BUILD_DIR/profile_corpus
@@ -39,7 +43,8 @@ usage() {
   echo "  TARGET: parser (the formula translator), evaluator (the formula evaluator)," >&2
   echo "          sheet_reader (the sheet file reader), profile_reader (the profile" >&2
   echo "          reader), dif_reader, mail_merge_reader, csv_reader or database_reader" >&2
-  echo "          (the side-format readers), printout (the printout's renderer)" >&2
+  echo "          (the side-format readers), printout (the printout's renderer)," >&2
+  echo "          workbook_reader (the .XLSX reader)" >&2
   echo "  SECONDS: how long the fuzzer runs, a whole number of 1 or more" >&2
   echo "  BUILD_DIR: the fuzz build directory (default: build-fuzz beside the sources)" >&2
   echo "  -j WORKERS: fuzzing processes side by side (default 1)" >&2
@@ -82,6 +87,7 @@ case $target in
   csv_reader) corpus_name=csv_reader_corpus max_len=4096 dict=csv.dict ;;
   database_reader) corpus_name=database_reader_corpus max_len=4096 dict=database.dict ;;
   profile_reader) corpus_name=profile_corpus max_len=2048 dict=profile.dict ;;
+  workbook_reader) corpus_name=workbook_corpus max_len=65536 dict=workbook.dict ;;
   printout) corpus_name=printout_corpus max_len=8192 dict=printout.dict ;;
   *) echo "run_fuzz.sh: unknown target \"$target\"" >&2; usage ;;
 esac
@@ -199,6 +205,17 @@ case $target in
     else
       printf 'a,"b,c",1.5\r\n"say ""hi""",,\r"multi\nline",\xc3\xa9\xe9\r\n' | seed A
     fi
+    ;;
+  workbook_reader)
+    for book in "$src"/tests/convert/interop/*.xlsx; do
+      [ -f "$book" ] || continue
+      seed ZA <"$book"
+    done
+    printf '<sheetData><row r="1"><c r="A1"><v>1</v></c><c r="B1" t="s" s="1"><v>0</v></c></row><row r="2"><c r="A2"><f t="shared" ref="A2:A3" si="0">A1*2+SUM(A1:B1)</f></c><c r="A3"><f t="shared" si="0"/></c><c r="B2" t="inlineStr"><is><t>x</t></is></c></row></sheetData><cols><col min="1" max="2" width="12"/></cols>\n--\n<sst><si><t>one</t></si></sst>\n--\n<styleSheet><numFmts><numFmt numFmtId="164" formatCode="0.00;(0.00);"/></numFmts><cellXfs><xf numFmtId="0"/><xf numFmtId="164"><alignment horizontal="center"/></xf></cellXfs></styleSheet>\n--\n<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>V 2|1</t></is></c></row></sheetData>' | seed XA
+    for f in 'SUM(A1:B3)*-PMT(0.01,12,A1)' 'IF(AND(A1>1,B1<2),1,0)' 'A1-B1*TRUNC(A1/B1)' \
+        'N(LOOKUP(A1,D1:D5,OFFSET(D1:D5,0,2)))' 'VLOOKUP(A1,B1:D9,2)' 'ROUND(-(2^2),2)%'; do
+      seed "FA$f" </dev/null
+    done
     ;;
   mail_merge_reader)
     printf '"a",2+3,4\r\n"in "side" ,x,\r\n,,SUM(A1:B2),"",1E99\n"open\r' | seed A

@@ -174,7 +174,7 @@ std::string entryTextOf(Pc& pc, int col, int row) {
   return "";
 }
 
-bool enterCell(Pc& pc, std::string_view initial, int cursorPos) {
+bool enterCell(Pc& pc, std::string_view initial, int cursorPos, int* endKey) {
   Workspace& ws = pc.ws;
   std::string text(initial.substr(0, kEntryLimit));
   size_t cursor = static_cast<size_t>(std::max(0, cursorPos - 1));
@@ -182,6 +182,7 @@ bool enterCell(Pc& pc, std::string_view initial, int cursorPos) {
   if (isExternalEntry(text)) ws.msgNo = msg::kExternalReferenceHelp;
   for (;;) {
     editEntry(pc, &text, &cursor);
+    if (endKey != nullptr) *endKey = ws.cmdKey;
     if (ws.cmdKey == ws.keyEsc) {
       ws.msgNo = msg::kClearRows;  // a refusal's message goes with the entry
       showMessage(pc);

@@ -37,7 +37,9 @@ inline constexpr size_t kFormulaLimit = 100;
 // Enter.  Returns true when an entry was stored (then recomputePending is
 // set); Esc abandons it.  A refused entry stays on the entry row with its
 // message.
-bool enterCell(Pc& pc, std::string_view initial, int cursorPos);
+// *endKey, when given, is the key that ended the edit (Enter, Esc, or Up,
+// Down, Tab, Shift+Tab: the entry is stored and the caller moves on).
+bool enterCell(Pc& pc, std::string_view initial, int cursorPos, int* endKey = nullptr);
 
 // The entry text of a cell, as F2 puts it on the entry row to edit: the
 // decoded formula, the value's digits, the text (with a leading double

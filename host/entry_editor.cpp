@@ -25,6 +25,11 @@ void show(Pc& pc, const std::string& text, size_t offset, size_t cursor, size_t 
 
 }  // namespace
 
+bool endsWithMove(int key) {
+  return key == keycode::kUp || key == keycode::kDown || key == hostkey::kTab ||
+         key == hostkey::kShiftTab;
+}
+
 void editEntry(Pc& pc, std::string* text, size_t* cursor) {
   Workspace& ws = pc.ws;
   // The last column stays free so that the cursor can stand behind the text.
@@ -39,7 +44,7 @@ void editEntry(Pc& pc, std::string* text, size_t* cursor) {
     ws.rawKeyOnce = ws.trueValue;  // the cursor keys as read
     getKey(pc);
     const int key = ws.cmdKey;
-    if (key == ws.keyEnter || key == ws.keyEsc) break;
+    if (key == ws.keyEnter || key == ws.keyEsc || endsWithMove(key)) break;
     if (key >= ' ' && key <= 254 && key != 127) {
       const char c = static_cast<char>(key);
       if (overtype && at < text->size()) {

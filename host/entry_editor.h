@@ -8,7 +8,9 @@
 //
 // Keys: the characters 32 to 254 go in (insert, or overtype after Ins);
 // Left, Right, Home, End move; Backspace deletes before the cursor, Del at
-// it, Ctrl+End to the end; Enter and Esc end the edit.  Any other key, and a
+// it, Ctrl+End to the end; Enter and Esc end the edit, and so do Up, Down,
+// Tab and Shift+Tab, which the host then takes to move the cell cursor (the
+// entry stored, as in every spreadsheet of today).  Any other key, and a
 // character past the limit, sounds the bell.
 //
 // Reads:  entryRow, scrWidth, entryColor, the key codes, the key
@@ -29,8 +31,12 @@ namespace plix {
 inline constexpr size_t kEntryLimit = 194;
 
 // Edits *text on the entry row with the cursor at *cursor (0-based, at most
-// the text's length).  Returns when Enter or Esc is pressed; cmdKey says
-// which; *cursor is where the cursor stood.
+// the text's length).  Returns when Enter, Esc or a key of endsWithMove is
+// pressed; cmdKey says which; *cursor is where the cursor stood.
 void editEntry(Pc& pc, std::string* text, size_t* cursor);
+
+// Whether key, ending an edit, stores the entry and then moves the cell
+// cursor (Up, Down, Tab, Shift+Tab).
+bool endsWithMove(int key);
 
 }  // namespace plix

@@ -1,6 +1,7 @@
 // host/host.cpp: plix2's start, its key loop, the slash menu and quitting.
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +11,11 @@
 #include "configure/screen_settings.h"
 #include "files/load_command.h"
 #include "host/entry.h"
+#include "host/entry_editor.h"
 #include "host/help.h"
 #include "host/recalc.h"
 #include "host/recovery.h"
+#include "host/sheet_commands.h"
 #include "host/undo.h"
 #include "host/sheet_view.h"
 #include "host/start_settings.h"
@@ -49,7 +52,8 @@ constexpr const char* kHelp =
     "  --help             this text\n"
     "\n"
     "The slash key opens the menu: A Arrange, L Load, S Save (plix4), C Configure,\n"
-    "P Print (plix3), U Undo, Q Quit.\n"
+    "P Print (plix3); the host's own I Insert, D Delete, R Replicate, M Move,\n"
+    "B Blank, W Width, F Format, G Go to; U Undo, Q Quit.\n"
     "\n"
     "Environment:\n"
     "  PLIX_KEYS=FILE     keys come from the key script FILE (the run is headless)\n"
@@ -69,7 +73,21 @@ constexpr const char* kHelp =
     "\n"
     "Keys (F1 shows them in the program too):\n";
 
+// The menu's two rows: the command programs' letters, then the host's own.
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
+constexpr const char* kMenuMore = "I Insert D Delete R Replicate M Move B Blank W Width F Format G Goto";
+
+void showMenu(Pc& pc) {
+  Workspace& ws = pc.ws;
+  ws.msgText = kMenu;
+  showMessage(pc);
+  const std::string more(kMenuMore);
+  ws.scrRow = static_cast<int16_t>(ws.messageRow + 1);
+  ws.scrCol = 6;
+  ws.scrColor = ws.messageColor;
+  ws.prtText = more.substr(0, static_cast<size_t>(std::max(0, ws.scrWidth - 6)));
+  printText(pc);
+}
 
 // A fresh start: constants, built-in settings, the two open files, the sheet
 // cleared once, the screen set up.
@@ -86,8 +104,9 @@ void startFresh(Pc& pc, const std::string& profile) {
 }
 
 // What the host keeps for itself: its copy of the sheet's values for
-// recomputing, and the copy of the state taken before an entry (kept for
-// undo once the entry is made; its storage is used again).
+// recomputing, and the copy of the state taken before an entry or one of its
+// own commands (kept for undo once the change is made; its storage is used
+// again).
 struct HostFiles {
   SheetRecomputer recomputer;
   bool noticeUp = false;  // a notice stands on the message rows until the next key
@@ -115,8 +134,8 @@ int undoneMessage(const std::string& label) {
   return msg::kUndoneEntry;
 }
 
-// Alt+Backspace and /U: the state before the last Arrange, Load, Configure or
-// entry comes back, once.
+// Alt+Backspace and /U: the state before the last Arrange, Load, Configure,
+// sheet command or entry comes back, once.
 void undoLast(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   std::string label;
@@ -132,13 +151,30 @@ void undoLast(Pc& pc, HostFiles& files) {
   ws.bordersDrawn = ws.falseValue;
   ws.redrawPending = 1;
   ws.msgNo = static_cast<int16_t>(undoneMessage(label));
+  if (label.rfind(kUndoSheetCommand, 0) == 0)  // "/" and the command's name
+    ws.msgText = messageWithText(pc, msg::kUndoneSheetCommand, label.substr(1));
+}
+
+// The host's own commands that change the sheet (host/sheet_commands.h):
+// the state before them is kept for undo, and the values are made fresh.
+void sheetCommand(Pc& pc, HostFiles& files, int key) {
+  files.beforeEntry.take(pc.m);
+  if (!runSheetCommand(pc, key)) {
+    // Left with Esc: the rows lose the question's help; a refusal says why.
+    if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kClearRows;
+    return;
+  }
+  files.beforeEntry.keep(pc.m, std::string(kUndoSheetCommand) + sheetCommandName(pc.ws, key));
+  files.recomputer.forgetAll();
+  recalcAfterChange(pc, files.recomputer);
+  pc.ws.redrawPending = 1;
 }
 
 // The slash menu.  Returns false when the user quits.
 bool slashMenu(Pc& pc, HostFiles& files) {
   Workspace& ws = pc.ws;
   showPath(pc, 1);
-  ws.msgText = kMenu;
+  showMenu(pc);
   for (;;) {
     getKeyUpper(pc);
     const int key = ws.cmdKey;
@@ -174,6 +210,12 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       undoLast(pc, files);
       return true;
     }
+    if (isSheetCommandKey(ws, key)) {
+      ws.msgNo = msg::kClearRows;
+      showMessage(pc);
+      sheetCommand(pc, files, key);
+      return true;
+    }
     if (key == ws.letterQ) {
       if (!isTrue(ws, ws.sheetChanged)) return false;
       ws.msgText = "Quit without saving? (Y/N)";
@@ -193,17 +235,27 @@ bool slashMenu(Pc& pc, HostFiles& files) {
 
 // Stores an entry typed or edited at the sheet, keeping the state before it
 // for undo, and recomputes.
-void entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
+// An entry ended by Up, Down, Tab or Shift+Tab is stored, then the cursor
+// moves; true when a key typed while the window scrolled waits in cmdKey.
+bool entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
   files.beforeEntry.take(pc.m);
-  if (!enterCell(pc, initial, cursorPos)) return;
+  int endKey = 0;
+  if (!enterCell(pc, initial, cursorPos, &endKey)) return false;
   files.beforeEntry.keep(pc.m, kUndoEntry);
   files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
   recalcAfterChange(pc, files.recomputer);
   redrawCells(pc);
+  if (!endsWithMove(endKey)) return false;
+  pc.ws.rawKeyOnce = pc.ws.trueValue;
+  moveCursor(pc, endKey);
+  pc.ws.rawKeyOnce = pc.ws.falseValue;
+  return pc.ws.cmdKey != 0;
 }
 
-void hostLoop(Pc& pc, HostFiles& files) {
+// handedBack: a command program has just handed the session back.
+void hostLoop(Pc& pc, HostFiles& files, bool handedBack) {
   Workspace& ws = pc.ws;
+  bool firstRound = true;
   // A key typed while the sheet was drawn ends up in cmdKey: it is the next
   // key, not one to lose, and is used before the drawing goes on.
   bool typedDuringRedraw = false;
@@ -219,10 +271,16 @@ void hostLoop(Pc& pc, HostFiles& files) {
       ws.redrawInterrupted = ws.falseValue;
     }
     showCurrentCell(pc);
+    // The start's hint and a command's notice ("Saved BUDGET.CAL") stand on
+    // the message rows until the next key.
+    const bool notice =
+        ws.msgNo == msg::kStartHint || (handedBack && firstRound && !ws.msgText.empty());
+    firstRound = false;
     if (!typedDuringRedraw) getKey(pc);
     typedDuringRedraw = false;
-    if (files.noticeUp) {  // the start's notice goes with the first key
+    if (notice || files.noticeUp) {  // shown, or passed over by a key typed ahead
       files.noticeUp = false;
+      ws.msgText.clear();
       ws.msgNo = msg::kClearRows;
       showMessage(pc);
     }
@@ -252,7 +310,7 @@ void hostLoop(Pc& pc, HostFiles& files) {
     }
     if (key == hostkey::kF2) {
       const std::string text = entryTextOf(pc, ws.curCol, ws.curRow);
-      entryAtSheet(pc, files, text, static_cast<int>(text.size()) + 1);
+      typedDuringRedraw = entryAtSheet(pc, files, text, static_cast<int>(text.size()) + 1);
       continue;
     }
     if (key == hostkey::kDel) {
@@ -275,7 +333,7 @@ void hostLoop(Pc& pc, HostFiles& files) {
       continue;
     }
     if (key >= ' ' && key < 256 && key != 127) {
-      entryAtSheet(pc, files, std::string(1, static_cast<char>(key)), 2);
+      typedDuringRedraw = entryAtSheet(pc, files, std::string(1, static_cast<char>(key)), 2);
       continue;
     }
     // Keys that mean nothing at the sheet are ignored.
@@ -362,6 +420,8 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
         showRecoveryNotice(pc, recoveryFile);
         files.noticeUp = true;
       }
+      // Where nothing else is to be said at the start: how to begin.
+      if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kStartHint;
       recalcAfterChange(pc, files.recomputer, false);
     } else {
       afterCommand(pc);
@@ -371,7 +431,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
       // (Save, Print, one given up) leaves the values as fresh as they were.
       if (commandChangedTheSheet(pc)) recalcAfterChange(pc, files.recomputer, false);
     }
-    hostLoop(pc, files);
+    hostLoop(pc, files, !fresh);
   } catch (const RunEnded& end) {
     status = end.status;
     if (end.signal != 0) kept = keepUnsavedChanges(pc);  // a hang-up or termination

@@ -12,8 +12,10 @@
 // cursor (host/sheet_view.h), type and edit entries (host/entry.h), clear a
 // cell (Del), recompute (F9), see the help (F1, host/help.h), undo the last
 // command or entry (Alt+Backspace, host/undo.h), and use the slash menu: /
-// then A, L, S (plix4), C, P (plix3), U (undo), Q (quit).  Before Arrange,
-// Load, Configure and each entry the host keeps the copy for undo.
+// then A, L, S (plix4), C, P (plix3), the host's own I, D, R, M, B, W, F, G
+// (host/sheet_commands.h), U (undo), Q (quit).  Before Arrange, Load,
+// Configure, each of its own commands and each entry the host keeps the
+// copy for undo.
 // Quitting removes the machine.
 #pragma once
 

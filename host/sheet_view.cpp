@@ -90,12 +90,20 @@ void showCurrentCell(Pc& pc) {
     } else if (ws.cellType != 0) {
       shown = ws.cellText.str();
     }
+    const size_t used = shown.size();
     shown.resize(static_cast<size_t>(std::max(0, ws.scrWidth - kEntryColumn + 1)), ' ');
+    size_t end = shown.size();  // the right end still free
     if (isTrue(ws, ws.recomputePending) && shown.size() > kOutOfDateMark.size()) {
       // Manual calculation and a change since the last F9, or a
       // recomputation stopped with Esc: the values shown are out of date.
       shown.replace(shown.size() - kOutOfDateMark.size(), kOutOfDateMark.size(), kOutOfDateMark);
+      end -= kOutOfDateMark.size();
     }
+    // The sheet's file name at the right end, where the cell's content
+    // leaves room for it (two blanks between them, the last column free).
+    const std::string_view name = trimBlanks(ws.sheetName.view());
+    if (!name.empty() && end >= 1 && used + 2 + name.size() <= end - 1)
+      shown.replace(end - 1 - name.size(), name.size(), name);
     printAt(pc, ws.entryRow, kEntryColumn, shown, ws.entryColor);
     ws.scrRow = ws.entryRow;
     ws.scrCol = kEntryColumn;

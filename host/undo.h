@@ -33,6 +33,8 @@ inline constexpr const char* kUndoLoad = "Load";
 inline constexpr const char* kUndoConfigure = "Configure";
 inline constexpr const char* kUndoEntry = "entry";
 inline constexpr const char* kUndoClear = "clear";
+// A host command that changes the sheet: this, then the command's name.
+inline constexpr const char* kUndoSheetCommand = "/";
 
 // A copy of the state, taken before a change that may or may not happen.
 class UndoSnapshot {

@@ -69,10 +69,17 @@ bool writableNow(int fd) {
 }
 
 // No printer at all: every byte times out.
+// No printer: every byte times out.  nothingSetUp: nothing was named and no
+// spooler is there, rather than a setting that names no printer.
 class NoPrinter : public Printer {
  public:
+  explicit NoPrinter(bool nothingSetUp = false) : nothingSetUp_(nothingSetUp) {}
   uint8_t sendByte(uint8_t) override { return kTimeOut; }
   uint8_t status() override { return kTimeOut; }
+  bool missing() override { return nothingSetUp_; }
+
+ private:
+  bool nothingSetUp_;
 };
 
 // A file or device, opened for appending.
@@ -256,6 +263,7 @@ class SpoolerPrinter : public Printer {
   uint8_t sendByte(uint8_t b) override { return chosen().sendByte(b); }
   uint8_t status() override { return chosen().status(); }
   bool endJob() override { return !chosen_ || chosen_->endJob(); }
+  bool missing() override { return chosen().missing(); }
 
  private:
   Printer& chosen() {
@@ -263,7 +271,7 @@ class SpoolerPrinter : public Printer {
       if (!findOnPath("lp").empty())
         chosen_ = std::make_unique<CommandPrinter>("lp -o raw", options_);
       else
-        chosen_ = std::make_unique<NoPrinter>();
+        chosen_ = std::make_unique<NoPrinter>(/*nothingSetUp=*/true);
     }
     return *chosen_;
   }

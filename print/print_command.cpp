@@ -52,8 +52,9 @@ PrintEnd sendPrint(Pc& pc, const PrintAnswers& answers) {
 
 // A print file whose name ends in .PDF: the bytes go to a page printer, as
 // they would to a printer, and its PDF, once the print is complete, is the
-// file's content.
-PrintEnd printPdfFile(Pc& pc, const PrintAnswers& answers) {
+// file's content.  *notMade: the PDF could not be drawn (to be said once the
+// print file is settled).
+PrintEnd printPdfFile(Pc& pc, const PrintAnswers& answers, bool* notMade) {
   Workspace& ws = pc.ws;
   bool drawn = false;  // the PDF was made (writing it may still fail)
   PagePrinter pages(paperFromEnvironment(), [&](std::string_view pdf) {
@@ -74,7 +75,7 @@ PrintEnd printPdfFile(Pc& pc, const PrintAnswers& answers) {
   if (end != PrintEnd::kDone) return end;
   if (pages.endJob()) return end;
   // A disk error has been reported by the error routine as it happened.
-  if (!drawn) waitForEnterWith(pc, msg::kPrintPdfNotMade);
+  *notMade = !drawn;
   return PrintEnd::kAborted;
 }
 
@@ -89,10 +90,12 @@ void printCommand(Pc& pc) {
   if (answers.toDisk && !openPrintFile(pc, answers.fileName, answers.backup, &file)) return;
 
   if (answers.toDisk) {
+    bool notMade = false;
     const PrintEnd end =
-        namesPdf(answers.fileName) ? printPdfFile(pc, answers) : sendPrint(pc, answers);
+        namesPdf(answers.fileName) ? printPdfFile(pc, answers, &notMade) : sendPrint(pc, answers);
     closePrintFile(pc, file, end == PrintEnd::kDone);
     if (end == PrintEnd::kStopped) waitForEnterWith(pc, msg::kPrintStoppedNoFile);
+    if (notMade) waitForEnterWith(pc, msg::kPrintPdfNotMade);
     return;
   }
   pc.printer.startJob(printerCodesOf(pc));

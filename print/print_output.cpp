@@ -98,7 +98,8 @@ bool sendToPrinter(Pc& pc, uint8_t b) {
     int value = b;
     biosPrinterByte(pc, value);
     if ((value & 0xFF) != kTimeOutStatus) return true;
-    ws.msgNo = msg::kPrinterNotReady;
+    // No printer set up at all says so, and how to set one up.
+    ws.msgNo = pc.printer.missing() ? msg::kPrinterMissing : msg::kPrinterNotReady;
     getKey(pc);
     if (ws.cmdKey == ws.keyEsc || ws.cmdKey == ws.keyAbort2) return false;
     ws.msgNo = msg::kPrinting;

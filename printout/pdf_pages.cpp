@@ -169,6 +169,18 @@ class Drawing {
 
 }  // namespace
 
+// In a build with AddressSanitizer: fontconfig (2.14) leaves 288 bytes of
+// its first pattern substitution unreachable, once per process, which the
+// leak checker would report at the end of every program that drew a PDF.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLIX_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(PLIX_ASAN)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 bool writePdf(const Printout& printout, std::string* pdf, std::string* error) {
   pdf->clear();
   const Pattern regular = findFont(FC_WEIGHT_REGULAR, error);

@@ -36,8 +36,13 @@ void returnPath(Pc& pc, const CommandProgram& program) {
   Workspace& ws = pc.ws;
   trap(pc, [&] {
     dosClose(pc, ws.fileNo);
+    // A notice the command left (msgText, "Saved BUDGET.CAL") waits for the
+    // main program to show it; "Returning" shows meanwhile.
+    const Text notice = ws.msgText;
+    ws.msgText.clear();
     ws.msgNo = msg::kReturningToSheet;
     showMessage(pc);
+    ws.msgText = notice;
     ws.scrRow = ws.entryRow;
     ws.scrCol = 7;
     ERASEOL(pc);

@@ -14,6 +14,7 @@
 #include "ui/bracket_codes.h"
 #include "ui/error_routine.h"
 #include "ui/prtscrn.h"
+#include "workspace/start_values.h"
 
 namespace plix {
 namespace {
@@ -263,12 +264,25 @@ void editLineBody(Pc& pc, bool replacing) {
   ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
   bool keepInsertMode = false;
   int key = 0;
+  // The prompt's own message, which F1 shows again (after a message that
+  // took its place).  Not in the editors that record control keys (the
+  // smart keys), where F1 keeps its meaning there.
+  const bool helpKey = !on(ws, ws.allowControlChars);
+  const int16_t promptMsgNo = ws.msgNo;
+  const std::string promptText = ws.msgText.str();
   for (;;) {
     POSCURSR(pc);
     cursorOn(pc);
     setOn(ws, ws.rawKeyOnce);  // the editor translates the keys itself
     getKeyBody(pc);
     key = ws.cmdKey;
+    if (key == keycode::kF1 && helpKey && (promptMsgNo > 1 || !promptText.empty())) {
+      // The prompt's message rather than a text shown with it (a refusal).
+      ws.msgText.clear();
+      if (promptMsgNo > 1) ws.msgNo = promptMsgNo;
+      else ws.msgText = promptText;
+      continue;
+    }
 
     // Keys that end the edit as they are.
     if (key == kLineFeed) key = ws.keyEnter;

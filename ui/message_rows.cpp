@@ -126,6 +126,27 @@ void showMessage(Pc& pc) {
   trap(pc, [&] { display(pc); });
 }
 
+std::string messageWithNumber(Pc& pc, int n, long number) {
+  return messageWithText(pc, n, std::to_string(number));
+}
+
+std::string messageWithText(Pc& pc, int n, std::string_view inserted) {
+  Workspace& ws = pc.ws;
+  std::string text = missingMessageText(n);
+  trap(pc, [&] {
+    if (!dosIsOpen(pc, ws.msgFile)) return;
+    const bool wide = ws.scrWidth >= 79;
+    std::vector<uint8_t> record(kRecordBuffer, 0);
+    dosGetRecord(pc, ws.msgFile, wide ? wideFirstRecord(n) : narrowRecord(n), record.data());
+    const MessageLine line = wide ? wideLine(record.data()) : narrowFirstLine(record.data());
+    text = line.text.substr(0, static_cast<size_t>(std::clamp<int>(line.length, 0, static_cast<int>(line.text.size()))));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (line.flag == '*') text.insert(0, "*");
+  });
+  if (const size_t at = text.find('#'); at != std::string::npos) text.replace(at, 1, inserted);
+  return text;
+}
+
 std::string missingMessageText(int n) {
   return "Message " + std::to_string(n) + " (PLIX.MSG is missing)";
 }

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace plix {
 
@@ -34,5 +35,13 @@ void showMessage(Pc& pc);
 
 // The line shown for message n when the message file is not open.
 std::string missingMessageText(int n);
+
+// The first line of message n as the screen's width shows it, with its "#"
+// replaced by number, as a direct message for msgText (a leading "*" when
+// the line is highlighted).  For one-line messages that carry a count or a
+// limit.  The message file not open: missingMessageText(n).
+std::string messageWithNumber(Pc& pc, int n, long number);
+// The same with text in place of the "#".
+std::string messageWithText(Pc& pc, int n, std::string_view text);
 
 }  // namespace plix

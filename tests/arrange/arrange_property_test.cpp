@@ -2,8 +2,9 @@
 // spans, in both directions, the sort leaves
 //   - a permutation of the original items, every cell moving with its item;
 //   - the items in the order of their key bytes, equal keys in their old order;
-//   - every formula referring (in its entry text and its compiled form) to
-//     the same entries as before, with all its other bytes unchanged;
+//   - every formula referring to the same entries as before (a range over
+//     several items to the same block), with all its other bytes unchanged,
+//     and its compiled form translated from its new entry;
 //   - a sound cell store.
 // Each item carries a tag ("#n", its first place) in a line of its own, so
 // that the test finds out where the items went without asking the sort.
@@ -18,6 +19,7 @@
 #include "arrange/arrange.h"
 #include "arrange/sort_keys.h"
 #include "formula/compiled_form.h"
+#include "formula/parser.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "tests/arrange/arrange_fixture.h"
@@ -50,6 +52,27 @@ std::pair<std::vector<Ref>, std::string> tokensOf(const std::string& bytes, size
     i += 3;
   }
   return {refs, rest};
+}
+
+// For each reference of tokensOf(bytes, 0), the index of the other corner of
+// its range ("token:token"), or -1 for a reference alone.
+std::vector<int> rangePartners(const std::string& bytes) {
+  std::vector<int> partner;
+  for (size_t i = 0; i + 3 < bytes.size(); ++i) {
+    if (static_cast<uint8_t>(bytes[i]) != 0xFF) continue;
+    if (bytes[i + 1] != 0) {
+      const bool range = i + 8 < bytes.size() && bytes[i + 4] == ':' &&
+                         static_cast<uint8_t>(bytes[i + 5]) == 0xFF && bytes[i + 6] != 0;
+      const int self = static_cast<int>(partner.size());
+      partner.push_back(range ? self + 1 : -1);
+      if (range) {
+        partner.push_back(self);
+        i += 5;
+      }
+    }
+    i += 3;
+  }
+  return partner;
 }
 
 class Property : public SheetTest {
@@ -205,25 +228,34 @@ TEST_F(Property, SortsArePermutationsInKeyOrderAndFormulasFollow) {
       RETRIEVE(pc, c, r);
       ASSERT_EQ(ws.cellType, ws.typeFormula) << coord(pos.first, pos.second);
       const std::string text = ws.cellText.str(), compiled = ws.cellCompiled.str();
-      for (int part = 0; part < 2; ++part) {
-        const std::string& was = part == 0 ? b.text : b.compiled;
-        const std::string& now = part == 0 ? text : compiled;
-        const size_t from = part == 0 ? 0 : fml::programOffset(was);
-        const auto [wasRefs, wasRest] = tokensOf(was, from);
-        const auto [nowRefs, nowRest] = tokensOf(now, from);
-        EXPECT_EQ(nowRest, wasRest) << "bytes besides the references, part " << part;
-        ASSERT_EQ(nowRefs.size(), wasRefs.size());
-        for (size_t i = 0; i < wasRefs.size(); ++i) {
-          const auto [rc, rr] = newPos(wasRefs[i].col, wasRefs[i].row);
-          EXPECT_EQ(nowRefs[i], (Ref{rc, rr})) << "reference " << i << " of "
-                                               << coord(pos.first, pos.second) << ", part " << part;
-          // The entry it names is the one it named before.
-          auto it = before.find({wasRefs[i].col, wasRefs[i].row});
-          if (it != before.end() && !it->second.formula) {
-            EXPECT_EQ(show(rc, rr), it->second.shown);
-          }
+      const auto [wasRefs, wasRest] = tokensOf(b.text, 0);
+      const auto [nowRefs, nowRest] = tokensOf(text, 0);
+      EXPECT_EQ(nowRest, wasRest) << "bytes besides the references";
+      ASSERT_EQ(nowRefs.size(), wasRefs.size());
+      const std::vector<int> partner = rangePartners(b.text);
+      ASSERT_EQ(partner.size(), wasRefs.size());
+      for (size_t i = 0; i < wasRefs.size(); ++i) {
+        // A reference follows its entry, and so does a range inside one
+        // item; a range over several items keeps its corners.
+        bool follows = true;
+        if (partner[i] >= 0) {
+          const Ref& other = wasRefs[static_cast<size_t>(partner[i])];
+          follows = rows ? other.row == wasRefs[i].row : other.col == wasRefs[i].col;
+        }
+        const auto [rc, rr] = follows ? newPos(wasRefs[i].col, wasRefs[i].row)
+                                      : std::make_pair(wasRefs[i].col, wasRefs[i].row);
+        EXPECT_EQ(nowRefs[i], (Ref{rc, rr})) << "reference " << i << " of "
+                                             << coord(pos.first, pos.second);
+        // A reference alone names the entry it named before.
+        auto it = before.find({wasRefs[i].col, wasRefs[i].row});
+        if (partner[i] < 0 && it != before.end() && !it->second.formula) {
+          EXPECT_EQ(show(rc, rr), it->second.shown);
         }
       }
+      // The compiled form is the new entry's, translated again.
+      Text fresh;
+      PARSER(pc, Text(text), fresh);
+      EXPECT_EQ(compiled, fresh.str()) << coord(pos.first, pos.second);
     }
     EXPECT_EQ(ws.usedCols, sheetCols);
     EXPECT_EQ(ws.usedRows, sheetRows);

@@ -226,25 +226,29 @@ TEST_F(Arrange, RowsFiveToNineAndAFormulaInRowTwenty) {
   EXPECT_EQ(testing::storeProblems(pc), "");
 }
 
-TEST_F(Arrange, RangeCornersMoveOnTheirOwn) {
+// A range inside one sorted row follows it; a range over several rows, or
+// reaching outside the span, keeps its corners: sorting never changes a total.
+TEST_F(Arrange, RangesKeepTheirBlockUnlessInsideOneItem) {
   const char* keys[] = {"50", "10", "40", "20", "30"};
-  for (int r = 5; r <= 9; ++r) putValue(2, r, keys[r - 5]);
+  for (int r = 5; r <= 9; ++r) {
+    putValue(2, r, keys[r - 5]);
+    putValue(3, r, "1");
+  }
   putFormula(1, 20, "SUM(B5:B9)");
   putFormula(1, 21, "SUM(B6:B7)");
   putFormula(1, 22, "MAX(B1:B6)");
+  putFormula(4, 7, "SUM(B7:C7)");  // row 7 goes to row 8, with its total
   RETRIEVE(pc, 1, 20);
   ASSERT_EQ(ws.cellCompiled.str(), referenceToken(2, 5) + referenceToken(2, 9) + "\x84");
   sort(byColumn(2, false, 5, 9));  // rows 6, 8, 9, 7, 5
-  // 5 went to 9 and 9 to 7: the range comes out reversed.
-  EXPECT_EQ(show(1, 20), "F:SUM(B9:B7)");
+  EXPECT_EQ(show(1, 20), "F:SUM(B5:B9)");
   RETRIEVE(pc, 1, 20);
-  EXPECT_EQ(ws.cellCompiled.str(), referenceToken(2, 9) + referenceToken(2, 7) + "\x84");
-  // 6 went to 5 and 7 to 8: the corners move apart.
-  EXPECT_EQ(show(1, 21), "F:SUM(B5:B8)");
-  RETRIEVE(pc, 1, 21);
-  EXPECT_EQ(ws.cellCompiled.str(), compiledOf("SUM(B5:B8)").str());
-  // A corner outside the span stays where it is.
-  EXPECT_EQ(show(1, 22), "F:MAX(B1:B5)");
+  EXPECT_EQ(ws.cellCompiled.str(), compiledOf("SUM(B5:B9)").str());
+  EXPECT_EQ(show(1, 21), "F:SUM(B6:B7)");
+  EXPECT_EQ(show(1, 22), "F:MAX(B1:B6)");
+  EXPECT_EQ(show(4, 8), "F:SUM(B8:C8)");
+  RETRIEVE(pc, 4, 8);
+  EXPECT_EQ(ws.cellCompiled.str(), compiledOf("SUM(B8:C8)").str());
 }
 
 TEST_F(Arrange, ColumnsByARow) {

@@ -33,6 +33,11 @@ TEST(AcceptanceHost, ArrangeOfTheBudgetThenUndoGivesBackTheLoadedSheet) {
   // Each row keeps its own total.
   EXPECT_NE(sorted.rows[7].find("Rent               450.00     450.00     450.00   1,350.00"),
             std::string::npos) << sorted.rows[7];
+  // The totals below the sorted rows keep covering all of them.
+  EXPECT_EQ(sorted.rows[10], before.rows[10]);
+  EXPECT_NE(sorted.rows[10].find("Total spent        778.70     809.15     792.25   2,380.10"),
+            std::string::npos) << sorted.rows[10];
+  EXPECT_EQ(sorted.rows[13], before.rows[13]);
 
   const HostRun undone =
       runHostKeys(box, kSortItems + kAltBackspace + "{Right}{Left}", {"BUDGET.CAL"});

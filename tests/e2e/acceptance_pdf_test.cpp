@@ -5,60 +5,28 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "tests/e2e/acceptance_util.h"
+#include "tests/support/pdf_tools.h"
 
 namespace plix::e2e {
 namespace {
 
-std::string output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-bool havePoppler() { return std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") == 0; }
-
-int pagesOf(const Sandbox& box, const std::string& pdf) {
-  const std::string info = output("pdfinfo '" + box.path(pdf) + "'");
-  std::smatch m;
-  return std::regex_search(info, m, std::regex("Pages:\\s*([0-9]+)")) ? std::stoi(m[1]) : -1;
-}
-
-// A printout as lines of words: blanks at the ends of lines, empty lines,
-// form feeds and carriage returns dropped, each run of blanks one blank
-// (pdftotext -layout keeps the words and their lines, and guesses the blanks
-// between them).
-std::string wordsOf(std::string text) {
-  text = std::regex_replace(text, std::regex("[\r\f]"), "\n");
-  text = std::regex_replace(text, std::regex("[ ]+"), " ");
-  text = std::regex_replace(text, std::regex(" \n|\n "), "\n");
-  text = std::regex_replace(text, std::regex("\n+"), "\n");
-  return std::regex_replace(text, std::regex("^[\n ]+| $"), "");
-}
-
-std::string pdfText(const Sandbox& box, const std::string& pdf) {
-  return output("pdftotext -layout '" + box.path(pdf) + "' -");
-}
+using testsupport::pdfPages;
+using testsupport::pdfText;
+using testsupport::printedWords;
 
 int formFeeds(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\f')); }
 
 class AcceptancePdf : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!havePoppler()) GTEST_SKIP() << "pdftotext and pdfinfo are missing (sudo apt-get install poppler-utils)";
+    if (!testsupport::haveTools({"pdftotext", "pdfinfo"})) GTEST_SKIP() << "pdftotext and pdfinfo are missing (sudo apt-get install poppler-utils)";
   }
   // /P with width, lines and options answered, then the destination keys.
   static std::string print(const std::string& width, const std::string& lines,
@@ -80,8 +48,8 @@ TEST_F(AcceptancePdf, TheSamplesPrintedToAPdfFileGiveBackTheirLines) {
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     const std::string raw = box.read(name + ".PRN");
     ASSERT_FALSE(raw.empty()) << sheet;
-    EXPECT_EQ(wordsOf(pdfText(box, name + ".pdf")), wordsOf(raw)) << sheet;
-    EXPECT_EQ(pagesOf(box, name + ".pdf"), formFeeds(raw)) << sheet;
+    EXPECT_EQ(printedWords(pdfText(box.path(name + ".pdf"))), printedWords(raw)) << sheet;
+    EXPECT_EQ(pdfPages(box.path(name + ".pdf")), formFeeds(raw)) << sheet;
   }
 }
 
@@ -93,8 +61,8 @@ TEST_F(AcceptancePdf, APrintFileNamedPdfHasOnePagePerFormFeed) {
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const std::string raw = box.read("OUT.PRN");
   EXPECT_EQ(formFeeds(raw), 3);  // 13 rows, 5 a page
-  EXPECT_EQ(pagesOf(box, "OUT.PDF"), 3);
-  EXPECT_EQ(wordsOf(pdfText(box, "OUT.PDF")), wordsOf(raw));
+  EXPECT_EQ(pdfPages(box.path("OUT.PDF")), 3);
+  EXPECT_EQ(printedWords(pdfText(box.path("OUT.PDF"))), printedWords(raw));
   EXPECT_EQ(box.tmpEntries(), 0);
 }
 
@@ -112,15 +80,12 @@ TEST_F(AcceptancePdf, SeventeenCpiPutsAHundredAndThirtyTwoColumnsOnThePageWidth)
   ASSERT_EQ(raw.rfind("\x1bP\x0f", 0), 0u);
   const std::string line = raw.substr(3, raw.find('\r') - 3);
   ASSERT_EQ(line.size(), 132u) << raw;
-  EXPECT_EQ(wordsOf(pdfText(box, "OUT.PDF")), wordsOf(raw.substr(3)));
+  EXPECT_EQ(printedWords(pdfText(box.path("OUT.PDF"))), printedWords(raw.substr(3)));
   // Every word lies inside the page's width of 612 points.
-  const std::string boxes = output("pdftotext -bbox '" + box.path("OUT.PDF") + "' -");
-  const std::regex word("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"");
-  int words = 0;
+  const auto edges = testsupport::wordEdges(box.path("OUT.PDF"));
+  const int words = static_cast<int>(edges.size());
   double right = 0;
-  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator();
-       ++it, ++words)
-    right = std::max(right, std::stod((*it)[2]));
+  for (const auto& e : edges) right = std::max(right, e.second);
   EXPECT_EQ(words, 12);
   EXPECT_GT(right, 500);
   EXPECT_LT(right, 612);
@@ -140,9 +105,9 @@ TEST_F(AcceptancePdf, EightLpiPutsEightyEightLinesOnAnElevenInchPage) {
   const std::string raw = box.read("OUT.PRN");
   ASSERT_EQ(raw.rfind("\x1b" "0", 0), 0u) << raw.substr(0, 10);
   EXPECT_EQ(formFeeds(raw), 1);
-  EXPECT_EQ(pagesOf(box, "OUT.PDF"), 1);
-  const std::string text = pdfText(box, "OUT.PDF");
-  EXPECT_EQ(wordsOf(text), wordsOf(raw.substr(2)));
+  EXPECT_EQ(pdfPages(box.path("OUT.PDF")), 1);
+  const std::string text = pdfText(box.path("OUT.PDF"));
+  EXPECT_EQ(printedWords(text), printedWords(raw.substr(2)));
   EXPECT_NE(text.find("87.00"), std::string::npos);
 }
 
@@ -156,8 +121,8 @@ TEST_F(AcceptancePdf, WithNoSettingThePdfGoesToLpAndAFailingLpIsReportedOnce) {
   HostRun run = runHostKeys(box, print("80", "58", "", "P") + "/Q", {"BUDGET.CAL"},
                             {{"PLIX_PRINTER", ""}, {"PATH", path}, {"LP_OUT", box.path("job.pdf")}});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
-  EXPECT_EQ(pagesOf(box, "job.pdf"), 1);
-  EXPECT_NE(pdfText(box, "job.pdf").find("Household budget"), std::string::npos);
+  EXPECT_EQ(pdfPages(box.path("job.pdf")), 1);
+  EXPECT_NE(pdfText(box.path("job.pdf")).find("Household budget"), std::string::npos);
 
   // An lp that fails: the print says so once, and waits for ENTER.
   run = runHostKeys(box, print("80", "58", "", "P"), {"BUDGET.CAL"},
@@ -167,6 +132,35 @@ TEST_F(AcceptancePdf, WithNoSettingThePdfGoesToLpAndAFailingLpIsReportedOnce) {
   std::string screen;
   for (const std::string& row : run.rows) screen += row + "\n";
   EXPECT_NE(screen.find("reported an error"), std::string::npos) << screen;
+}
+
+TEST_F(AcceptancePdf, WithNoFontThePrintSaysSoAndLeavesTheOldFiles) {
+  copySample(box, "BUDGET.CAL");
+  // fontconfig with no font at all.
+  box.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  box.write("OUT.PDF", "older");
+  box.write("printer.pdf", "older");
+  auto screenOf = [](const HostRun& run) {
+    std::string screen;
+    for (const std::string& row : run.rows) screen += row + "\n";
+    return screen;
+  };
+  HostRun run = runHostKeys(box, print("80", "58", "", "DOUT.PDF{Enter}O"), {"BUDGET.CAL"},
+                            {{"PLIX_PRINTER", ""}, {"FONTCONFIG_FILE", box.path("fonts.conf")}});
+  EXPECT_EQ(run.result.status, 3);  // the script ends at the wait for ENTER
+  EXPECT_NE(screenOf(run).find("The PDF could not be made"), std::string::npos) << screenOf(run);
+  EXPECT_EQ(box.read("OUT.PDF"), "older");
+  // To the printer: the job fails, once, and the file is as it was.
+  run = runHostKeys(box, print("80", "58", "", "P"), {"BUDGET.CAL"},
+                    {{"PLIX_PRINTER", box.path("printer.pdf")},
+                     {"FONTCONFIG_FILE", box.path("fonts.conf")}});
+  EXPECT_EQ(run.result.status, 3);
+  EXPECT_NE(screenOf(run).find("reported an error"), std::string::npos) << screenOf(run);
+  EXPECT_EQ(box.read("printer.pdf"), "older");
+  EXPECT_EQ(box.tmpEntries(), 0);
+  for (const char* left : {"PLIX", ".plix-pdf"})
+    for (const auto& e : std::filesystem::directory_iterator(box.dir()))
+      EXPECT_NE(e.path().filename().string().rfind(left, 0), 0u) << e.path();
 }
 
 }  // namespace

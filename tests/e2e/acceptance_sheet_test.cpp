@@ -113,8 +113,14 @@ TEST(AcceptanceSheet, AFrozenTitleRowNeverRunsIntoTheMessageRows) {
       const std::string label = std::to_string(first + line - 2);
       EXPECT_EQ(trimRight(run.rows[line].substr(0, 3)), label) << where << ", line " << line + 1;
     }
-    EXPECT_EQ(trimRight(run.rows[22]), "") << where;
-    EXPECT_EQ(trimRight(run.rows[23]), "") << where;
+    // No sheet row on the message rows: at the start they hold the hint.
+    if (downs == 0 && ups == 0) {
+      EXPECT_EQ(run.rows[22].substr(0, 9), "     F1: ") << where;
+      EXPECT_EQ(run.rows[23].substr(0, 10), "     Type ") << where;
+    } else {
+      EXPECT_EQ(trimRight(run.rows[22]), "") << where;
+      EXPECT_EQ(trimRight(run.rows[23]), "") << where;
+    }
     const int cursorRow = std::max(2, 2 + downs - ups);
     EXPECT_EQ(run.rows[24].substr(0, 6), "A" + std::to_string(cursorRow) +
                                              std::string(5 - std::to_string(cursorRow).size(), ' '))
@@ -134,7 +140,9 @@ TEST(AcceptanceSheet, SaveToADriveThatDoesNotExistGivesTheSheetBack) {
   EXPECT_EQ(trimRight(run.rows[1]), "1  Rent            450.00");
   EXPECT_EQ(trimRight(run.rows[2]), "2");
   EXPECT_EQ(trimRight(run.rows[22]), "");
-  EXPECT_EQ(trimRight(run.rows[24]), "B1    450");
+  // The entry row: the cell, and at its right end the name Save proposes next.
+  EXPECT_EQ(trimRight(run.rows[24].substr(0, 70)), "B1    450");
+  EXPECT_EQ(trimRight(run.rows[24]).substr(72), "Q:X.CAL");  // the last column stays free
   EXPECT_FALSE(box.exists("X.CAL"));
   // And the sheet goes on working: a Save to the current drive writes it.
   run = runHostKeys(box, sheet + "/SQ:X.CAL{Enter}{Enter}/SHERE.CAL{Enter}/Q");

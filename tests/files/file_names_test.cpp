@@ -51,6 +51,8 @@ TEST(FileNames, KindByExtension) {
       {"X.CAL", true, FileKind::kSheet},        {"X", true, FileKind::kSheet},
       {"X.DIFF", false, FileKind::kSheet},      {"X.WS.DIF", true, FileKind::kSheet},  // after the first "."
       {"DIF", true, FileKind::kSheet},          {"A:\\X.DIF", true, FileKind::kDif},
+      {"X.XLSX", true, FileKind::kWorkbook},    {"X.XLSX", false, FileKind::kWorkbook},
+      {"X.XLS", true, FileKind::kSheet},
   };
   for (const Case& c : cases) EXPECT_EQ(fileKindOf(c.name, c.forLoad), c.want) << c.name;
   EXPECT_EQ(kindWords(FileKind::kDif), "DIF file");
@@ -66,6 +68,19 @@ TEST(FileNames, BackupName) {
   EXPECT_EQ(backupName("A.B.C"), "A.BAK");
   EXPECT_EQ(backupName("A:\\SUB.DIR\\ONE"), "A:\\SUB.DIR\\ONE.BAK");
   EXPECT_EQ(backupName("C:ONE.X"), "C:ONE.BAK");
+}
+
+TEST(FileNames, ARecoveredSheetKeepsItsOwnName) {
+  const struct {
+    const char* loaded;
+    const char* defaultExt;
+    const char* name;
+  } cases[] = {
+      {"MY.RCV", "", "MY.CAL"},          {"B:\\WORK\\MY.RCV", "", "B:\\WORK\\MY.CAL"},
+      {"MY.RCV", "SHT", "MY.SHT"},       {"MY.CAL", "", "MY.CAL"},
+      {"UNTITLED.RCV", "", "UNTITLED.CAL"}, {"MY.rcv", "", "MY.CAL"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sheetNameOfLoaded(c.loaded, c.defaultExt), c.name) << c.loaded;
 }
 
 TEST(FileNames, DefaultDrivePrefix) {

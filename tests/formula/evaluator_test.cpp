@@ -131,6 +131,8 @@ TEST_F(EvaluatorTest, ErrorsGiveTheMarkerAndSpread) {
       "E1",           "E1+1",           "SUM(D1:E1)",     "IF E1 THEN 1 ELSE 2",
       "AVERAGE(A5:A6)", "STDEV(A4:A6)", "LOOKUP(0.5,C1:C4)", "LOOKUP(2,C1:C4,-3)",
       "PAYMENT(1000,0,0)", "TERM(1000,5,0.01)", "NPV(-1,B1:B3)", "A1*10^62",
+      // ERR, a deleted reference, is the error marker wherever it is used.
+      "ERR", "ERR+1", "0*ERR", "SUM(ERR)", "MAX(ERR)+1", "IF ERR THEN 1 ELSE 2",
   };
   for (const char* f : failing) EXPECT_EQ(value(f), "ERROR") << f;
 }

@@ -97,7 +97,9 @@ inline std::string dumpCompiled(std::string_view form) {
     if (!out.empty()) out += ' ';
     int col = 0, row = 0;
     if (readToken(form.substr(i), &col, &row)) {
-      if (col == 0) {
+      if (col == 0 && row == 0) {
+        out += "ERR";
+      } else if (col == 0) {
         out += "#" + std::to_string(static_cast<uint16_t>(row));
       } else {
         out += columnLetters(col) + std::to_string(row);
@@ -137,7 +139,8 @@ inline std::string checkCompiled(std::string_view form) {
       if (!readToken(form.substr(i), &col, &row)) return "cut token";
       if (col == 0) {
         const int k = static_cast<uint16_t>(row);
-        if (k < 1 || k > n) return "constant token out of the table";
+        // Constant 0 is the error operand (fml::errorToken).
+        if (k > n) return "constant token out of the table";
       } else if (row < 1 || row > 9999) {
         return "reference with a bad row";
       }

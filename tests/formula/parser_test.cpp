@@ -211,6 +211,33 @@ TEST(Parser, FunctionsCompileToTheirNodes) {
   }
 }
 
+// ERR, the marker a deleted reference leaves, is an operand of its own; in
+// place of a range it makes the whole call that operand.
+TEST(Parser, TheDeletedReferenceMarkerCompilesToTheErrorOperand) {
+  const Case cases[] = {
+      {"ERR", "ERR"},
+      {"ERR+1", "[1] ERR #1 +"},
+      {"A1*ERR", "A1 ERR *"},
+      {"SUM(ERR)", "ERR"},
+      {"SUM(ERR)+SUM(A1:A3)", "ERR A1 A3 SUM +"},
+      {"NPV(0.1,ERR)", "ERR"},
+      {"LOOKUP(A1,ERR)", "ERR"},
+      {"LOOKUP(A1,ERR,2)*2", "[2] ERR #1 *"},
+      {"NPV(ERR,B1:B5)", "B1 B5 ERR NPV"},
+      {"LOOKUP(ERR+1,B1:B5,ERR)", "[1] ERR B1 B5 ERR #1 + LOOKUP"},
+      {"IF ERR THEN 1 ELSE 2", "[1 2] ERR IF #1 THEN #2 ELSE"},
+      {"ERR A1", "refused: InvalidFormula"},
+      {"ERRA1", "refused: InvalidFormula"},
+      {"ERROR", "refused: InvalidFormula"},
+  };
+  for (const Case& c : cases) {
+    TestPc t;
+    EXPECT_EQ(compiledDump(t, c.entry), c.expected) << c.entry;
+  }
+  TestPc t;
+  EXPECT_EQ(compiledHex(t, "ERR"), "FF 00 00 00");
+}
+
 TEST(Parser, IfRewriting) {
   const Case cases[] = {
       {"IF A1 THEN 1 ELSE 2", "[1 2] A1 IF #1 THEN #2 ELSE"},

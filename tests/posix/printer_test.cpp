@@ -231,6 +231,7 @@ TEST_F(PrinterTest, AnEmptyCommandIsNoPrinter) {
   auto p = openPrinter("|  ", kQuick);
   EXPECT_EQ(p->sendByte('A'), Printer::kTimeOut);
   EXPECT_EQ(p->status(), Printer::kTimeOut);
+  EXPECT_FALSE(p->missing());  // a printer was named, badly: not ready
 }
 
 TEST_F(PrinterTest, UnsetWithoutLpEveryByteTimesOut) {
@@ -240,6 +241,8 @@ TEST_F(PrinterTest, UnsetWithoutLpEveryByteTimesOut) {
   EXPECT_EQ(p->sendByte('A'), Printer::kTimeOut);
   EXPECT_EQ(p->sendByte('B'), Printer::kTimeOut);
   EXPECT_EQ(p->status(), Printer::kTimeOut);
+  EXPECT_TRUE(p->missing());  // the time-out's reason: no printer set up
+  EXPECT_FALSE(openPrinter(dir_.string() + "/printer", kQuick)->missing());
   setenv("PLIX_PRINTER", "", 1);  // empty is the same as unset
   EXPECT_EQ(printerFromEnvironment()->sendByte('A'), Printer::kTimeOut);
 }

@@ -37,8 +37,10 @@ class StallingPrinter : public Printer {
     return kReady;
   }
   uint8_t status() override { return kReady; }
+  bool missing() override { return none; }
   std::string bytes;
   int attempts = 0;
+  bool none = false;  // no printer set up at all
 
  private:
   int n_, times_;
@@ -161,6 +163,17 @@ TEST_F(Output, APrinterThatTimesOutIsAskedAgainAfterAKeyOrGivenUpWithEscape) {
     EXPECT_NE(keyboard.screens[0].find(missingMessageText(msg::kPrinterNotReady)), std::string::npos);
     // After the key: "Printing" again.
     EXPECT_NE(screenText(*t.machine, 25).find(missingMessageText(msg::kPrinting)), std::string::npos);
+  }
+  {
+    // No printer set up at all: the message says so and how to set one up.
+    testsupport::PromptKeyboard keyboard("{Esc}");
+    StallingPrinter printer(1, 5);
+    printer.none = true;
+    Pc pc(*t.machine, keyboard, t.display, printer, t.clock, *t.pc.fs);
+    ws.printAborted = ws.falseValue;
+    printOutput(pc, "ab");
+    ASSERT_EQ(keyboard.screens.size(), 1u);
+    EXPECT_NE(keyboard.screens[0].find(missingMessageText(msg::kPrinterMissing)), std::string::npos);
   }
   for (const char* giveUp : {"{Esc}", "{Ctrl+C}"}) {
     testsupport::PromptKeyboard keyboard(giveUp);
