@@ -3,6 +3,7 @@
 
 #include "configure/configure.h"
 #include "configure/matrix.h"
+#include "display/screen_fit.h"
 #include "print/print_command.h"
 #include "printout/page_printer.h"
 #include "session/choose_backends.h"
@@ -32,6 +33,7 @@ int main() {
       {&plix::Workspace::letterC, plix::CONFIGURE},
       {&plix::Workspace::letterP, plix::PRINT},
   }};
-  static const plix::CommandProgram program{commands, beforeHandBack, atStart};
+  static const plix::CommandProgram program{commands, beforeHandBack, atStart,
+                                            plix::fitScreenToTerminal};
   return plix::runCommandProgram(program, chooseDevices);
 }

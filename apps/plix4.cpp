@@ -2,6 +2,7 @@
 #include <array>
 
 #include "arrange/arrange.h"
+#include "display/screen_fit.h"
 #include "files/load_command.h"
 #include "files/save_command.h"
 #include "session/choose_backends.h"
@@ -13,6 +14,6 @@ int main() {
       {&plix::Workspace::letterL, plix::LOAD},
       {&plix::Workspace::letterS, plix::SAVE},
   }};
-  static const plix::CommandProgram program{commands};
+  static const plix::CommandProgram program{commands, nullptr, nullptr, plix::fitScreenToTerminal};
   return plix::runCommandProgram(program, plix::chooseBackends);
 }

@@ -248,6 +248,62 @@ bool Decimal::isErrorMarker() const { return negative_ && mantissa_ == 1 && scal
 
 // ---- Text ----
 
+namespace {
+
+// The digits of a number, with at most one point, from text[*i] on: up to 15
+// significant digits kept in *mantissa (the 15th decides the rounding), the
+// power of ten in *scale.  False when there is no digit.
+bool readDigits(std::string_view text, size_t* i, int64_t* mantissa, int64_t* scale) {
+  constexpr int kKept = Decimal::kDigits + 1;
+  int kept = 0;
+  bool anyDigit = false;
+  bool afterPoint = false;
+  for (; *i < text.size(); ++*i) {
+    const char c = text[*i];
+    if (c == '.' && !afterPoint) {
+      afterPoint = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    anyDigit = true;
+    const int d = c - '0';
+    if (kept < kKept && (kept > 0 || d != 0)) {
+      *mantissa = *mantissa * 10 + d;
+      ++kept;
+      if (afterPoint) --*scale;
+    } else if (kept == 0) {  // a leading zero
+      if (afterPoint) --*scale;
+    } else if (!afterPoint) {  // a digit beyond the kept ones, before the point
+      ++*scale;
+    }
+    *scale = std::clamp(*scale, -kScaleClamp, kScaleClamp);
+  }
+  return anyDigit;
+}
+
+// An exponent at text[*i] (E or D, a sign, digits) added to *scale and
+// passed over.  It counts only when at least one digit follows the letter.
+void readExponent(std::string_view text, size_t* i, int64_t* scale) {
+  const size_t len = text.size();
+  if (*i >= len) return;
+  const char letter = text[*i];
+  if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return;
+  size_t j = *i + 1;
+  bool expNegative = false;
+  if (j < len && (text[j] == '+' || text[j] == '-')) {
+    expNegative = text[j] == '-';
+    ++j;
+  }
+  if (j >= len || text[j] < '0' || text[j] > '9') return;
+  int64_t exp = 0;
+  for (; j < len && text[j] >= '0' && text[j] <= '9'; ++j)
+    exp = std::min<int64_t>(exp * 10 + (text[j] - '0'), kScaleClamp);
+  *scale += expNegative ? -exp : exp;
+  *i = j;
+}
+
+}  // namespace
+
 bool Decimal::tryParse(std::string_view text, Decimal* out, size_t* used) {
   const size_t len = text.size();
   // The commonest text first: up to 15 digits and nothing else, a whole
@@ -272,53 +328,13 @@ bool Decimal::tryParse(std::string_view text, Decimal* out, size_t* used) {
     negative = text[i] == '-';
     ++i;
   }
-  // Up to 15 significant digits are kept: the 15th decides the rounding.
-  constexpr int kKept = Decimal::kDigits + 1;
   int64_t mantissa = 0;
-  int kept = 0;
   int64_t scale = 0;
-  bool anyDigit = false;
-  bool afterPoint = false;
-  for (; i < len; ++i) {
-    char c = text[i];
-    if (c == '.' && !afterPoint) {
-      afterPoint = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    anyDigit = true;
-    int d = c - '0';
-    if (kept < kKept && (kept > 0 || d != 0)) {
-      mantissa = mantissa * 10 + d;
-      ++kept;
-      if (afterPoint) --scale;
-    } else if (kept == 0) {  // a leading zero
-      if (afterPoint) --scale;
-    } else if (!afterPoint) {  // a digit beyond the kept ones, before the point
-      ++scale;
-    }
-    scale = std::clamp(scale, -kScaleClamp, kScaleClamp);
-  }
-  if (!anyDigit) {
+  if (!readDigits(text, &i, &mantissa, &scale)) {
     *out = Decimal();
     return true;
   }
-  // The exponent counts only when at least one digit follows the letter.
-  if (i < len && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    size_t j = i + 1;
-    bool expNegative = false;
-    if (j < len && (text[j] == '+' || text[j] == '-')) {
-      expNegative = text[j] == '-';
-      ++j;
-    }
-    if (j < len && text[j] >= '0' && text[j] <= '9') {
-      int64_t exp = 0;
-      for (; j < len && text[j] >= '0' && text[j] <= '9'; ++j)
-        exp = std::min<int64_t>(exp * 10 + (text[j] - '0'), kScaleClamp);
-      scale += expNegative ? -exp : exp;
-      i = j;
-    }
-  }
+  readExponent(text, &i, &scale);
   bool overflowed = false;
   Parts p = pack(negative, static_cast<u128>(mantissa), scale, OnOverflow::kReport, &overflowed);
   if (overflowed) {

@@ -75,5 +75,16 @@ inline std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
+// The line of text that starts at *pos, without its line end (LF, or CR LF);
+// *pos moves past it.  False when *pos is at the end of the text.
+inline bool nextLine(std::string_view text, size_t* pos, std::string_view* line) {
+  if (*pos >= text.size()) return false;
+  size_t end = text.find('\n', *pos);
+  if (end == std::string_view::npos) end = text.size();
+  *line = text.substr(*pos, end - *pos);
+  *pos = end + 1;
+  if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+  return true;
+}
 
 }  // namespace plix

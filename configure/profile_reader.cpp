@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/text.h"
 #include "configure/colours.h"
 #include "configure/matrix.h"
 #include "configure/printer_choice.h"
 #include "configure/screen_settings.h"
-#include "base/text.h"
 #include "workspace/settings.h"
 #include "workspace/workspace.h"
 
@@ -106,11 +106,10 @@ bool storeText(Reading& r, const Setting& s, std::string_view t) {
       return true;
     case SettingRule::kPrinterName:
       ws.printerName = t;
-      if (const PrinterType* type = printerTypeNamed(ws.printerName.view())) setPrinterType(ws, *type);
+      if (const PrinterType* type = printerTypeNamed(ws.printerName.view()))
+        setPrinterType(ws, *type);
       return true;
-    default:
-      ws.*s.text = t;
-      return true;
+    default: ws.*s.text = t; return true;
   }
 }
 
@@ -189,13 +188,9 @@ ProfileResult applyProfile(Workspace& ws, std::string_view text) {
   if (end != std::string_view::npos) text = text.substr(0, end);
   int number = 0;
   size_t pos = 0;
-  while (pos < text.size()) {
-    size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view line = text.substr(pos, eol - pos);
-    pos = eol + 1;
+  std::string_view line;
+  while (nextLine(text, &pos, &line)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trimBlanks(line).empty()) continue;
     if (!applyLine(r, line)) result.problems.push_back({number, std::string(line)});
   }
@@ -216,8 +211,10 @@ std::string profileProblemText(std::string_view name, const std::vector<ProfileP
   const ProfileProblem& first = problems.front();
   std::string where = first.line > 0 ? "line " + std::to_string(first.line) : "the sheet size";
   std::string s = "*" + std::string(name) + ": ";
-  if (problems.size() > 1) s += std::to_string(problems.size()) + " lines not understood, first ";
-  else s += "not understood: ";
+  if (problems.size() > 1)
+    s += std::to_string(problems.size()) + " lines not understood, first ";
+  else
+    s += "not understood: ";
   s += where + ": ";
   for (char c : first.text) s += (static_cast<unsigned char>(c) < 32) ? '?' : c;
   if (s.size() > 76) s.resize(76);  // the star and 75 characters

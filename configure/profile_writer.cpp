@@ -1,14 +1,14 @@
 // configure/profile_writer.cpp: the profile's lines and the Save entry.
 #include "configure/profile_writer.h"
 
+#include "base/text.h"
 #include "configure/colours.h"
 #include "configure/config_prompt.h"
+#include "dos/dos_files.h"
+#include "dos/dos_replace.h"
 #include "files/file_dialog.h"
 #include "files/file_names.h"
 #include "files/side_format.h"
-#include "dos/dos_files.h"
-#include "dos/dos_replace.h"
-#include "base/text.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
@@ -103,19 +103,25 @@ void addLines(const Workspace& ws, const Setting& s, std::vector<std::string>* o
     case SettingKind::kPrintNumber: out->push_back(keyword + profileNumber(ws.*s.number)); return;
     case SettingKind::kText:
       if (s.rule == SettingRule::kBrackets) {
-        out->push_back(keyword + " " + static_cast<char>(ws.negOpen) + static_cast<char>(ws.negClose));
+        out->push_back(keyword + " " + static_cast<char>(ws.negOpen) +
+                       static_cast<char>(ws.negClose));
         return;
       }
       out->push_back(keyword + " " + (ws.*s.text).str());
       return;
-    case SettingKind::kColour: out->push_back(keyword + " " + colourText(ws.*s.number, " ON ")); return;
-    case SettingKind::kCharacter: out->push_back(keyword + " [" + profileNumber(ws.*s.number) + "]"); return;
+    case SettingKind::kColour:
+      out->push_back(keyword + " " + colourText(ws.*s.number, " ON "));
+      return;
+    case SettingKind::kCharacter:
+      out->push_back(keyword + " [" + profileNumber(ws.*s.number) + "]");
+      return;
     case SettingKind::kTranslation: {
       const int16_t* codes = s.value == 0 ? ws.keyTransCode : ws.printTransCode;
       const Text* texts = s.value == 0 ? ws.keyTransText : ws.printTransText;
       for (int i = 1; i <= kTransSlots; ++i)
         if (codes[i] != 0)
-          out->push_back(keyword + " [" + std::to_string(codes[i]) + "] TO " + lineSafe(texts[i].view()));
+          out->push_back(keyword + " [" + std::to_string(codes[i]) + "] TO " +
+                         lineSafe(texts[i].view()));
       return;
     }
   }

@@ -18,22 +18,6 @@ constexpr std::array<std::string_view, 6> kLayouts = {"DME", "DEM", "MDE", "MED"
 
 }  // namespace
 
-int videoModeFor(int width, bool monochrome) {
-  if (width <= 40) return monochrome ? 0 : 1;
-  return monochrome ? 2 : 3;
-}
-
-void setVideoForWidth(Pc& pc) {
-  Workspace& ws = pc.ws;
-  const int mode = videoModeFor(ws.scrWidth, isTrue(ws, ws.monochrome));
-  biosSetVideoMode(pc, mode);
-  if (ws.scrWidth > 80) biosSetTextColumns(pc, ws.scrWidth);
-  if (isTrue(ws, ws.cursorShapeAdjust)) {
-    ws.cursorTop = static_cast<int16_t>(mode <= 1 ? 6 : 11);
-    ws.cursorBottom = static_cast<int16_t>(mode <= 1 ? 7 : 12);
-  }
-}
-
 bool isLayoutOrder(std::string_view order) {
   for (std::string_view l : kLayouts)
     if (l == order) return true;
@@ -48,6 +32,7 @@ void widthEntry(Pc& pc) {
                  &width))
     return;
   ws.scrWidth = ws.configuredWidth = static_cast<int16_t>(width);
+  ws.screenFitsTerminal &= ~kWidthFitsTerminal;  // a width chosen stays
   setVideoForWidth(pc);
   redrawAll(pc);
 }
@@ -60,6 +45,7 @@ void heightEntry(Pc& pc) {
                  &lines))
     return;
   ws.screenLines = static_cast<int16_t>(lines);
+  ws.screenFitsTerminal &= ~kLinesFitTerminal;  // lines chosen stay
   SCRLINES(pc);
   ws.windowLeftCol = ws.windowTopRow = 1;
   ws.curCol = ws.curRow = 1;

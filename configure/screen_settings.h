@@ -4,7 +4,8 @@
 //
 // Reads:  scrWidth, screenLines, layoutOrder, monochrome, cursorShapeAdjust,
 //         the key codes.
-// Writes: scrWidth and configuredWidth (Width), screenLines (Height),
+// Writes: scrWidth and configuredWidth (Width), screenLines (Height), the
+//         bit of screenFitsTerminal for each (the size chosen stays),
 //         layoutOrder (Layout); the area rows (SCRLINES), the video mode,
 //         cursorTop and cursorBottom (with cursorShapeAdjust), the window
 //         origin and the current cell (Height), the screen redrawn.
@@ -14,18 +15,12 @@
 
 #include <string_view>
 
+#include "display/screen_fit.h"
 #include "machine/pc.h"
 
 namespace plix {
 
-// The video mode for a screen width: 0 (40 columns, no colour), 1 (40,
-// colour), 2 (80, no colour) or 3 (80, colour).  A width above 80 widens
-// mode 2 or 3 to that many columns (setVideoForWidth).
-int videoModeFor(int width, bool monochrome);
-
-// Sets the video mode for scrWidth (and, with cursorShapeAdjust, the cursor
-// scan lines of that mode: 6 and 7 for 40 columns, 11 and 12 for 80).
-void setVideoForWidth(Pc& pc);
+// The sizes and the video mode for a width: display/screen_fit.h.
 
 // One of the six orders of the screen areas: DME, DEM, MDE, MED, EDM, EMD.
 bool isLayoutOrder(std::string_view order);

@@ -156,6 +156,10 @@ void smartKeyEntry(Pc& pc) {
     getKey(pc);
     return;
   }
+  // The panel covers the whole screen: a resize meanwhile is taken when
+  // control is back at the sheet.
+  void (*const onResize)(Pc&) = pc.onResize;
+  pc.onResize = nullptr;
   for (;;) {
     showKeyList(pc);
     int k = 0;
@@ -163,6 +167,7 @@ void smartKeyEntry(Pc& pc) {
       getKey(pc);
       const int key = ws.cmdKey;
       if (key == ws.keyEsc || key == ws.keyLeft || key == ws.keyEnter) {
+        pc.onResize = onResize;
         redrawAll(pc);
         return;
       }

@@ -53,8 +53,9 @@ class Keyboard {
     if (!peek(m, &next) || !wanted(next)) return false;
     return poll(m, key);
   }
-  // Blocks until a key is waiting (it is not removed).  The display is brought
-  // up to date first.  A key script that is used up throws RunEnded{3}; a
+  // Blocks until a key is waiting (it is not removed), or until the terminal
+  // changes its size (Display::takeResize).  The display is brought up to
+  // date first.  A key script that is used up throws RunEnded{3}; a
   // session signal noted (posix/session_signals.h) throws RunEnded too
   // (endRunIfSignalled).
   virtual void waitForKey(Machine& m) = 0;
@@ -79,6 +80,9 @@ class Display {
   // The size of the terminal the screen is shown on, in columns and rows;
   // false when there is none (a headless run).
   virtual bool size(int* /*cols*/, int* /*rows*/) const { return false; }
+  // True once after the terminal changed its size (the wait for a key
+  // returns then, with no key, for the program to draw the screen anew).
+  virtual bool takeResize() { return false; }
   // Whether the screen shows colours: false on a terminal without them or
   // when the user asked for none (NO_COLOR).  A headless run has colours.
   virtual bool colours() const { return true; }

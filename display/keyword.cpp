@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "devices/devices.h"
 #include "machine/pc.h"
-#include "base/text.h"
 #include "ui/error_routine.h"
 #include "workspace/workspace.h"
 
@@ -72,11 +72,9 @@ void scan(std::string& text, char letter, Choose choose) {
   }
 }
 
-std::string expandPicture(std::string text, const Moment& now) {
-  replaceAll(text, "TODAY", "Month Da, Year");
-  replaceAll(text, "DATE", "Month Da, Year");
-  replaceAll(text, "TIME", "HO:MI:SE PM");
-
+// A.M. and P.M. in their four forms, each shown as the half of the day it
+// is; true when the picture has one (the hours are then counted to 12).
+bool putMeridian(std::string& text, const Moment& now) {
   bool twelveHour = false;
   const bool afternoon = now.hour > 11;
   struct Twin {
@@ -97,13 +95,12 @@ std::string expandPicture(std::string text, const Moment& now) {
   };
   scan(text, 'A', meridian(kAm, !afternoon));
   scan(text, 'P', meridian(kPm, afternoon));
+  return twelveHour;
+}
 
-  scan(text, 'S', [&](const std::string&, const std::string& up, size_t at, std::string* by) {
-    if (!matchesAnyCase(up, at, "SE")) return size_t{0};
-    *by = twoDigits(now.second);
-    return size_t{2};
-  });
-
+// MONTH, MONT, MON (the name, in capitals when written so), MO and MZ (the
+// number), MI and MN (the minute).
+void putMonth(std::string& text, const Moment& now) {
   const std::string& name = now.monthName;
   scan(text, 'M', [&](const std::string& t, const std::string& up, size_t at, std::string* by) {
     struct Part {
@@ -117,20 +114,29 @@ std::string expandPicture(std::string text, const Moment& now) {
       *by = matchesAt(t, at, p.word) ? upperAscii(shown) : shown;
       return p.word.size();
     }
-    if (matchesAnyCase(up, at, "MO")) *by = plain(now.month);
-    else if (matchesAnyCase(up, at, "MZ")) *by = twoDigits(now.month);
-    else if (matchesAnyCase(up, at, "MI") || matchesAnyCase(up, at, "MN")) *by = twoDigits(now.minute);
-    else return size_t{0};
+    if (matchesAnyCase(up, at, "MO"))
+      *by = plain(now.month);
+    else if (matchesAnyCase(up, at, "MZ"))
+      *by = twoDigits(now.month);
+    else if (matchesAnyCase(up, at, "MI") || matchesAnyCase(up, at, "MN"))
+      *by = twoDigits(now.minute);
+    else
+      return size_t{0};
     return size_t{2};
   });
+}
 
+// DA and DZ (the day), YEAR, YE and YR (the year).
+void putDayAndYear(std::string& text, const Moment& now) {
   scan(text, 'D', [&](const std::string&, const std::string& up, size_t at, std::string* by) {
-    if (matchesAnyCase(up, at, "DA")) *by = plain(now.day);
-    else if (matchesAnyCase(up, at, "DZ")) *by = twoDigits(now.day);
-    else return size_t{0};
+    if (matchesAnyCase(up, at, "DA"))
+      *by = plain(now.day);
+    else if (matchesAnyCase(up, at, "DZ"))
+      *by = twoDigits(now.day);
+    else
+      return size_t{0};
     return size_t{2};
   });
-
   scan(text, 'Y', [&](const std::string&, const std::string& up, size_t at, std::string* by) {
     if (matchesAnyCase(up, at, "YEAR")) {
       *by = std::to_string(10000 + now.year % 10000).substr(1);
@@ -140,19 +146,42 @@ std::string expandPicture(std::string text, const Moment& now) {
     *by = twoDigits(now.year % 100);
     return size_t{2};
   });
+}
 
+// HO and HZ, the hour, counted to 12 when the picture shows A.M. or P.M.
+void putHour(std::string& text, const Moment& now, bool twelveHour) {
   int hour = now.hour;
   if (twelveHour) {
     if (hour > 11) hour -= 12;
     if (hour == 0) hour = 12;
   }
   scan(text, 'H', [&](const std::string&, const std::string& up, size_t at, std::string* by) {
-    if (matchesAnyCase(up, at, "HO")) *by = plain(hour);
-    else if (matchesAnyCase(up, at, "HZ")) *by = twoDigits(hour);
-    else return size_t{0};
+    if (matchesAnyCase(up, at, "HO"))
+      *by = plain(hour);
+    else if (matchesAnyCase(up, at, "HZ"))
+      *by = twoDigits(hour);
+    else
+      return size_t{0};
     return size_t{2};
   });
+}
 
+// The parts of a picture filled in, in this order: the words TODAY, DATE and
+// TIME (each a picture of its own), then A.M. and P.M., the second, the month
+// and minute, the day, the year, the hour, and # the page.
+std::string expandPicture(std::string text, const Moment& now) {
+  replaceAll(text, "TODAY", "Month Da, Year");
+  replaceAll(text, "DATE", "Month Da, Year");
+  replaceAll(text, "TIME", "HO:MI:SE PM");
+  const bool twelveHour = putMeridian(text, now);
+  scan(text, 'S', [&](const std::string&, const std::string& up, size_t at, std::string* by) {
+    if (!matchesAnyCase(up, at, "SE")) return size_t{0};
+    *by = twoDigits(now.second);
+    return size_t{2};
+  });
+  putMonth(text, now);
+  putDayAndYear(text, now);
+  putHour(text, now, twelveHour);
   scan(text, '#', [&](const std::string&, const std::string&, size_t, std::string* by) {
     *by = plain(now.page == 0 ? 1 : now.page);
     return size_t{1};

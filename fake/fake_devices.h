@@ -66,8 +66,21 @@ class NullDisplay : public Display {
  public:
   void present(const Machine&) override { ++presents; }
   bool colours() const override { return colour; }
+  bool size(int* c, int* r) const override {
+    if (cols <= 0) return false;
+    *c = cols;
+    *r = rows;
+    return true;
+  }
+  bool takeResize() override {
+    const bool was = resized;
+    resized = false;
+    return was;
+  }
   long presents = 0;
-  bool colour = true;  // what colours() answers
+  bool colour = true;       // what colours() answers
+  int cols = 0, rows = 0;   // the terminal's size; 0: none (a headless run)
+  bool resized = false;     // what the next takeResize answers
 };
 
 class FakePrinter : public Printer {

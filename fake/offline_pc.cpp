@@ -6,7 +6,9 @@
 namespace plix {
 
 OfflinePc::OfflinePc()
-    : machine(newMachine()), pc(*machine, keyboard, display, printer, clock, files), ws(machine->ws) {
+    : machine(newMachine()),
+      pc(*machine, keyboard, display, printer, clock, files),
+      ws(machine->ws) {
   fillStartValues(ws);
   ws.workspaceActive = ws.trueValue;
 }

@@ -94,7 +94,7 @@ void saveCommand(Pc& pc) {
       continue;
 
     if (kind == FileKind::kWorkbook) {  // the whole sheet, through the converter
-      saveWorkbookFile(pc, name, backup);
+      if (saveWorkbookFile(pc, name, backup)) pc.ws.msgText = savedNotice(pc, name);
       return;
     }
     if (kind != FileKind::kSheet) {

@@ -2,8 +2,11 @@
 #include "host/help.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "display/screen_fit.h"
 #include "ui/keyboard.h"
 #include "ui/prtscrn.h"
 #include "ui/screen_areas.h"
@@ -12,7 +15,11 @@
 namespace plix {
 namespace {
 
-// Each line at most 78 characters.  A line starting with "#" is a heading.
+constexpr int kWidestLine = 79;
+
+// Each line at most 79 characters (kWidestLine).  A line starting with "#"
+// is a heading; a key line is two blanks, the key and, after two blanks or
+// more, its description; a line indented deeper goes on with the one before.
 constexpr std::string_view kLines[] = {
     "# At the sheet",
     "  Arrows, Tab, Shift+Tab  move the cell cursor; PgUp, PgDn a window up, down",
@@ -93,7 +100,114 @@ void writeLine(Pc& pc, int row, std::string_view text, int color) {
   printAt(pc, row, 1, t, color);
 }
 
+// Text broken at blanks into rows of at most `width` characters, each
+// starting with `indent` blanks; a word longer than a row is cut.
+void wrapInto(std::vector<std::string>& rows, std::string_view text, size_t indent, int width) {
+  const size_t room = static_cast<size_t>(std::max(1, width - static_cast<int>(indent)));
+  size_t at = text.find_first_not_of(' ');
+  while (at != std::string_view::npos && at < text.size()) {
+    std::string_view rest = text.substr(at);
+    size_t cut = rest.size();
+    if (rest.size() > room) {
+      cut = rest.substr(0, room + 1).rfind(' ');
+      if (cut == std::string_view::npos || cut == 0) cut = room;
+    }
+    std::string_view piece = rest.substr(0, cut);
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    rows.push_back(std::string(indent, ' ') + std::string(piece));
+    at = text.find_first_not_of(' ', at + cut);
+  }
+}
+
+// A key line: two blanks, a key of at most kLongestKey characters, two
+// blanks or more, its description ("  F2        edit the current cell").
+constexpr size_t kLongestKey = 22;
+
+bool keyOfLine(std::string_view line, std::string_view* key, std::string_view* text) {
+  if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') return false;
+  const size_t gap = line.find("  ", 2);
+  if (gap == std::string_view::npos || gap - 2 > kLongestKey) return false;
+  const size_t start = line.find_first_not_of(' ', gap);
+  if (start == std::string_view::npos) return false;
+  *key = line.substr(2, gap - 2);
+  *text = line.substr(start);
+  return true;
+}
+
+// A line that goes on with the entry before it: indented deeper than two.
+bool isContinuation(std::string_view line) { return line.compare(0, 4, "    ") == 0; }
+
+// Runs of three blanks or more (the columns of a table) become two.
+std::string collapsed(std::string_view text) {
+  std::string out;
+  size_t blanks = 0;
+  for (char c : text) {
+    blanks = c == ' ' ? blanks + 1 : 0;
+    if (blanks <= 2) out += c;
+  }
+  return out;
+}
+
+// The title row of the help screen, as long as the width allows.
+std::string_view titleFor(int width) {
+  constexpr std::string_view kTitles[] = {
+      "PLIX help        PgDn, PgUp: more        Esc: back to the sheet",
+      "PLIX help   PgDn, PgUp: more   Esc: back",
+      "Help  PgDn PgUp  Esc: back",
+  };
+  for (std::string_view t : kTitles)
+    if (static_cast<int>(t.size()) <= width) return t;
+  return kTitles[std::size(kTitles) - 1];
+}
+
 }  // namespace
+
+std::vector<std::string> helpRows(int width) {
+  std::vector<std::string> rows;
+  if (width >= kWidestLine) {
+    for (std::string_view line : kLines) rows.emplace_back(line);
+    return rows;
+  }
+  // Narrower: the lines joined into their entries again (a key with its
+  // description, a paragraph), then each broken to the width: a key on a row
+  // of its own, its description under it.
+  struct Entry {
+    std::string key;   // empty for a heading or a paragraph
+    std::string text;
+    bool heading = false;
+  };
+  std::vector<Entry> entries;
+  for (std::string_view line : kLines) {
+    std::string_view key, text;
+    if (!line.empty() && line.front() == '#') {
+      entries.push_back({"", std::string(line), true});
+    } else if (isContinuation(line) && !entries.empty() && !entries.back().heading) {
+      entries.back().text += ' ';
+      entries.back().text += collapsed(line.substr(line.find_first_not_of(' ')));
+    } else if (keyOfLine(line, &key, &text)) {
+      entries.push_back({std::string(key), collapsed(text), false});
+    } else if (!entries.empty() && !entries.back().heading && entries.back().key.empty()) {
+      entries.back().text += ' ';
+      entries.back().text += collapsed(line.substr(line.find_first_not_of(' ')));
+    } else {
+      entries.push_back({"", collapsed(line.substr(line.find_first_not_of(' '))), false});
+    }
+  }
+  for (const Entry& e : entries) {
+    if (e.heading) {
+      // Every row of a long heading is marked as one.
+      std::vector<std::string> heading;
+      wrapInto(heading, std::string_view(e.text).substr(2), 0, width - 2);
+      for (std::string& r : heading) rows.push_back("# " + r);
+    } else if (!e.key.empty()) {
+      wrapInto(rows, e.key, 2, width);
+      wrapInto(rows, e.text, 4, width);
+    } else {
+      wrapInto(rows, e.text, 2, width);
+    }
+  }
+  return rows;
+}
 
 std::string helpText() {
   std::string out;
@@ -112,14 +226,21 @@ std::string helpText() {
 
 void showHelpScreen(Pc& pc) {
   Workspace& ws = pc.ws;
-  const int total = static_cast<int>(std::size(kLines));
+  // The lines broken to the screen's width (they are written up to the
+  // column before the last).
+  const std::vector<std::string> lines = helpRows(ws.scrWidth - 1);
+  const int total = static_cast<int>(lines.size());
   const int perPage = std::max(1, ws.screenLines - 2);
   int first = 0;
+  // A resize while the help shows is taken when it closes: the sheet's
+  // redraw would cover the page.
+  void (*const onResize)(Pc&) = pc.onResize;
+  pc.onResize = nullptr;
   for (;;) {
     CLRSCRN(pc);
-    writeLine(pc, 1, "PLIX help        PgDn, PgUp: more        Esc: back to the sheet", ws.cursorColor);
+    writeLine(pc, 1, titleFor(ws.scrWidth - 1), ws.cursorColor);
     for (int i = 0; i < perPage && first + i < total; ++i) {
-      std::string_view line = kLines[first + i];
+      std::string_view line = lines[static_cast<size_t>(first + i)];
       const bool heading = !line.empty() && line.front() == '#';
       writeLine(pc, 2 + i, heading ? line.substr(2) : line, heading ? ws.helpColor : ws.displayColor);
     }
@@ -136,6 +257,8 @@ void showHelpScreen(Pc& pc) {
       first = 0;
     }
   }
+  pc.onResize = onResize;
+  followTerminalSize(pc);
   ws.redrawPending = 1;
   ws.bordersDrawn = ws.falseValue;
 }

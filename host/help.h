@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "machine/pc.h"
 
@@ -15,6 +16,12 @@ namespace plix {
 
 // The help lines as plain text, one line each, ending in a line feed.
 std::string helpText();
+
+// The help lines as the help screen shows them on a screen `width` columns
+// wide: each broken at blanks into rows of at most that many characters,
+// the rows after the first indented as its text; a heading starts with "# ".
+// At 79 columns and more no line is broken.
+std::vector<std::string> helpRows(int width);
 
 // Shows the help screen a page at a time (PgDn/PgUp or Enter turn the page);
 // Esc returns to the sheet.  Sets redrawPending.

@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <sys/stat.h>
 
 #include "configure/screen_settings.h"
+#include "display/screen_fit.h"
 #include "files/load_command.h"
 #include "host/entry.h"
 #include "host/entry_editor.h"
@@ -73,19 +77,77 @@ constexpr const char* kHelp =
     "\n"
     "Keys (F1 shows them in the program too):\n";
 
+constexpr int kMessageColumn = 6;  // the message rows' text starts here
 // The menu's two rows: the command programs' letters, then the host's own.
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
 constexpr const char* kMenuMore = "I Insert D Delete R Replicate M Move B Blank W Width F Format G Goto";
 
+// The menu's items ("A Arrange", ...), in the order of its two rows.
+std::vector<std::string> menuItems() {
+  std::vector<std::string> items;
+  for (const char* row : {kMenu, kMenuMore}) {
+    std::istringstream words(row);
+    for (std::string letter, word; words >> letter >> word;) items.push_back(letter + " " + word);
+  }
+  return items;
+}
+
+// The menu laid over the two message rows within `room` columns: its two
+// rows as written where they fit; else its items two blanks apart, or one,
+// or with their words cut as short as it takes (down to 3 letters); else
+// only the letters, and where to read what they do.
+void menuRows(int room, std::string* first, std::string* second) {
+  if (static_cast<int>(std::strlen(kMenu)) <= room && static_cast<int>(std::strlen(kMenuMore)) <= room) {
+    *first = kMenu;
+    *second = kMenuMore;
+    return;
+  }
+  const std::vector<std::string> all = menuItems();
+  // Two blanks apart, one, then the words cut ever shorter (to 3 letters).
+  size_t longest = 0;
+  for (const std::string& item : all) longest = std::max(longest, item.size());
+  for (size_t cut = longest; cut >= 5; --cut) {
+    std::vector<std::string> items;
+    for (const std::string& item : all) items.push_back(item.substr(0, cut));
+    for (const char* gap : {"  ", " "}) {
+      if (cut < longest && std::strlen(gap) == 2) continue;
+      std::string rows[2];
+      size_t row = 0;
+      for (const std::string& item : items) {
+        const size_t wanted = rows[row].empty() ? item.size() : rows[row].size() + std::strlen(gap) + item.size();
+        if (wanted > static_cast<size_t>(room) && !rows[row].empty()) ++row;
+        if (row > 1) break;
+        if (!rows[row].empty()) rows[row] += gap;
+        rows[row] += item;
+      }
+      if (row <= 1 && rows[0].size() <= static_cast<size_t>(room) &&
+          rows[1].size() <= static_cast<size_t>(room)) {
+        *first = rows[0];
+        *second = rows[1];
+        return;
+      }
+    }
+  }
+  first->clear();
+  for (const std::string& item : all) {
+    if (!first->empty()) *first += ' ';
+    *first += item.substr(0, 1);
+  }
+  *second = "F1 at the sheet: what they do";
+}
+
+// Shows the menu on the two message rows, fitted to the screen's width.
 void showMenu(Pc& pc) {
   Workspace& ws = pc.ws;
-  ws.msgText = kMenu;
+  const int room = std::max(1, ws.scrWidth - (kMessageColumn - 1));
+  std::string first, second;
+  menuRows(room, &first, &second);
+  ws.msgText = first.substr(0, static_cast<size_t>(room));
   showMessage(pc);
-  const std::string more(kMenuMore);
   ws.scrRow = static_cast<int16_t>(ws.messageRow + 1);
-  ws.scrCol = 6;
+  ws.scrCol = kMessageColumn;
   ws.scrColor = ws.messageColor;
-  ws.prtText = more.substr(0, static_cast<size_t>(std::max(0, ws.scrWidth - 6)));
+  ws.prtText = second.substr(0, static_cast<size_t>(room));
   printText(pc);
 }
 
@@ -104,13 +166,15 @@ void startFresh(Pc& pc, const std::string& profile) {
 }
 
 // What the host keeps for itself: its copy of the sheet's values for
-// recomputing, and the copy of the state taken before an entry or one of its
-// own commands (kept for undo once the change is made; its storage is used
-// again).
+// recomputing, the undo of entries (attached to the Pc), and the copy of the
+// state taken before one of its own commands (kept for undo once the change
+// is made; its storage is used again).
 struct HostFiles {
+  explicit HostFiles(Pc& pc) : entryUndo(pc) {}
   SheetRecomputer recomputer;
   bool noticeUp = false;  // a notice stands on the message rows until the next key
-  UndoSnapshot beforeEntry;
+  EntryUndo entryUndo;
+  UndoSnapshot beforeCommand;
 };
 
 // Whether the command that handed back may have changed the sheet or how it
@@ -158,13 +222,13 @@ void undoLast(Pc& pc, HostFiles& files) {
 // The host's own commands that change the sheet (host/sheet_commands.h):
 // the state before them is kept for undo, and the values are made fresh.
 void sheetCommand(Pc& pc, HostFiles& files, int key) {
-  files.beforeEntry.take(pc.m);
+  files.beforeCommand.take(pc.m);
   if (!runSheetCommand(pc, key)) {
     // Left with Esc: the rows lose the question's help; a refusal says why.
     if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kClearRows;
     return;
   }
-  files.beforeEntry.keep(pc.m, std::string(kUndoSheetCommand) + sheetCommandName(pc.ws, key));
+  files.beforeCommand.keep(pc.m, std::string(kUndoSheetCommand) + sheetCommandName(pc.ws, key));
   files.recomputer.forgetAll();
   recalcAfterChange(pc, files.recomputer);
   pc.ws.redrawPending = 1;
@@ -199,6 +263,7 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       // the sheet.
       pc.m.handOver.command = static_cast<int16_t>(key);
       pc.m.handOver.writesAtHandOver = pc.m.handOver.storeWrites;
+      files.entryUndo.beforeHandOver();
       // A program that cannot be started is reported; the host carries on.
       trap(pc, [&] { handOver(pc, plix3 ? "PLIX3" : "PLIX4"); });
       ws.redrawPending = 1;
@@ -238,10 +303,13 @@ bool slashMenu(Pc& pc, HostFiles& files) {
 // An entry ended by Up, Down, Tab or Shift+Tab is stored, then the cursor
 // moves; true when a key typed while the window scrolled waits in cmdKey.
 bool entryAtSheet(Pc& pc, HostFiles& files, std::string_view initial, int cursorPos) {
-  files.beforeEntry.take(pc.m);
+  files.entryUndo.begin();
   int endKey = 0;
-  if (!enterCell(pc, initial, cursorPos, &endKey)) return false;
-  files.beforeEntry.keep(pc.m, kUndoEntry);
+  if (!enterCell(pc, initial, cursorPos, &endKey)) {
+    files.entryUndo.cancel();
+    return false;
+  }
+  files.entryUndo.keep(kUndoEntry);
   files.recomputer.cellChanged(pc.ws.curCol, pc.ws.curRow);
   recalcAfterChange(pc, files.recomputer);
   redrawCells(pc);
@@ -314,9 +382,11 @@ void hostLoop(Pc& pc, HostFiles& files, bool handedBack) {
       continue;
     }
     if (key == hostkey::kDel) {
-      files.beforeEntry.take(pc.m);
-      if (clearCell(pc)) {
-        files.beforeEntry.keep(pc.m, kUndoClear);
+      files.entryUndo.begin();
+      if (!clearCell(pc)) {
+        files.entryUndo.cancel();
+      } else {
+        files.entryUndo.keep(kUndoClear);
         files.recomputer.cellChanged(ws.curCol, ws.curRow);
         recalcAfterChange(pc, files.recomputer);
         redrawCells(pc);
@@ -406,7 +476,8 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   Machine& m = mapped->machine();
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
         *devices.files);
-  HostFiles files;
+  pc.onResize = fitScreenToTerminal;
+  HostFiles files(pc);
   int status = 0;
   std::string kept;
   try {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "display/screen_fit.h"
 #include "display/sheet_display.h"
 #include "sheet/cell_store.h"
 #include "sheet/celcoord.h"
@@ -55,6 +56,7 @@ void drawWholeSheet(Pc& pc) {
 }  // namespace
 
 void afterCommand(Pc& pc) {
+  followTerminalSize(pc);  // the terminal may have been resized meanwhile
   SCRLINES(pc);
   pc.ws.redrawPending = 1;
 }

@@ -89,11 +89,18 @@ void applyStartSettings(Pc& pc, const std::string& path) {
     ws.msgText = profileProblemText(shown, result.problems);
   }
   int cols = 0, rows = 0;
+  ws.screenFitsTerminal = 0;
   if (pc.display.size(&cols, &rows)) {
-    if (!result.setWidth)
+    // The sizes the profile leaves open follow the terminal, now and when
+    // it is resized.
+    if (!result.setWidth) {
       ws.scrWidth = static_cast<int16_t>(std::clamp(cols, kMinScreenWidth, kMaxScreenWidth));
-    if (!result.setLines)
+      ws.screenFitsTerminal |= kWidthFitsTerminal;
+    }
+    if (!result.setLines) {
       ws.screenLines = static_cast<int16_t>(std::clamp(rows, kMinScreenLines, kMaxScreenLines));
+      ws.screenFitsTerminal |= kLinesFitTerminal;
+    }
   }
   // A screen without colours runs monochrome: the grey video modes, and the
   // cursor shape set again at every mode change.

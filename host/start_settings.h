@@ -10,7 +10,8 @@
 //
 // The screen: where the profile sets no SCREEN WIDTH or SCREEN LINES, the
 // terminal's size is taken (width 40 to 132, rows 7 to 32), so that the entry
-// row is on the terminal.  A run without a terminal (a key script) keeps 80
+// row is on the terminal, and followed when the terminal is resized
+// (screenFitsTerminal, display/screen_fit.h).  A run without a terminal (a key script) keeps 80
 // by 25, so that scripted runs are the same everywhere.  A display without
 // colours (a terminal that has none, or NO_COLOR set) makes the run
 // monochrome (monochrome and cursorShapeAdjust set).  Then the video mode
@@ -19,7 +20,8 @@
 // Reads:  the environment (PLIX_PROFILE), the current directory, the
 //         display's size.
 // Writes: every member a profile line names (configure/profile_reader.h),
-//         the printer's control strings, scrWidth, screenLines, monochrome,
+//         the printer's control strings, scrWidth, screenLines,
+//         screenFitsTerminal, monochrome,
 //         cursorShapeAdjust, the video mode, msgText.
 // On failure: findStartProfile says when the profile named cannot be read,
 //         before the screen is taken.

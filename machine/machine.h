@@ -69,16 +69,21 @@ struct HandOverNote {
 };
 
 inline constexpr int kUndoLabelBytes = 64;
+inline constexpr int kUndoRecordBytes = 4 + 16;  // a record's number and its 16 bytes
 
-// The host's copy of the state for undo (host/undo.h owns it): the
-// workspace and the used part of the store as they were before the last
-// change, kept in the machine so that it survives the hand-overs without a
-// file.  Only the part in use is ever written, so the rest of it costs no
-// memory.
+// The host's copy of the state for undo (host/undo.h owns it), kept in the
+// machine so that it survives the hand-overs without a file: the workspace
+// as it was before the last change, then either the used part of the store
+// (a whole copy) or, for an entry, the records the change wrote, each as it
+// was before (patchRecords of them, kUndoRecordBytes each).  Only the part
+// in use is ever written, so the rest of it costs no memory.
 struct UndoArea {
   uint32_t bytes;                 // 0: no copy kept; else the copy's size
+  uint32_t patchRecords;          // 0: a whole copy; else the records held
+  uint32_t serial;                // counts the copies kept, so a copy can be told from the next
+  uint32_t storeWrites;           // a patch: the store's write count it was last brought up to
   char label[kUndoLabelBytes];    // what the copy was taken before, NUL-ended
-  uint8_t copy[sizeof(Workspace) + kStoreBytes];
+  uint8_t copy[sizeof(Workspace) + kStoreRecords * kUndoRecordBytes];
 };
 
 struct Machine {

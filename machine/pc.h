@@ -11,6 +11,16 @@
 
 namespace plix {
 
+// Told of every write to the cell store before it is made, while attached
+// to a Pc (Pc::storeJournal): the host's undo of an entry keeps the records
+// as they were (host/undo.h).  The cell store is the only caller.
+class StoreJournal {
+ public:
+  virtual ~StoreJournal() = default;
+  // Records first .. first + count - 1 of store are about to be written.
+  virtual void beforeWrite(const uint8_t* store, int first, int count) = 0;
+};
+
 struct Pc {
   Machine& m;
   Workspace& ws;
@@ -28,7 +38,13 @@ struct Pc {
   // The file system under the DOS file layer: the operating system's
   // (posix/posix_file_system.h) or an in-memory one (fake/).  Given by whoever
   // builds the Pc; a test may put another here.  Never null.
+  // What the program does when the terminal has changed its size, at a
+  // wait for a key (ui/keyboard.h); null: the terminal only shows the same
+  // screen again (display/screen_fit.h fitScreenToTerminal is the usual one).
+  void (*onResize)(Pc& pc) = nullptr;
   FileSystem* fs;
+  // Told of the cell store's writes; null when no one asks.
+  StoreJournal* storeJournal = nullptr;
 
   Pc(Machine& machine, Keyboard& k, Display& d, Printer& p, Clock& c, FileSystem& files)
       : m(machine), ws(machine.ws), keyboard(k), display(d), printer(p), clock(c), fs(&files) {}

@@ -20,6 +20,7 @@ constexpr uint8_t kScanF1 = 59, kScanF9 = 67, kScanF10 = 68;
 constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanLeft = 75, kScanRight = 77;
 constexpr uint8_t kScanEnd = 79, kScanDown = 80, kScanIns = 82, kScanDel = 83;
 constexpr uint8_t kCharBackspace = 8, kCharEnter = 13;
+constexpr int kShortScreenLines = 24;  // the common terminal's height
 
 // The Alt-key table: the extended scan code that enters control code i.
 constexpr uint8_t kAltScan[32] = {
@@ -216,6 +217,14 @@ Step act(Pc& pc, Editor& e, KeyStroke k) {
   return Step::kGoOn;
 }
 
+// The screen's last line is always blank: on a terminal of 24 lines the
+// screen is 24 lines high, so that nothing is cut and no "enlarge it" note
+// covers the notice line.  From 25 lines on it is the 25-line screen.
+void fitToTerminal(Pc& pc) {
+  int cols = 0, rows = 0;
+  if (pc.display.size(&cols, &rows) && rows == kShortScreenLines) pc.ws.screenLines = kShortScreenLines;
+}
+
 KeyStroke readKey(Pc& pc) {
   KeyStroke k;
   for (;;) {
@@ -234,6 +243,7 @@ PrseqEnd PRSEQ(Pc& pc) {
   Editor e;
   try {
     biosSetVideoMode(pc, 3);
+    fitToTerminal(pc);
     startScreen(pc, e);
     for (;;) {
       enforceLength(e);

@@ -6,8 +6,9 @@
 // "homeback".
 //
 // Reads and writes: pc.m.pc (video mode 3, video memory, cursor) and the file
-// it saves; nothing of the workspace.  The editing state lives in PRSEQ's own
-// frame.
+// it saves; of the workspace only screenLines, set to 24 on a terminal of 24
+// lines (the screen's 25th line is blank), so that the whole screen shows
+// there.  The editing state lives in PRSEQ's own frame.
 // A save says on line 24 what it did: the file and its size, or why nothing
 // was written (no codes; a file that cannot be created, with the reason), and
 // then every field keeps what was typed, so that the path can be corrected.

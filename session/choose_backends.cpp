@@ -49,6 +49,7 @@ class TerminalDisplay : public Display {
   void handOff() override { t_.handOff(); }
   bool size(int* cols, int* rows) const override { return t_.size(cols, rows); }
   bool colours() const override { return t_.colours(); }
+  bool takeResize() override { return t_.takeResize(); }
 
  private:
   TerminalBackend& t_;

@@ -73,6 +73,7 @@ int runCommandProgram(const CommandProgram& program, ChooseBackends chooseBacken
   }
   Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
         *devices.files);
+  pc.onResize = program.onResize;
   try {
     if (program.atStart) program.atStart(pc);
     if (sessionSignal() == 0) dispatchCommand(pc, program);

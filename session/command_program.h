@@ -36,6 +36,7 @@ struct CommandProgram {
   std::span<const CommandEntry> commands;
   void (*beforeHandBack)(Pc& pc) = nullptr;  // the program's own step of the return path
   void (*atStart)(Pc& pc) = nullptr;         // the program's own step of the start-up
+  void (*onResize)(Pc& pc) = nullptr;        // the screen drawn anew for a resized terminal
 };
 
 // The main routine of a command program, on the devices chooseBackends

@@ -138,109 +138,142 @@ void unpackAttributes(Workspace& ws) {
   ws.cellDecimals = static_cast<int16_t>(d >= 1 && d <= 16 ? d - 1 : -1);
 }
 
-int buildCellRecord(Workspace& ws) {
-  // The record is assembled in recBuf itself: this runs for every cell
-  // written, a whole sheet's worth on every Load.
-  uint8_t* const rec = ws.recBuf;
-  // The external-reference part: its length byte, then the reference.
-  ws.cellHasExtRef = 0;
-  const uint8_t* const extRef = ws.cellExtRef.bytes;
+namespace {
+
+// The parts of a record being built in recBuf: the fixed part's length and
+// flags, and the optional parts that follow it (compiled form, external
+// reference with its length byte, text).
+struct RecordParts {
+  size_t headLen = 2;  // flags and length bytes, attribute words, value
+  uint8_t flags = 0;
+  const Text* compiled = nullptr;
+  size_t compiledLen = 0;
+  bool withCompiled = false;
+  const uint8_t* extRef = nullptr;
   size_t extLen = 0;  // the whole part, the length byte included
   uint8_t extByte = 0;
+  const uint8_t* text = nullptr;
+  size_t textLen = 0;
+};
+
+// The external reference and the text as the cell holds them.
+void takeReferenceAndText(Workspace& ws, RecordParts* p) {
+  ws.cellHasExtRef = 0;
+  p->extRef = ws.cellExtRef.bytes;
   if (!ws.cellExtRef.empty()) {
     ws.cellHasExtRef = 1;
-    extByte = static_cast<uint8_t>(ws.cellExtRef.size());
-    extLen = 1 + static_cast<size_t>(ws.cellExtRef.size());
+    p->extByte = static_cast<uint8_t>(ws.cellExtRef.size());
+    p->extLen = 1 + static_cast<size_t>(ws.cellExtRef.size());
   }
-  const uint8_t* const text = ws.cellText.bytes;
-  size_t textLen = static_cast<size_t>(ws.cellText.size());
+  p->text = ws.cellText.bytes;
+  p->textLen = static_cast<size_t>(ws.cellText.size());
+}
 
-  // The fixed part: flags, length, attribute words, value.
+// The fixed part into rec: the type, the attribute words that are not 0,
+// and the value where the store's mode keeps it; and whether a compiled
+// form goes along.
+void putFixedPart(Workspace& ws, uint8_t* rec, RecordParts* p) {
   rec[0] = rec[1] = 0;
-  size_t headLen = 2;
-  uint8_t flags = static_cast<uint8_t>(ws.cellType & recflag::kTypeMask);
+  p->flags = static_cast<uint8_t>(ws.cellType & recflag::kTypeMask);
   if (ws.attrWord1 != 0) {
-    putWord(rec + headLen, ws.attrWord1);
-    headLen += 2;
-    flags |= recflag::kAttr1;
+    putWord(rec + p->headLen, ws.attrWord1);
+    p->headLen += 2;
+    p->flags |= recflag::kAttr1;
   }
   if (ws.attrWord2 != 0) {
-    putWord(rec + headLen, ws.attrWord2);
-    headLen += 2;
-    flags |= recflag::kAttr2;
+    putWord(rec + p->headLen, ws.attrWord2);
+    p->headLen += 2;
+    p->flags |= recflag::kAttr2;
   }
   const bool isFormula = ws.cellType == ws.typeFormula;
   const bool isValue = ws.cellType == ws.typeValue;
   const bool errorValue = ws.cellValue.isErrorMarker();
   bool storeValue = false;
-  const Text* compiled = nullptr;
-  bool withCompiled = false;
   if (ws.cellType != ws.typeText) {
     if (!isTrue(ws, ws.keepCompiled)) {
       // A value cell keeps only its digits where they give its number back
       // exactly (RETRIEVE reads the number from them); any other number is
       // stored, so that a value never depends on the store's mode.
-      storeValue = isFormula || (isValue && !textGivesValue(ws, headLen + extLen));
+      storeValue = isFormula || (isValue && !textGivesValue(ws, p->headLen + p->extLen));
       if (isFormula && errorValue) {
-        compiled = &ws.cellAux;
-        withCompiled = true;
+        p->compiled = &ws.cellAux;
+        p->withCompiled = true;
       }
     } else if (isValue || isFormula) {
       storeValue = true;
-      compiled = errorValue ? &ws.cellAux : &ws.cellCompiled;
-      withCompiled = !compiled->empty() && compiled->size() + extLen + textLen <=
-                                               static_cast<size_t>(kMaxWithCompiled);
+      p->compiled = errorValue ? &ws.cellAux : &ws.cellCompiled;
+      p->withCompiled = !p->compiled->empty() &&
+                        p->compiled->size() + p->extLen + p->textLen <=
+                            static_cast<size_t>(kMaxWithCompiled);
     }
   }
-  const size_t compiledLen = compiled ? static_cast<size_t>(compiled->size()) : 0;
+  p->compiledLen = p->compiled ? static_cast<size_t>(p->compiled->size()) : 0;
   if (storeValue) {
-    ws.cellValue.toBytes(rec + headLen);
-    headLen += 8;
-    flags |= recflag::kValue;
+    ws.cellValue.toBytes(rec + p->headLen);
+    p->headLen += 8;
+    p->flags |= recflag::kValue;
   }
+}
 
-  // Never more than 200 bytes: leave the compiled part out, then cut the
-  // text, and last the external reference itself.
-  const size_t room = kMaxRecordLength - headLen;
-  if (withCompiled && 1 + compiledLen + extLen + textLen > room) withCompiled = false;
-  if (extLen + textLen > room) {
-    if (extLen > room) {
-      extLen = room;
-      extByte = static_cast<uint8_t>(room - 1);
+// Never more than 200 bytes: leave the compiled part out, then cut the text,
+// and last the external reference itself.
+void fitIntoRecord(RecordParts* p) {
+  const size_t room = kMaxRecordLength - p->headLen;
+  if (p->withCompiled && 1 + p->compiledLen + p->extLen + p->textLen > room) p->withCompiled = false;
+  if (p->extLen + p->textLen > room) {
+    if (p->extLen > room) {
+      p->extLen = room;
+      p->extByte = static_cast<uint8_t>(room - 1);
     }
-    textLen = room - extLen;
+    p->textLen = room - p->extLen;
   }
-  // A chain whose last record would be sixteen zero bytes would look free
-  // to the store.  Such a record ends in zero bytes of its last part: one of
-  // them goes (the text's first, then the compiled part, then the reference).
-  size_t length = 0;
+}
+
+// The optional parts behind the fixed part; the record's length.  A chain
+// whose last record would be sixteen zero bytes would look free to the
+// store.  Such a record ends in zero bytes of its last part: one of them goes
+// (the text's first, then the compiled part, then the reference).
+size_t putOptionalParts(uint8_t* rec, RecordParts* p) {
   for (;;) {
-    length = headLen;
-    if (withCompiled) {
-      rec[length++] = static_cast<uint8_t>(compiledLen);
-      std::memcpy(rec + length, compiled->bytes, compiledLen);
-      length += compiledLen;
+    size_t length = p->headLen;
+    if (p->withCompiled) {
+      rec[length++] = static_cast<uint8_t>(p->compiledLen);
+      std::memcpy(rec + length, p->compiled->bytes, p->compiledLen);
+      length += p->compiledLen;
     }
-    if (extLen > 0) {
-      rec[length++] = extByte;
-      std::memcpy(rec + length, extRef, extLen - 1);
-      length += extLen - 1;
+    if (p->extLen > 0) {
+      rec[length++] = p->extByte;
+      std::memcpy(rec + length, p->extRef, p->extLen - 1);
+      length += p->extLen - 1;
     }
-    std::memcpy(rec + length, text, textLen);
-    length += textLen;
-    if (!lastRecordLooksFree(rec, static_cast<int>(length))) break;
-    if (textLen > 0) {
-      --textLen;
-    } else if (withCompiled) {
-      withCompiled = false;
+    std::memcpy(rec + length, p->text, p->textLen);
+    length += p->textLen;
+    if (!lastRecordLooksFree(rec, static_cast<int>(length))) return length;
+    if (p->textLen > 0) {
+      --p->textLen;
+    } else if (p->withCompiled) {
+      p->withCompiled = false;
     } else {
-      --extLen;
-      extByte = static_cast<uint8_t>(extLen - 1);
+      --p->extLen;
+      p->extByte = static_cast<uint8_t>(p->extLen - 1);
     }
   }
-  if (withCompiled) flags |= recflag::kCompiled;
-  if (extLen > 0) flags |= recflag::kExtRef;
-  rec[0] = flags;
+}
+
+}  // namespace
+
+int buildCellRecord(Workspace& ws) {
+  // The record is assembled in recBuf itself: this runs for every cell
+  // written, a whole sheet's worth on every Load.
+  uint8_t* const rec = ws.recBuf;
+  RecordParts parts;
+  takeReferenceAndText(ws, &parts);
+  putFixedPart(ws, rec, &parts);
+  fitIntoRecord(&parts);
+  const size_t length = putOptionalParts(rec, &parts);
+  if (parts.withCompiled) parts.flags |= recflag::kCompiled;
+  if (parts.extLen > 0) parts.flags |= recflag::kExtRef;
+  rec[0] = parts.flags;
   rec[1] = static_cast<uint8_t>(length);
   std::memset(rec + length, 0, sizeof ws.recBuf - length);
   return static_cast<int>(length);

@@ -296,18 +296,21 @@ void readRecord(Pc& pc, int recNo, CellRecord& out) {
 
 void writeRecord(Pc& pc, int recNo, const CellRecord& rec) {
   if (recNo < 0 || recNo >= kStoreRecords) raise(err::kSubscript);
+  if (pc.storeJournal) pc.storeJournal->beforeWrite(pc.m.store, recNo, 1);
   ++pc.m.handOver.storeWrites;
   std::memcpy(pc.m.store + static_cast<size_t>(recNo) * kRecordBytes, rec.bytes, kRecordBytes);
 }
 
 void zeroRecord(Pc& pc, int recNo) {
   if (recNo < 0 || recNo >= kStoreRecords) raise(err::kSubscript);
+  if (pc.storeJournal) pc.storeJournal->beforeWrite(pc.m.store, recNo, 1);
   ++pc.m.handOver.storeWrites;
   std::memset(pc.m.store + static_cast<size_t>(recNo) * kRecordBytes, 0, kRecordBytes);
 }
 
 void zeroRecords(Pc& pc, int count) {
   if (count < 0 || count >= kStoreRecords) raise(err::kSubscript);
+  if (pc.storeJournal) pc.storeJournal->beforeWrite(pc.m.store, 0, count + 1);
   ++pc.m.handOver.storeWrites;
   clearMachineMemory(pc.m.store, static_cast<size_t>(count + 1) * kRecordBytes);
 }

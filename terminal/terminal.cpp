@@ -444,8 +444,10 @@ void TerminalBackend::waitForKey(Machine& m) {
     readInput(100);
     if (resized_) {
       resized_ = false;
+      resizeNoted_ = true;
       clearok(curscr, TRUE);
       present(m);
+      return;  // the program may draw the screen for the new size
     }
   }
 }

@@ -75,6 +75,11 @@ class TerminalBackend : public Keyboard, public Display {
   // False on a terminal without colours, and when NO_COLOR is set (not
   // empty): the screen is then drawn with bold and reverse video only.
   bool colours() const override { return colours_; }
+  bool takeResize() override {
+    const bool was = resizeNoted_;
+    resizeNoted_ = false;
+    return was;
+  }
 
  private:
   TerminalBackend() = default;
@@ -96,6 +101,7 @@ class TerminalBackend : public Keyboard, public Display {
   bool active_ = false;   // curses has the terminal
   bool utf8_ = false;     // the terminal is written in UTF-8
   bool resized_ = false;  // the terminal changed its size: repaint all
+  bool resizeNoted_ = false;  // and the program has not yet been told
   bool colours_ = false;
   int colourCount_ = 0;  // 256, 16 or 8 usable colours
   int shape_ = -1;       // cursor shape last set: 0 hidden, 1 normal, 2 tall

@@ -7,19 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "display/keyword.h"
-#include "posix/session_signals.h"
-#include "display/number_format.h"
-#include "files/sheet_file.h"
-#include "formula/parser.h"
-#include "posix/clock.h"
 #include "base/decimal.h"
-#include "devices/devices.h"
 #include "base/error.h"
+#include "devices/devices.h"
+#include "display/keyword.h"
+#include "display/number_format.h"
 #include "fake/fake_devices.h"
 #include "fake/offline_pc.h"
+#include "files/sheet_file.h"
+#include "formula/parser.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "posix/clock.h"
+#include "posix/session_signals.h"
 #include "sheet/cell_record.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
@@ -198,7 +198,8 @@ int cmdFormat(Tool& t, const Args& args) {
   justify(t.pc);
   formatNumber(t.pc);
   if (ws.errCode != 0) return failedRoutine(t, "formatNumber");
-  std::cout << "\"" << ws.formatted.view() << "\" " << "?CRL"[ws.effectiveJust & 3] << "\n";
+  std::cout << "\"" << ws.formatted.view() << "\" "
+            << "?CRL"[ws.effectiveJust & 3] << "\n";
   return 0;
 }
 
@@ -216,7 +217,7 @@ int cmdKeyword(Tool& t, const Args& args) {
 
 struct Command {
   const char* name;
-  const char* usage;   // the arguments, for the help text
+  const char* usage;  // the arguments, for the help text
   size_t minArgs;
   int (*run)(Tool&, const Args&);
 };

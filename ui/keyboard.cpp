@@ -199,7 +199,10 @@ void getKeyBody(Pc& pc) {
   }
   while (ws.cmdKey == 0) {
     readKeyBody(pc, false);
-    if (ws.cmdKey == 0 && ws.keyQueue.empty()) pc.keyboard.waitForKey(pc.m);
+    if (ws.cmdKey == 0 && ws.keyQueue.empty()) {
+      pc.keyboard.waitForKey(pc.m);
+      if (pc.display.takeResize() && pc.onResize) pc.onResize(pc);
+    }
   }
   if (on(ws, ws.upperCaseKeys) && ws.cmdKey >= 'a' && ws.cmdKey <= 'z')
     ws.cmdKey = static_cast<int16_t>(ws.cmdKey - 32);

@@ -22,7 +22,9 @@
 //
 // Every entry point may block only in getKey (and the editors built on it):
 // it waits on the keyboard device when no key and no queued key is there; a
-// used-up key script ends the run there (RunEnded, not trapped).
+// used-up key script ends the run there (RunEnded, not trapped).  When the
+// terminal changes its size during that wait, the program's pc.onResize draws
+// the screen anew, and the wait goes on.
 #pragma once
 
 namespace plix {

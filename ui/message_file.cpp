@@ -9,8 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "dos/dos_files.h"
+#include "base/text.h"
 #include "devices/file_system.h"
+#include "dos/dos_files.h"
 #include "posix/handover.h"
 
 // Where the install puts the message file, from the programs' directory.
@@ -23,7 +24,7 @@ namespace {
 
 // One message as the source gives it.
 struct SourceMessage {
-  int line = 0;  // the source line of its "@N"
+  int line = 0;      // the source line of its "@N"
   std::string name;  // the name after the number, as the code spells it
   std::vector<std::string> wide, narrow;
   bool wideStar[2] = {false, false};
@@ -79,96 +80,110 @@ std::string_view stripTrailingBlanks(std::string_view s) {
   return s;
 }
 
-// Parses the source into messages by number; false with *error on a fault.
-bool parseSource(std::string_view source, std::map<int, SourceMessage>* out,
-                 std::string* error) {
+// "@N Name": a new message, the number and the name the code uses for it.
+// What is wrong with the line; empty when it is sound (*current is then the
+// new message).
+std::string readNumberLine(std::string_view line, int lineNo, std::map<int, SourceMessage>* out,
+                           SourceMessage** current) {
+  std::string_view rest = line.substr(1);
+  const size_t blank = rest.find(' ');
+  std::string_view digits = rest.substr(0, blank);
+  std::string_view name =
+      blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  if (digits.empty() || digits.size() > 3) return "expected @N with N from 3 to 999";
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return "expected @N with N from 3 to 999";
+    n = n * 10 + (c - '0');
+  }
+  if (n == 2) return "message 2 is reserved: its first record holds the signature";
+  if (n < 3 || n > kMaxMessageNumber) return "expected @N with N from 3 to 999";
+  if (out->count(n)) return "message " + std::to_string(n) + " is given twice";
+  if (!name.empty() && !isMessageName(name))
+    return "message " + std::to_string(n) + ": expected a name in UpperCamelCase after the number";
+  for (const auto& [other, m] : *out)
+    if (!name.empty() && m.name == name)
+      return "the name " + std::string(name) + " is given to messages " + std::to_string(other) +
+             " and " + std::to_string(n);
+  *current = &(*out)[n];
+  (*current)->line = lineNo;
+  (*current)->name = std::string(name);
+  return {};
+}
+
+// "wide: TEXT", "narrow*: TEXT": a text line of the current message.  What is
+// wrong with it; empty when it is sound.
+std::string readTextLine(std::string_view line, SourceMessage* current) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return "expected @N, wide: or narrow:";
+  std::string_view tag = line.substr(0, colon);
+  bool star = false;
+  if (!tag.empty() && tag.back() == '*') {
+    star = true;
+    tag.remove_suffix(1);
+  }
+  const bool wide = tag == "wide";
+  if (!wide && tag != "narrow") return "unknown tag \"" + std::string(line.substr(0, colon)) + "\"";
+  if (!current) return "a text line before the first @N";
+  std::string_view text = line.substr(colon + 1);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126) return "only printable ASCII characters are allowed";
+  }
+  std::vector<std::string>& lines = wide ? current->wide : current->narrow;
+  const size_t limit = wide ? kWideTextWidth : kNarrowTextWidth;
+  if (lines.size() == 2)
+    return std::string("more than two ") + (wide ? "wide" : "narrow") + " lines";
+  if (text.size() > limit)
+    return std::string(wide ? "wide" : "narrow") + " text longer than " + std::to_string(limit) +
+           " characters";
+  (wide ? current->wideStar : current->narrowStar)[lines.size()] = star;
+  lines.emplace_back(text);
+  return {};
+}
+
+// What is wrong with a message read whole; empty when it is sound.
+std::string checkMessage(int n, const SourceMessage& m) {
+  const std::string which = "message " + std::to_string(n) + ": ";
+  if (m.wide.empty()) return which + "no wide line";
+  if (m.narrow.empty()) return which + "no narrow line";
+  // One flag byte says either "highlighted" or "a second line follows".
+  if (m.wide.size() == 2 && m.wideStar[0])
+    return which + "the first of two wide lines cannot be highlighted";
+  if (m.narrow.size() == 2 && (m.narrowStar[0] || m.narrowStar[1]))
+    return which + "a two-line narrow message cannot be highlighted";
+  return {};
+}
+
+// Parses the source into messages by number; false with *error ("line N:
+// what is wrong") on a fault.
+bool parseSource(std::string_view source, std::map<int, SourceMessage>* out, std::string* error) {
   SourceMessage* current = nullptr;
   int lineNo = 0;
-  auto fail = [&](const std::string& why) {
-    *error = "line " + std::to_string(lineNo) + ": " + why;
-    return false;
-  };
   size_t pos = 0;
-  while (pos < source.size()) {
-    size_t end = source.find('\n', pos);
-    if (end == std::string_view::npos) end = source.size();
-    std::string_view line = source.substr(pos, end - pos);
-    pos = end + 1;
+  std::string_view line;
+  while (nextLine(source, &pos, &line)) {
     ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = stripTrailingBlanks(line);
     size_t lead = 0;
     while (lead < line.size() && line[lead] == ' ') ++lead;
     if (lead == line.size() || line[lead] == '#') continue;
     line.remove_prefix(lead);
-
-    if (line.front() == '@') {
-      // "@N Name": the number, then the name the code uses for it.
-      std::string_view rest = line.substr(1);
-      const size_t blank = rest.find(' ');
-      std::string_view digits = rest.substr(0, blank);
-      std::string_view name =
-          blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-      while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-      if (digits.empty() || digits.size() > 3) return fail("expected @N with N from 3 to 999");
-      int n = 0;
-      for (char c : digits) {
-        if (c < '0' || c > '9') return fail("expected @N with N from 3 to 999");
-        n = n * 10 + (c - '0');
-      }
-      if (n == 2) return fail("message 2 is reserved: its first record holds the signature");
-      if (n < 3 || n > kMaxMessageNumber) return fail("expected @N with N from 3 to 999");
-      if (out->count(n)) return fail("message " + std::to_string(n) + " is given twice");
-      if (!name.empty() && !isMessageName(name))
-        return fail("message " + std::to_string(n) +
-                    ": expected a name in UpperCamelCase after the number");
-      for (const auto& [other, m] : *out)
-        if (!name.empty() && m.name == name)
-          return fail("the name " + std::string(name) + " is given to messages " +
-                      std::to_string(other) + " and " + std::to_string(n));
-      current = &(*out)[n];
-      current->line = lineNo;
-      current->name = std::string(name);
-      continue;
+    const std::string why = line.front() == '@' ? readNumberLine(line, lineNo, out, &current)
+                                                : readTextLine(line, current);
+    if (!why.empty()) {
+      *error = "line " + std::to_string(lineNo) + ": " + why;
+      return false;
     }
-
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return fail("expected @N, wide: or narrow:");
-    std::string_view tag = line.substr(0, colon);
-    bool star = false;
-    if (!tag.empty() && tag.back() == '*') {
-      star = true;
-      tag.remove_suffix(1);
-    }
-    const bool wide = tag == "wide";
-    if (!wide && tag != "narrow") return fail("unknown tag \"" + std::string(line.substr(0, colon)) + "\"");
-    if (!current) return fail("a text line before the first @N");
-    std::string_view text = line.substr(colon + 1);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    for (char c : text) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 32 || u > 126) return fail("only printable ASCII characters are allowed");
-    }
-    std::vector<std::string>& lines = wide ? current->wide : current->narrow;
-    const size_t limit = wide ? kWideTextWidth : kNarrowTextWidth;
-    if (lines.size() == 2) return fail(std::string("more than two ") + (wide ? "wide" : "narrow") + " lines");
-    if (text.size() > limit)
-      return fail(std::string(wide ? "wide" : "narrow") + " text longer than " +
-                  std::to_string(limit) + " characters");
-    (wide ? current->wideStar : current->narrowStar)[lines.size()] = star;
-    lines.emplace_back(text);
   }
-
   for (const auto& [n, m] : *out) {
-    lineNo = m.line;
-    const std::string which = "message " + std::to_string(n) + ": ";
-    if (m.wide.empty()) return fail(which + "no wide line");
-    if (m.narrow.empty()) return fail(which + "no narrow line");
-    // One flag byte says either "highlighted" or "a second line follows".
-    if (m.wide.size() == 2 && m.wideStar[0])
-      return fail(which + "the first of two wide lines cannot be highlighted");
-    if (m.narrow.size() == 2 && (m.narrowStar[0] || m.narrowStar[1]))
-      return fail(which + "a two-line narrow message cannot be highlighted");
+    const std::string why = checkMessage(n, m);
+    if (!why.empty()) {
+      *error = "line " + std::to_string(m.line) + ": " + why;
+      return false;
+    }
   }
   return true;
 }
@@ -223,7 +238,8 @@ std::string buildMessageFile(std::string_view source, std::string* error) {
 
   for (const auto& [n, m] : messages) {
     const bool two = m.wide.size() == 2;
-    records[wideFirstRecord(n) - 1] = wideRecord(m.wide[0], two ? '+' : (m.wideStar[0] ? '*' : ' '));
+    records[wideFirstRecord(n) - 1] =
+        wideRecord(m.wide[0], two ? '+' : (m.wideStar[0] ? '*' : ' '));
     if (two) records[wideSecondRecord(n) - 1] = wideRecord(m.wide[1], m.wideStar[1] ? '*' : ' ');
     records[narrowRecord(n) - 1] = narrowRecordOf(m);
   }
@@ -298,7 +314,8 @@ std::string messageFileProblem(FileSystem& fs, const std::string& path) {
     if (filled < kBlock) continue;
     if (total == 0) sound = std::memcmp(block, signature.data(), signature.size()) == 0;
     for (size_t r = 0; r < kBlock; r += kMsgRecordLength)
-      sound = sound && block[r + kMsgRecordLength - 2] == '\r' && block[r + kMsgRecordLength - 1] == '\n';
+      sound = sound && block[r + kMsgRecordLength - 2] == '\r' &&
+              block[r + kMsgRecordLength - 1] == '\n';
     total += filled;
     filled = 0;
     if (total > kMaxBytes) break;  // longer than any message file
@@ -307,7 +324,8 @@ std::string messageFileProblem(FileSystem& fs, const std::string& path) {
   if (readError != 0) return which + " cannot be read: " + std::strerror(readError);
   const size_t size = total + filled;
   if (total == 0)
-    sound = filled >= signature.size() && std::memcmp(block, signature.data(), signature.size()) == 0;
+    sound =
+        filled >= signature.size() && std::memcmp(block, signature.data(), signature.size()) == 0;
   for (size_t r = 0; sound && r + kMsgRecordLength <= filled; r += kMsgRecordLength)
     sound = block[r + kMsgRecordLength - 2] == '\r' && block[r + kMsgRecordLength - 1] == '\n';
   sound = sound && size % kMsgRecordLength == 0 && size >= kMsgRecordLength && size <= kMaxBytes;

@@ -11,6 +11,7 @@ using R = SettingRule;
 constexpr int kAny = 32767;  // the largest number a line carries
 
 // One row per line, in the order the lines are written.
+// clang-format off
 constexpr Setting kSettings[] = {
     {.keyword = "COMPUTER NAME", .kind = K::kText, .text = &W::computerName, .builtInText = "IBM PC"},
     {.keyword = "PRINTER NAME", .kind = K::kText, .text = &W::printerName, .builtInText = "EPSON",
@@ -148,6 +149,7 @@ constexpr Setting kSettings[] = {
     {.keyword = "GLIMBO", .kind = K::kFlag, .number = &W::glimboMode, .value = 1,
      .unlessBuiltIn = true},
 };
+// clang-format on
 
 }  // namespace
 

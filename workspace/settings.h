@@ -70,7 +70,7 @@ struct SettingValue {
   int16_t value;
 };
 inline constexpr SettingValue kBlackAndWhiteColours[] = {
-    {&Workspace::borderColor, 112}, {&Workspace::displayColor, 7}, {&Workspace::messageColor, 7},
+    {&Workspace::borderColor, 112}, {&Workspace::displayColor, 7},  {&Workspace::messageColor, 7},
     {&Workspace::entryColor, 7},    {&Workspace::cursorColor, 112},
 };
 

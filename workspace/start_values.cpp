@@ -7,7 +7,9 @@
 namespace plix {
 namespace {
 
-void fillConstants(Workspace& ws) {
+// The codes of letters, digits and characters, the justification and type
+// codes, and the database file's marks.
+void fillCodes(Workspace& ws) {
   ws.trueValue = 1;
   ws.falseValue = 0;
   int16_t* letters[] = {&ws.letterA, &ws.letterB, &ws.letterC, &ws.letterD, &ws.letterE,
@@ -39,7 +41,10 @@ void fillConstants(Workspace& ws) {
   ws.dbNumericMark3 = '!';
   ws.dbDeletedMark = '*';
   ws.dbEndMark = 0x7F;
+}
 
+// The key codes, and the keys that cut a sheet redraw short.
+void fillKeys(Workspace& ws) {
   ws.keyEsc = keycode::kEsc;
   ws.keyEnter = keycode::kEnter;
   ws.keyAbort2 = keycode::kAbort2;
@@ -66,7 +71,10 @@ void fillConstants(Workspace& ws) {
       keycode::kLeft, keycode::kF1,   keycode::kAbort2,    keycode::kInsert,
       keycode::kDeleteChar};
   for (int i = 0; i < kInterruptKeys; ++i) ws.interruptKeys[i + 1] = interrupt[i];
+}
 
+// The file numbers, the control texts, the store's bounds and the month names.
+void fillFilesAndTexts(Workspace& ws) {
   // File numbers: the command's file, the side files, and the two files the
   // main program keeps open for the whole run.
   ws.fileNo = 1;
@@ -91,6 +99,12 @@ void fillConstants(Workspace& ws) {
                                               "May",     "June",     "July",      "August",
                                               "September", "October", "November", "December"};
   for (int i = 0; i < 12; ++i) ws.monthName[i + 1] = kMonths[i];
+}
+
+void fillConstants(Workspace& ws) {
+  fillCodes(ws);
+  fillKeys(ws);
+  fillFilesAndTexts(ws);
 }
 
 // The built-in settings: what a profile leaves unwritten (the table of

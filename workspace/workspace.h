@@ -68,6 +68,7 @@ struct Workspace {
   int16_t scrWidth;         // 40..132; 40 or less selects the 40-column handling
   int16_t configuredWidth;  // width chosen in Configure (0 = never set)
   int16_t screenLines;      // 7..32, 25 by default
+  int16_t screenFitsTerminal;  // bit 1 the width, bit 2 the lines follow the terminal's size
   Text layoutOrder;         // "DME", "DEM", "MDE", "MED", "EDM" or "EMD"
   int16_t displayTopRow;    // derived by SCRLINES: the sheet's column border row
   int16_t messageRow;       // derived: first of the two message rows

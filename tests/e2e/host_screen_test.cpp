@@ -77,5 +77,38 @@ TEST(HostScreen, TheSmartKeyPanelCoversTheWholeScreenOrSaysItNeedsOne) {
   }
 }
 
+TEST(HostScreen, TheMenuFitsNarrowScreensOnItsTwoRows) {
+  const char* items[] = {"A Arrange", "L Load",   "S Save",      "C Configure", "P Print",
+                         "U Undo",    "Q Quit",   "I Insert",    "D Delete",    "R Replicate",
+                         "M Move",    "B Blank",  "W Width",     "F Format",    "G Goto"};
+  for (int width : {64, 72, 80}) {
+    Sandbox box;
+    box.write("PLIX.PRO", "SCREEN WIDTH " + std::to_string(width) + "\r\n");
+    const HostRun run = runHostKeys(box, "/");
+    ASSERT_EQ(run.rows.size(), 25u) << width;
+    const std::string first = run.rows[22], second = run.rows[23];
+    for (const std::string& row : {first, second}) {
+      EXPECT_LE(testsupport::trimRight(row).size(), static_cast<size_t>(width)) << row;
+    }
+    // Each item, its word cut where the screen is narrow (at 64: to 5 letters).
+    for (const char* item : items) {
+      const std::string shown = std::string(item).substr(0, width >= 72 ? 20 : 7);
+      EXPECT_NE((first + " " + second).find(shown), std::string::npos) << width << ": " << item;
+    }
+    if (width == 80) {  // the two rows as written
+      EXPECT_EQ(testsupport::trimRight(first).substr(5), "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit");
+    }
+  }
+}
+
+TEST(HostScreen, OnTheNarrowestScreenTheMenuShowsItsLetters) {
+  Sandbox box;
+  box.write("PLIX.PRO", "SCREEN WIDTH 40\r\n");
+  const HostRun run = runHostKeys(box, "/");
+  ASSERT_EQ(run.rows.size(), 25u);
+  EXPECT_EQ(testsupport::trimRight(run.rows[22]), "     A L S C P U Q I D R M B W F G");
+  EXPECT_EQ(testsupport::trimRight(run.rows[23]), "     F1 at the sheet: what they do");
+}
+
 }  // namespace
 }  // namespace plix::e2e

@@ -44,6 +44,18 @@ TEST(KeyPolls, EscAtALaterPromptLeavesTheLoadWhole) {
   }
 }
 
+TEST(KeyPolls, AnEscTypedAsAPrinterSetupCodeAfterALoadReachesTheSetup) {
+  Sandbox box;
+  copySample(box, "BUDGET.CAL");
+  // Option S: the setup codes, here ESC @ (the printer's reset), go first.
+  const HostRun run = runHostKeys(
+      box, kLoad + "/P{Enter}{Enter}{Enter}S{Enter}{Esc}@{Enter}DOUT.PRN{Enter}/Q");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  const std::string printout = box.read("OUT.PRN");
+  EXPECT_EQ(printout.substr(0, 38), "\x1b@Household budget, first quarter 1990");
+  EXPECT_NE(printout.find("Left over          221.30"), std::string::npos);
+}
+
 TEST(KeyPolls, EscRightAfterThePrintKeyStillStopsThePrintAfterAnEject) {
   Sandbox box;
   copySample(box, "BUDGET.CAL");

@@ -31,5 +31,21 @@ TEST(TerminalFit, AScreenLargerThanTheTerminalIsReported) {
   EXPECT_EQ(t.waitForExit(20000), 0);
 }
 
+TEST(TerminalFit, PrseqFitsAnEightyByTwentyFourTerminal) {
+  for (int rows : {24, 25}) {
+    Sandbox box;
+    TerminalSession t(box, "prseq", 80, rows, {{"PLIX_SCREEN", box.path("screen")}});
+    if (!t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    // The notice line, the screen's last one in use, is on the terminal.
+    ASSERT_TRUE(t.waitForOutput("Free to copy", 20000)) << t.plainOutput();
+    t.waitUntil([] { return false; }, 300);
+    EXPECT_EQ(t.plainOutput().find("enlarge it"), std::string::npos) << rows << t.plainOutput();
+    t.type("\x1bOP");  // F1 ends it (there is no menu program to start)
+    t.waitForExit(20000);
+    // The screen is 24 lines on 24, the 25 it always was on more.
+    EXPECT_EQ(box.read("screen").size(), static_cast<size_t>(rows) * 81) << rows;
+  }
+}
+
 }  // namespace
 }  // namespace plix::e2e

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/acceptance_util.h"
 #include "tests/e2e/terminal_session.h"
@@ -109,6 +110,55 @@ TEST(TerminalModes, AFatalSignalGivesTheShellItsModesBack) {
     EXPECT_EQ(host.t.waitForExit(kWait), -1) << program;  // killed by the signal
     EXPECT_TRUE(host.t.shellModes()) << program;
   }
+}
+
+// The screen a session ends with, as PLIX_SCREEN writes it: its rows.
+std::vector<std::string> finalScreen(const Sandbox& box) {
+  return testsupport::screenRows(box.read("screen"));
+}
+
+TEST(TerminalResize, TheSheetFollowsTheTerminalFrom80x24To132x32AndBack) {
+  for (bool back : {false, true}) {
+    Sandbox box;
+    TerminalSession t(box, "plix2", 80, 24, {{"PLIX_SCREEN", box.path("screen")}});
+    if (!t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    ASSERT_TRUE(t.waitForOutput("A1", kWait));
+    ASSERT_TRUE(t.waitUntil([&] { return t.keyByKey(); }, kWait));
+    t.resize(132, 32);
+    // 28 sheet rows now: the row numbers go on to 28.
+    ASSERT_TRUE(t.waitUntil([&] { return t.plainOutput().find("28") != std::string::npos; }, kWait))
+        << t.plainOutput();
+    if (back) {
+      t.resize(80, 24);
+      t.waitUntil([] { return false; }, 500);  // the redraw at the old size
+    }
+    t.type("/Q");
+    ASSERT_EQ(t.waitForExit(kWait), 0);
+    const std::vector<std::string> rows = finalScreen(box);
+    const size_t width = back ? 80 : 132, height = back ? 24 : 32;
+    ASSERT_EQ(rows.size(), height);
+    EXPECT_EQ(rows[0].size(), width);
+    const std::string lastSheetRow = std::to_string(height - 4);
+    EXPECT_EQ(rows[height - 4].substr(0, lastSheetRow.size() + 1), lastSheetRow + " ") << back;
+    // Column K is on a screen of 132 columns, not on one of 80.
+    EXPECT_EQ(rows[0].find(" K ") != std::string::npos, !back) << rows[0];
+  }
+}
+
+TEST(TerminalResize, ASizeTheProfileSetStaysWhenTheTerminalChanges) {
+  Sandbox box;
+  box.write("PLIX.PRO", "SCREEN WIDTH 80\r\nSCREEN LINES 20\r\n");
+  TerminalSession t(box, "plix2", 80, 24, {{"PLIX_SCREEN", box.path("screen")}});
+  if (!t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+  ASSERT_TRUE(t.waitForOutput("A1", kWait));
+  ASSERT_TRUE(t.waitUntil([&] { return t.keyByKey(); }, kWait));
+  t.resize(132, 32);
+  t.waitUntil([] { return false; }, 500);
+  t.type("/Q");
+  ASSERT_EQ(t.waitForExit(kWait), 0);
+  const std::vector<std::string> rows = finalScreen(box);
+  ASSERT_EQ(rows.size(), 20u);
+  EXPECT_EQ(rows[0].size(), 80u);
 }
 
 }  // namespace

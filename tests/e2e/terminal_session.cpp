@@ -15,7 +15,7 @@
 namespace plix::e2e {
 
 TerminalSession::TerminalSession(const Sandbox& box, const std::string& program, int cols,
-                                 int rows) {
+                                 int rows, const std::map<std::string, std::string>& env) {
   const std::string exe = binaryPath(program);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -27,6 +27,7 @@ TerminalSession::TerminalSession(const Sandbox& box, const std::string& program,
     setenv("TERM", "xterm", 1);
     for (const char* name : {"PLIX_MACHINE", "PLIX_KEYS", "PLIX_SCREEN", "PLIX_SHELL_MODES"})
       unsetenv(name);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     alarm(60);
     execl(exe.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);

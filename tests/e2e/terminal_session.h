@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,10 @@ namespace plix::e2e {
 
 class TerminalSession {
  public:
-  // Starts PLIX_BIN/program on a terminal of cols by rows; running() tells
-  // whether that worked.
-  TerminalSession(const Sandbox& box, const std::string& program, int cols = 80, int rows = 25);
+  // Starts PLIX_BIN/program on a terminal of cols by rows, with the extra
+  // environment env; running() tells whether that worked.
+  TerminalSession(const Sandbox& box, const std::string& program, int cols = 80, int rows = 25,
+                  const std::map<std::string, std::string>& env = {});
   // Kills the program if it is still running.
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;

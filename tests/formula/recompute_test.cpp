@@ -167,13 +167,25 @@ namespace {
 // formula, so cells written in later rows make it grow: on a tall grid the
 // sheet starts with no formula and the cells a formula reads often lie below
 // every cell written so far.
-void agreeAfterRandomEdits(int rows) {
+// The settings a comparison runs in: the passes, and how many edits come
+// between two recomputations (more than one as with manual calculation,
+// where only F9 recomputes).  The random formulas read one another, so
+// circular chains are common.
+struct Setting {
+  int iterations;
+  int editsPerRecompute;
+  unsigned seed;
+};
+
+void agreeAfterRandomEdits(int rows, Setting setting = {2, 1, 7}) {
+  SCOPED_TRACE("rows " + std::to_string(rows) + ", iterations " + std::to_string(setting.iterations) +
+               ", edits per recomputation " + std::to_string(setting.editsPerRecompute));
   TestPc warm, cold;
   for (TestPc* t : {&warm, &cold}) {
     ZAP(t->pc);
-    t->ws.iterations = 2;
+    t->ws.iterations = static_cast<int16_t>(setting.iterations);
   }
-  std::mt19937 random(7);
+  std::mt19937 random(setting.seed);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)) + 1; };
   const auto coord = [&](int col, int row) { return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row); };
   const auto formula = [&]() {
@@ -195,6 +207,7 @@ void agreeAfterRandomEdits(int rows) {
     }
     warm.ws.calculationOrder = cold.ws.calculationOrder = static_cast<int16_t>(step / 100 % 2);
     recomputer.cellChanged(col, row);
+    if ((step + 1) % setting.editsPerRecompute != 0) continue;
     recomputer.recompute(warm.pc);
     recomputeSheet(cold.pc);
     for (int r = 1; r <= rows; ++r) {
@@ -211,6 +224,37 @@ void agreeAfterRandomEdits(int rows) {
 TEST(SheetRecomputerModel, AgreesWithAFreshRecomputationAfterEveryEdit) {
   agreeAfterRandomEdits(6);
   agreeAfterRandomEdits(40);
+}
+
+TEST(SheetRecomputerModel, AgreesInEverySetting) {
+  const Setting settings[] = {
+      {1, 1, 11}, {3, 1, 12}, {7, 1, 13},  // passes: one, a few, many (circular chains run on)
+      {1, 5, 14}, {2, 9, 15},              // several edits between recomputations
+  };
+  for (const Setting& setting : settings) {
+    agreeAfterRandomEdits(6, setting);
+    agreeAfterRandomEdits(40, setting);
+  }
+}
+
+// Wide areas (more cells than the index of dependents takes one by one) are
+// looked over: a SUM of a whole tall column follows every edit in it.
+TEST(SheetRecomputerModel, AFormulaOverAWideAreaFollowsItsCells) {
+  TestPc t;
+  t.ws.maxCols = 4;
+  t.ws.maxRows = 2000;
+  ZAP(t.pc);
+  for (int row = 1; row <= 1500; ++row) putValue(t.pc, 1, row, "1");
+  putFormula(t.pc, 2, 1, "SUM(A1:A1500)");
+  SheetRecomputer recomputer;
+  recomputer.recompute(t.pc);
+  RETRIEVE(t.pc, 2, 1);
+  EXPECT_EQ(t.ws.cellValue.toText(), " 1500");
+  putValue(t.pc, 1, 1400, "101");
+  recomputer.cellChanged(1, 1400);
+  recomputer.recompute(t.pc);
+  RETRIEVE(t.pc, 2, 1);
+  EXPECT_EQ(t.ws.cellValue.toText(), " 1600");
 }
 
 }  // namespace

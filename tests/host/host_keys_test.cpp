@@ -11,6 +11,7 @@
 
 #include "host/entry.h"
 #include "host/sheet_view.h"
+#include "formula/recompute.h"
 #include "host/undo.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
@@ -178,6 +179,86 @@ TEST_F(HostKeysTest, UndoPutsALargeOrSmallStoreBackByteForByte) {
       RETRIEVE(t.pc, 1, 1);
       EXPECT_EQ(t.ws.cellText, "a text long enough to take several records 0");
     }
+  }
+}
+
+
+// An entry's copy holds the records the entry and the recomputations after
+// it wrote, not the store; undoing it gives the store of before the entry
+// byte for byte, also after a hand-back that wrote nothing.  A hand-back
+// that wrote to the store, or a whole copy kept later, ends it.
+TEST_F(HostKeysTest, AnEntrysCopyHoldsWhatItChangedAndPutsTheStoreBack) {
+  for (int row = 1; row <= 200; ++row) {
+    putValue(t.pc, 1, row, std::to_string(row));
+    putFormula(t.pc, 2, row, row == 1 ? "A1*2" : "A" + std::to_string(row) + "+B" + std::to_string(row - 1));
+  }
+  SheetRecomputer recomputer;
+  recomputer.recompute(t.pc);
+  const std::vector<uint8_t> store(t.machine->store, t.machine->store + kStoreBytes);
+  const std::vector<int16_t> index(std::begin(t.ws.cellIndex), std::end(t.ws.cellIndex));
+  const auto sameStore = [&] {
+    return std::memcmp(store.data(), t.machine->store, kStoreBytes) == 0 &&
+           std::equal(index.begin(), index.end(), std::begin(t.ws.cellIndex));
+  };
+  const auto enter = [&](EntryUndo& undo, int col, int row, const std::string& text) {
+    go(col, row);
+    undo.begin();
+    ASSERT_NE(storeEntry(t.pc, text), EntryKind::kRefused) << text;
+    undo.keep(kUndoEntry);
+    recomputer.cellChanged(col, row);
+    recomputer.recompute(t.pc);
+  };
+  std::string label;
+  {
+    EntryUndo undo(t.pc);
+    enter(undo, 1, 1, "1000");  // every value of column B changes
+    EXPECT_LT(t.machine->undo.patchRecords, 260u);
+    EXPECT_LT(t.machine->undo.bytes, sizeof(Workspace) + 260 * kUndoRecordBytes);
+    recomputer.recompute(t.pc);
+    ASSERT_TRUE(restoreUndo(t.pc, &label));
+    EXPECT_EQ(label, kUndoEntry);
+    EXPECT_TRUE(sameStore());
+  }
+  recomputer.forgetAll();
+  {
+    // A longer text in a formula's place moves chains; a hand-back that
+    // wrote nothing keeps the copy.
+    EntryUndo undo(t.pc);
+    enter(undo, 2, 5, "\"a text long enough to need a chain of several records");
+    undo.beforeHandOver();
+  }
+  {
+    EntryUndo afterHandBack(t.pc);
+    ASSERT_TRUE(restoreUndo(t.pc, &label));
+    EXPECT_TRUE(sameStore());
+  }
+  recomputer.forgetAll();
+  {
+    EntryUndo undo(t.pc);
+    enter(undo, 1, 3, "7");
+    undo.beforeHandOver();
+  }
+  putValue(t.pc, 9, 9, "1");  // a command program that wrote to the store
+  {
+    EntryUndo afterHandBack(t.pc);
+    EXPECT_FALSE(restoreUndo(t.pc, &label));
+  }
+  recomputer.forgetAll();
+  ZAP(t.pc);
+  putValue(t.pc, 1, 1, "1");
+  const std::vector<uint8_t> small(t.machine->store, t.machine->store + kStoreBytes);
+  {
+    // A whole copy kept after the entry is the one undone.
+    EntryUndo undo(t.pc);
+    enter(undo, 1, 2, "2");
+    keepUndo(*t.machine, kUndoArrange);
+    putValue(t.pc, 1, 3, "3");
+    ASSERT_TRUE(restoreUndo(t.pc, &label));
+    EXPECT_EQ(label, kUndoArrange);
+    RETRIEVE(t.pc, 1, 2);
+    EXPECT_EQ(t.ws.cellText, "2");
+    RETRIEVE(t.pc, 1, 3);
+    EXPECT_EQ(t.ws.cellType, 0);
   }
 }
 

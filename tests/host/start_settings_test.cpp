@@ -37,7 +37,8 @@ TEST(StartSettings, TheProfileOption) {
     }
     EXPECT_EQ(file, c.file);
     ASSERT_EQ(argc, static_cast<int>(c.rest.size()));
-    for (int i = 0; i < argc; ++i) EXPECT_EQ(argv[static_cast<size_t>(i)], c.rest[static_cast<size_t>(i)]);
+    for (int i = 0; i < argc; ++i)
+      EXPECT_EQ(argv[static_cast<size_t>(i)], c.rest[static_cast<size_t>(i)]);
   }
 }
 

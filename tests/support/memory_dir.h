@@ -29,8 +29,10 @@ class MemoryDir {
     if (const char* m = std::getenv("PLIX_MSG")) savedMsg_ = m, hadMsg_ = true;
   }
   ~MemoryDir() {
-    if (hadMsg_) setenv("PLIX_MSG", savedMsg_.c_str(), 1);
-    else unsetenv("PLIX_MSG");
+    if (hadMsg_)
+      setenv("PLIX_MSG", savedMsg_.c_str(), 1);
+    else
+      unsetenv("PLIX_MSG");
   }
   MemoryDir(const MemoryDir&) = delete;
   MemoryDir& operator=(const MemoryDir&) = delete;

@@ -731,6 +731,23 @@ TEST_F(KeyboardTest, AKeyScriptNeverCutsARedrawShort) {
   EXPECT_EQ(pc.m.pc.keyScriptPos, 0u);
 }
 
+// --- a resize at the wait -----------------------------------------------------
+
+int resizesSeen = 0;
+void countResize(Pc&) { ++resizesSeen; }
+
+TEST_F(KeyboardTest, AResizeDuringTheWaitRedrawsAndTheWaitGoesOn) {
+  testsupport::PromptKeyboard keys("x");
+  Pc pc(*t.machine, keys, t.display, t.printer, t.clock, *t.pc.fs);
+  resizesSeen = 0;
+  pc.onResize = countResize;
+  t.display.resized = true;
+  getKey(pc);
+  EXPECT_EQ(resizesSeen, 1);
+  EXPECT_EQ(pc.ws.cmdKey, 'x');  // the key typed after it is read as before
+  EXPECT_FALSE(t.display.resized);
+}
+
 // --- pollStopKey --------------------------------------------------------------
 
 TEST_F(KeyboardTest, StopPollTakesOnlyTheNextKeyAndOnlyWhenItStops) {
