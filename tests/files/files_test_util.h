@@ -51,7 +51,9 @@ inline constexpr std::string_view kTestMessages =
     "@606\nwide: outside: #\nnarrow: out #\n"
     "@607\nwide: memory\nnarrow: memory\n"
     "@608\nwide: cut: #\nnarrow: cut #\n"
-    "@609\nwide: Press ENTER.\nnarrow: ENTER.\n";
+    "@609\nwide: Press ENTER.\nnarrow: ENTER.\n"
+    "@640\nwide*: An unfinished save was kept as #. Press ENTER.\nnarrow: Kept #\n"
+    "@642\nwide*: # was changed since it was loaded: overwrite it?\nnarrow: # changed\n";
 
 // The cells the index holds.
 inline int cellCount(const Workspace& ws) {
