@@ -245,7 +245,7 @@ TEST(Converter, StatusesAndMessages) {
   EXPECT_NE(errors.find("the file is no workbook"), std::string::npos) << errors;
   EXPECT_FALSE(std::filesystem::exists(d + "/B.CAL"));
   // CSV and DIF in, a workbook out, and the other way.
-  EXPECT_EQ(run(converter() + " /work/shared/interop/csv/r-utils-exDIF.csv " + d + "/X.XLSX", &errors, errFile), 0)
+  EXPECT_EQ(run(converter() + " " + kSource + "/tests/files/interop/csv/r-utils-exDIF.csv " + d + "/X.XLSX", &errors, errFile), 0)
       << errors;
   EXPECT_EQ(run(converter() + " " + d + "/X.XLSX " + d + "/X.DIF", &errors, errFile), 0) << errors;
   EXPECT_NE(slurp(d + "/X.DIF").find("3.14"), std::string::npos);
