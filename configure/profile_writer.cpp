@@ -8,6 +8,7 @@
 #include "dos/dos_replace.h"
 #include "files/file_dialog.h"
 #include "files/file_names.h"
+#include "files/side_format.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
@@ -146,6 +147,7 @@ std::string profileFileName(std::string_view typed) {
 bool writeProfileFile(Pc& pc, std::string_view name, const std::vector<std::string>& lines) {
   Workspace& ws = pc.ws;
   dosClose(pc, ws.fileNo);
+  sweepUnfinishedSaves(pc, name);
   const bool ok = trap(pc, [&] {
     writeReplacing(pc, ws.fileNo, name, "", [&] {
       for (const std::string& line : lines) dosWriteLine(pc, ws.fileNo, line);

@@ -56,7 +56,8 @@ class Keyboard {
   // Blocks until a key is waiting (it is not removed), or until the terminal
   // changes its size (Display::takeResize).  The display is brought up to
   // date first.  A key script that is used up throws RunEnded{3}; a
-  // SIGHUP or SIGTERM noted throws RunEnded too (endRunIfSignalled).
+  // session signal noted (posix/session_signals.h) throws RunEnded too
+  // (endRunIfSignalled).
   virtual void waitForKey(Machine& m) = 0;
   // Control passes to another program: keys the device has taken from the
   // user but not yet delivered go into the machine's type-ahead, where the

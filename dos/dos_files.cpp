@@ -374,9 +374,10 @@ void dosClose(Pc& pc, int fileNo) {
   FileSlot& s = pc.m.pc.files.slot[fileNo];
   // A leftover slot of another process names a descriptor that is not ours.
   if (isLive(s)) {
-    pc.fs->close(s.fd);
-    // A replacement never committed: its temporary file goes.
+    // A replacement never committed: its temporary file goes, while its
+    // lock still tells a sweep that it is not a dead writer's.
     if (s.replacing) pc.fs->remove(s.path);
+    pc.fs->close(s.fd);
   }
   releaseSlot(s);
 }
@@ -478,6 +479,55 @@ bool dosExists(Pc& pc, std::string_view name) {
   if (missingDirectory) return false;
   FileInfo info;
   return pc.fs->pathInfo(path, true, &info) == 0 && info.type != FileType::kDirectory;
+}
+
+bool dosFileInfo(Pc& pc, std::string_view name, FileInfo* info) {
+  bool missingDirectory = false;
+  const std::string path = resolveTypedName(*pc.fs, name, &missingDirectory);
+  if (missingDirectory) return false;
+  return pc.fs->pathInfo(path, true, info) == 0 && info->type != FileType::kDirectory;
+}
+
+namespace {
+
+// The host path and description of the file a name stands for; false when
+// there is none or the name cannot be resolved.
+bool lookAtSheetFile(Pc& pc, std::string_view name, std::string* path, FileInfo* info) {
+  try {
+    bool missingDirectory = false;
+    *path = resolveTypedName(*pc.fs, name, &missingDirectory);
+    return !missingDirectory && pc.fs->pathInfo(*path, true, info) == 0 &&
+           info->type == FileType::kRegular;
+  } catch (const PlixError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void dosNoteSheetFile(Pc& pc, std::string_view name) {
+  FileStamp& st = pc.m.pc.files.sheetFile;
+  std::string path;
+  FileInfo info;
+  st.noted = 0;
+  if (!lookAtSheetFile(pc, name, &path, &info) || path.size() >= sizeof st.path) return;
+  putSlotPath(st.path, path);
+  st.device = info.device;
+  st.inode = info.inode;
+  st.modifiedNs = info.modifiedNs;
+  st.size = info.size;
+  st.noted = 1;
+}
+
+bool dosChangedSinceNoted(Pc& pc, std::string_view name) {
+  const FileStamp& st = pc.m.pc.files.sheetFile;
+  if (!st.noted) return false;
+  std::string path;
+  FileInfo info;
+  if (!lookAtSheetFile(pc, name, &path, &info)) return false;
+  if (path != std::string_view(st.path, strnlen(st.path, sizeof st.path))) return false;
+  return info.device != st.device || info.inode != st.inode ||
+         info.modifiedNs != st.modifiedNs || info.size != st.size;
 }
 
 bool dosHostFileExists(Pc& pc, const std::string& hostPath) {

@@ -15,7 +15,9 @@
 // numbers: 53 not found, 61 disk full, 62 read past end, 64 bad name,
 // 67 too many files, 68 device unavailable, 70 permission denied, 71 not
 // ready, 57 and 72 I/O errors, 52 a file number not open, 54 wrong mode,
-// 200 not a file.  A slot left in the machine by another process (its
+// 200 not a file; every errno a file call can return maps to one of those
+// with a message (only 52 stays a program fault).  A slot left in the
+// machine by another process (its
 // descriptor was never inherited) counts as closed.  Writes are not
 // buffered: a failure is raised by the write that met it.
 #pragma once
@@ -94,6 +96,19 @@ bool dosHostFileExists(Pc& pc, const std::string& hostPath);
 // drive ("A:") or nothing means "*.*".  Hidden (dot) files and directories
 // are not listed.
 std::vector<std::string> dosDirectory(Pc& pc, std::string_view pattern);
+
+// The description of the file a typed name stands for, through symlinks
+// (devices/file_system.h); false when there is none (or it is a directory).
+bool dosFileInfo(Pc& pc, std::string_view name, FileInfo* info);
+
+// The sheet file of the session (pc.m.pc.files.sheetFile): dosNoteSheetFile
+// notes which file the name stands for now and its modification time and
+// size (a name with no file forgets the note); dosChangedSinceNoted is true
+// when the name stands for the noted file's path and what is there now is
+// another file, or the same one modified since.  Neither raises for a file
+// that cannot be looked at: the note is dropped, the answer false.
+void dosNoteSheetFile(Pc& pc, std::string_view name);
+bool dosChangedSinceNoted(Pc& pc, std::string_view name);
 
 // The host path a typed name stands for (the existing file when one matches
 // case-insensitively, else the name as typed in the drive's directory).

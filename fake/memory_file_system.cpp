@@ -233,6 +233,12 @@ int MemoryFileSystem::open(const std::string& path, OpenFor how, int* fd) {
   return 0;
 }
 
+void MemoryFileSystem::closeAll() {
+  std::vector<int> fds;
+  for (const auto& [fd, f] : open_) fds.push_back(fd);
+  for (int fd : fds) close(fd);
+}
+
 int MemoryFileSystem::openMemoryFile(int* fd) {
   OpenFile f;
   f.inode = newInode();  // in no directory: it has no name
@@ -446,11 +452,13 @@ void FailingFileSystem::reset() {
   std::fill(std::begin(kindCalls_), std::end(kindCalls_), 0);
   failAt_ = failKindAt_ = 0;
   writeRoom_ = -1;
+  deadFrom_ = 0;
 }
 
 int FailingFileSystem::fault(FsCall call) {
   ++calls_;
   const long kindCount = ++kindCalls_[static_cast<int>(call)];
+  if (deadFrom_ != 0 && calls_ >= deadFrom_) return EIO;
   if (failAt_ != 0 && calls_ == failAt_) return failError_;
   if (failKindAt_ != 0 && call == failKind_ && kindCount == failKindAt_) return failKindError_;
   return 0;
@@ -477,6 +485,7 @@ int FailingFileSystem::openMemoryFile(int* fd) {
 
 int FailingFileSystem::close(int fd) {
   const int e = fault(FsCall::kClose);
+  if (deadFrom_ != 0 && calls_ >= deadFrom_) return e;  // a dead writer closes nothing
   const int closed = base_.close(fd);  // released even when the close fails
   return e ? e : closed;
 }

@@ -54,6 +54,9 @@ class MemoryFileSystem final : public FileSystem {
   uint32_t modeOf(const std::string& path) const;
   std::vector<std::string> names(const std::string& dir) const;
   int openCount() const { return static_cast<int>(open_.size()); }
+  // Closes every descriptor, as the system does for a process that died
+  // (its locks go with them).
+  void closeAll();
 
   int open(const std::string& path, OpenFor how, int* fd) override;
   int openMemoryFile(int* fd) override;
@@ -140,6 +143,11 @@ class FailingFileSystem final : public FileSystem {
   // Writes may put `bytes` more bytes; the write that passes puts what fits,
   // the next fails with ENOSPC.  Negative: no limit.
   void limitWrites(long long bytes) { writeRoom_ = bytes; }
+  // From call number n (1-based, from now) on, every call fails with EIO
+  // and does nothing, close included: the writer was killed before call n.
+  // The descriptors stay open in the base until it closes them
+  // (MemoryFileSystem::closeAll).
+  void dieAt(long n) { deadFrom_ = calls_ + n; }
   // Every fault off, the counts from zero.
   void reset();
   long calls() const { return calls_; }
@@ -185,6 +193,7 @@ class FailingFileSystem final : public FileSystem {
   long failKindAt_ = 0;
   int failKindError_ = 0;
   long long writeRoom_ = -1;
+  long deadFrom_ = 0;
 };
 
 }  // namespace plix

@@ -101,4 +101,12 @@ void waitForEnterWithCount(Pc& pc, int msgNo, long count) {
   waitForEnter(pc);
 }
 
+std::string messageWithName(Pc& pc, int msgNo, std::string_view name) {
+  std::string text;
+  if (!trap(pc, [&] { text = firstMessageLine(pc, msgNo); })) return text;
+  for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + name.size()))
+    text.replace(at, 1, name);
+  return text;
+}
+
 }  // namespace plix

@@ -51,5 +51,8 @@ std::string savedNotice(Pc& pc, std::string_view name);
 // screen (a leading "*" when it is highlighted), each "#" in it replaced by
 // the next of the numbers in turn.  Raises the platform's errors.
 std::string messageLineWith(Pc& pc, int msgNo, std::initializer_list<long> numbers = {});
+// The first line of message n as the message rows show it, every "#" in it
+// replaced by name: a text for msgText.
+std::string messageWithName(Pc& pc, int msgNo, std::string_view name);
 
 }  // namespace plix

@@ -204,6 +204,9 @@ void rebuildTitles(Workspace& ws) {
 // The load proper, for a sheet file open on fileNo with its signature read.
 LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const LoadArea& area) {
   Workspace& ws = pc.ws;
+  // The file as it is now, open and about to be read: a later save over it
+  // asks first if someone else has changed it since.
+  dosNoteSheetFile(pc, name);
   showNow(pc, kLoadingText);
   ws.workText = "B";
   CLRTITLE(pc);
@@ -219,8 +222,13 @@ LoadOutcome readOpenSheet(Pc& pc, std::string_view name, LoadMode mode, const Lo
     dosClose(pc, ws.fileNo);
     return LoadOutcome::kRestart;
   }
-  if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo, &cutLines))
+  int widths = 0;
+  if (end == CellsEnd::kEnd && readColumnWidths(pc, ws.fileNo, &cutLines, &widths))
     readSheetSettings(pc, ws.fileNo, &cutLines);
+  // The widths cover the used columns of the sheet that was saved (a cell
+  // there may have been emptied): a whole load takes that used area back,
+  // so that the sheet saves again as it was read.
+  if (mode == LoadMode::kAll && widths > ws.usedCols) ws.usedCols = static_cast<int16_t>(widths);
   // Saving over the file would lose what was left out or cut: the user is
   // told, in one notice.
   LoadShortfall s;

@@ -60,6 +60,18 @@ Answer askOverwrite(Pc& pc, bool* backup) {
   }
 }
 
+// The sheet file was replaced or changed by someone else since this session
+// loaded or saved it: Y writes over it, any other key keeps it (back to the
+// name).
+bool confirmChangedSince(Pc& pc, const std::string& name) {
+  Workspace& ws = pc.ws;
+  ws.msgText = messageWithName(pc, msg::kChangedSinceLoaded, name);
+  const int key = askOneKey(pc, "");
+  ws.msgNo = msg::kClearRows;
+  showMessage(pc);
+  return key == ws.letterY;
+}
+
 void saveCommand(Pc& pc) {
   Workspace& ws = pc.ws;
   for (;;) {
@@ -77,6 +89,9 @@ void saveCommand(Pc& pc) {
     bool backup = false;
     if (exists && kind == FileKind::kSheet && !confirmOverNonSheet(pc, name)) continue;
     if (exists && askOverwrite(pc, &backup) != Answer::kGoOn) continue;
+    if (exists && kind == FileKind::kSheet && dosChangedSinceNoted(pc, name) &&
+        !confirmChangedSince(pc, name))
+      continue;
 
     if (kind == FileKind::kWorkbook) {  // the whole sheet, through the converter
       if (saveWorkbookFile(pc, name, backup)) pc.ws.msgText = savedNotice(pc, name);
@@ -95,8 +110,24 @@ void saveCommand(Pc& pc) {
 
 bool saveSheetFile(Pc& pc, std::string_view name, bool backup) {
   Workspace& ws = pc.ws;
+  sweepUnfinishedSaves(pc, name);
   showNow(pc, kSavingText);
-  if (!writeSideFile(pc, name, backup, [&](int fileNo) { writeSheetFile(pc, fileNo); })) return false;
+  SideWrite how;
+  how.sweep = false;
+  if (!writeSideFile(pc, name, backup, [&](int fileNo) { writeSheetFile(pc, fileNo); }, how))
+    return false;
+  ws.sheetChanged = ws.falseValue;
+  dosNoteSheetFile(pc, name);
+  return true;
+}
+
+bool saveRecoveryFile(Pc& pc, std::string_view name, uint32_t mode) {
+  Workspace& ws = pc.ws;
+  SideWrite how;
+  how.sweep = false;
+  how.modeIfNew = mode;
+  if (!writeSideFile(pc, name, false, [&](int fileNo) { writeSheetFile(pc, fileNo); }, how))
+    return false;
   ws.sheetChanged = ws.falseValue;
   return true;
 }

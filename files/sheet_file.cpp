@@ -50,6 +50,13 @@ char hiddenLetter(int v) { return v == 1 ? 'P' : v == 2 ? 'S' : v == 3 ? 'B' : '
 
 bool allBlank(std::string_view s) { return trimBlanks(s).empty(); }
 
+// Text that reads whole as one number.
+bool isNumberText(std::string_view s) {
+  size_t used = 0;
+  Decimal::parseOrZero(s, &used);
+  return used == s.size();
+}
+
 int16_t clampTo(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
 
 // Positions 2..12 of the attribute field into the attribute members.
@@ -126,15 +133,35 @@ void writeCells(Pc& pc, LineWriter& w) {
       if (ws.cellType == 0) continue;
       w.line(col);
       w.line(row);
-      w.line(attributeLine(ws));
       if (ws.cellType == ws.typeText) {
+        w.line(attributeLine(ws));
         w.line(ws.cellText.view());
         w.line(ws.cellHasExtRef == 1 ? ws.cellExtRef.view() : std::string_view());
-      } else {
-        w.line(valueText(ws.cellValue));
-        if (ws.cellType == ws.typeValue && ws.cellHasExtRef == 1) w.line(ws.cellExtRef.view());
-        else w.line(decodedCellText(pc));
+        continue;
       }
+      const std::string value = valueText(ws.cellValue);
+      if (ws.cellType == ws.typeValue && ws.cellHasExtRef == 1) {
+        w.line(attributeLine(ws));
+        w.line(value);
+        w.line(ws.cellExtRef.view());
+        continue;
+      }
+      std::string attr = attributeLine(ws);
+      std::string entry = decodedCellText(pc);
+      // Load makes a value of an entry that is blank (the value it holds)
+      // or a number and nothing else: such a formula (the translator may
+      // have dropped characters it does not take) is written as the value
+      // it will be read as, so that the file loads back to itself.
+      const std::string_view plain = trimBlanks(entry);
+      if (plain.empty()) {
+        attr[0] = 'V';
+        entry = value;
+      } else if (ws.cellType == ws.typeFormula && isNumberText(plain)) {
+        attr[0] = 'V';
+      }
+      w.line(attr);
+      w.line(value);
+      w.line(entry);
     }
     showCoordinate(pc, 1, row + 1);
   }
@@ -247,6 +274,32 @@ void writeSheetFile(Pc& pc, int fileNo, bool withSettings) {
 
 // --- reading -------------------------------------------------------------------
 
+bool isWholeSheetFile(std::string_view bytes) {
+  size_t at = 0;
+  // The next CR LF line; false when none is left.
+  const auto next = [&](std::string_view* line) {
+    const size_t end = bytes.find("\r\n", at);
+    if (end == std::string_view::npos) return false;
+    *line = bytes.substr(at, end - at);
+    at = end + 2;
+    return true;
+  };
+  std::string_view line;
+  if (!next(&line) || line != kSheetSignature) return false;
+  for (;;) {  // cell groups
+    if (!next(&line)) return false;
+    if (line == kEndLine) break;
+    for (int i = 0; i < 4; ++i)
+      if (!next(&line)) return false;
+  }
+  do {  // widths
+    if (!next(&line)) return false;
+  } while (line != kEndLine);
+  for (int n = 0; n < kSettingsLines; ++n)
+    if (!next(&line)) return false;
+  return at == bytes.size();
+}
+
 bool acceptsSignature(std::string_view firstLine) {
   if (firstLine == "PLIX.MSG") return false;
   return firstLine.substr(0, 4) == "PLIX" || firstLine.substr(0, 7) == "TRIVOLA";
@@ -296,7 +349,10 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   }
   size_t usedA = 0;
   ws.cellValue = fileNumber(lineA, &usedA);
-  if (ws.cellType == ws.typeValue && extRef) {
+  // A value that refers outside: line B is the reference.  Without one (an
+  // empty line) it is a plain value, read as any other, so that it saves
+  // as one and reads back the same.
+  if (ws.cellType == ws.typeValue && extRef && !lineB.empty()) {
     ws.cellText = trimBlanks(lineA);
     ws.cellExtRef = lineB;
     return;
@@ -330,12 +386,14 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   ws.cellType = constant ? ws.typeValue : ws.typeFormula;
 }
 
-bool readColumnWidths(Pc& pc, int fileNo, int* cutLines) {
+bool readColumnWidths(Pc& pc, int fileNo, int* cutLines, int* columns) {
   Workspace& ws = pc.ws;
   std::string line;
+  if (columns) *columns = 0;
   for (int n = 1;; ++n) {
     if (!readSheetLine(pc, fileNo, &line, cutLines)) return false;
     if (line == kEndLine) return true;
+    if (columns && n <= ws.maxCols && n <= kMaxColsLimit) *columns = n;
     if (n <= ws.maxCols && n <= kMaxColsLimit)
       ws.colWidth[n] = clampTo(fileInteger(line), 0, kMaxColumnWidth);
   }

@@ -83,6 +83,12 @@ void writeSheetFile(Pc& pc, int fileNo, bool withSettings = true);
 
 // --- Reading -------------------------------------------------------------------
 
+// Whether bytes are a whole sheet file as writeSheetFile writes one: the
+// signature, cell groups of five lines up to "END", widths up to "END",
+// the settings lines, every line ended by CR LF, nothing after them.  A
+// file cut off anywhere is not whole.
+bool isWholeSheetFile(std::string_view bytes);
+
 // A first line that makes a file a sheet file: "PLIX..." (but not exactly
 // "PLIX.MSG", the message file) or "TRIVOLA...".
 bool acceptsSignature(std::string_view firstLine);
@@ -115,8 +121,9 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
 // After the cells' "END": reads width lines up to the next "END" (or the end
 // of the file); line n sets colWidth(n) for n up to maxCols (negative widths
 // read as 0, wider ones as kMaxColumnWidth); further lines are ignored.
-// False when the file ended first.
-bool readColumnWidths(Pc& pc, int fileNo, int* cutLines = nullptr);
+// False when the file ended first.  *cutLines (optional) counts the lines
+// cut to 255 characters; *columns (optional): how many columns got a width.
+bool readColumnWidths(Pc& pc, int fileNo, int* cutLines = nullptr, int* columns = nullptr);
 
 // Takes settings line lineNo (1..31) as read into its member.  Coordinates
 // are held inside the sheet (a title row or column of 0 means none), flags

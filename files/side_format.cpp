@@ -7,6 +7,7 @@
 
 #include "files/file_dialog.h"
 #include "files/file_names.h"
+#include "files/sheet_file.h"
 #include "dos/bios.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
@@ -199,6 +200,15 @@ std::string loadRemarks(Pc& pc, int cutLines, int unmappedChars, int unreadRecor
   return out;
 }
 
+void sweepUnfinishedSaves(Pc& pc, std::string_view name) {
+  for (const std::string& kept : sweepTemporaries(pc, name, isWholeSheetFile)) {
+    pc.ws.msgText = messageWithName(pc, msg::kUnfinishedSaveKept, kept);
+    do {
+      getKey(pc);
+    } while (pc.ws.cmdKey != pc.ws.keyEnter);
+  }
+}
+
 std::string leftOutNotice(Pc& pc, const SideLoadResult& r) {
   if (r.leftOut <= 0) return {};
   std::string text = messageLineWith(pc, msg::kLoadLeftOutCells, {r.leftOut}) + "\n";
@@ -212,12 +222,13 @@ std::string leftOutNotice(Pc& pc, const SideLoadResult& r) {
 }
 
 bool writeSideFile(Pc& pc, std::string_view name, bool backup,
-                   const std::function<void(int fileNo)>& body) {
+                   const std::function<void(int fileNo)>& body, const SideWrite& how) {
   Workspace& ws = pc.ws;
   dosClose(pc, ws.fileNo);
+  if (how.sweep) sweepUnfinishedSaves(pc, name);
   const bool ok = trap(pc, [&] {
     writeReplacing(pc, ws.fileNo, name, backup ? backupName(name) : std::string(),
-                   [&] { body(ws.fileNo); });
+                   [&] { body(ws.fileNo); }, how.modeIfNew);
   });
   dosClose(pc, ws.fileNo);
   return ok;

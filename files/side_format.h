@@ -19,9 +19,12 @@
 //         trap, except writeSideFile, which traps, reports and cleans up.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "dos/dos_replace.h"
 
 namespace plix {
 
@@ -146,8 +149,19 @@ std::string leftOutNotice(Pc& pc, const SideLoadResult& r);
 // the backup when asked.  Whatever fails is reported by the error routine
 // and leaves the old file (and an older backup) as they were; the temporary
 // file is removed.  True when the file is in place.
+// Before anything is written, the temporaries of writers that died in that
+// directory are swept (sweepUnfinishedSaves).
+struct SideWrite {
+  uint32_t modeIfNew = kModeFromUmask;  // the mode when no file of the name was there
+  bool sweep = true;                    // sweep first (not when a session is ending)
+};
 bool writeSideFile(Pc& pc, std::string_view name, bool backup,
-                   const std::function<void(int fileNo)>& body);
+                   const std::function<void(int fileNo)>& body, const SideWrite& how = {});
+
+// Sweeps the temporaries of dead writers beside the file `name`
+// (dos/dos_replace.h): a whole sheet among them is kept under a plain name,
+// which the message rows give, one at a time, each until ENTER is pressed.
+void sweepUnfinishedSaves(Pc& pc, std::string_view name);
 
 // The end of every side-format load: windowLeftCol 0, the borders drawn
 // anew, the file name becomes sheetName, the screen redrawn on return.

@@ -3,9 +3,11 @@
 // mode, All, Part or Consolidate, and whether compiled forms are kept; the
 // rest is the file).  After the load the store must be sound (the checker of
 // tests/sheet/store_check.h, for one input in eight) and the workspace
-// members the file sets must lie inside the sheet.  The sheet is then saved and loaded again twice: the
-// second and third saves must be the same bytes (a file Save writes reads
-// back to what was saved).  A crash, a hang, a sanitizer report or a failed
+// members the file sets must lie inside the sheet.  The sheet is then saved,
+// loaded into a fresh machine and saved again, twice: every save must be
+// the same bytes as the first (a file Save writes reads back as itself, so
+// the second generation of any loaded sheet equals the first), and the
+// first save must be a whole sheet file (isWholeSheetFile).  A crash, a hang, a sanitizer report or a failed
 // check is a finding.  Built and run by fuzz/run_fuzz.sh sheet_reader (option
 // PLIX_FUZZ).
 #include <cstddef>
@@ -143,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What Save writes reads back to what was saved.
   ws.windowLeftCol = 1;
-  save(r, "GEN1.CAL");
+  const std::string first = save(r, "GEN1.CAL");
+  if (!isWholeSheetFile(first)) finding("a saved sheet is not whole", first);
   std::string second, third;
   if (!reload(machineNo(1), "GEN1.CAL", "GEN2.CAL", &second)) return 0;
   std::string why;
@@ -156,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reload(*fresh, "GEN2.CAL", "GEN3.CAL", &third, &freshWhy);
     finding("a saved file does not load", why + " (a fresh machine: " + freshWhy + ")\n" + second);
   }
-  if (second != third) finding("save, load and save again changed the file", second + "\n---\n" + third);
+  if (second != first) finding("save, load and save again changed the file", first + "\n---\n" + second);
+  if (third != second) finding("the third generation differs", second + "\n---\n" + third);
   return 0;
 }

@@ -67,6 +67,8 @@ constexpr const char* kHelp =
     "                     bytes as they are), or a NAME.pdf file (the pages as PDF);\n"
     "                     unset: the pages as PDF to lp; '|lp -o raw' for a raw queue\n"
     "  PLIX_PAPER=A4|LETTER  the PDF's paper (unset: the locale's)\n"
+    "  PLIX_PRINTER_WAIT=SECONDS  how long a |command may take after a printout\n"
+    "                     (default 10); one still running then is ended\n"
     "  PLIX_CLOCK='YYYY-MM-DD HH:MM:SS'  fixes the date and time\n"
     "  PLIX_DRIVE_A..PLIX_DRIVE_Z=DIR    the directory a drive letter stands for\n"
     "                     (unset: C: is the current directory, others not ready)\n"
@@ -170,6 +172,7 @@ void startFresh(Pc& pc, const std::string& profile) {
 struct HostFiles {
   explicit HostFiles(Pc& pc) : entryUndo(pc) {}
   SheetRecomputer recomputer;
+  bool noticeUp = false;  // a notice stands on the message rows until the next key
   EntryUndo entryUndo;
   UndoSnapshot beforeCommand;
 };
@@ -343,7 +346,8 @@ void hostLoop(Pc& pc, HostFiles& files, bool handedBack) {
     firstRound = false;
     if (!typedDuringRedraw) getKey(pc);
     typedDuringRedraw = false;
-    if (notice) {  // shown, or passed over by a key typed ahead
+    if (notice || files.noticeUp) {  // shown, or passed over by a key typed ahead
+      files.noticeUp = false;
       ws.msgText.clear();
       ws.msgNo = msg::kClearRows;
       showMessage(pc);
@@ -479,8 +483,14 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
   try {
     if (fresh) {
       startFresh(pc, profile);
-      startSession(pc);
+      const std::string recoveryFile = startSession(pc, startFile);
       if (!startFile.empty()) loadAtStart(pc, startFile);
+      // Said after the load, whose messages would take its place: unsaved
+      // changes matter more than a start file that is not there.
+      if (!recoveryFile.empty()) {
+        showRecoveryNotice(pc, recoveryFile);
+        files.noticeUp = true;
+      }
       // Where nothing else is to be said at the start: how to begin.
       if (pc.ws.msgNo == 0 && pc.ws.msgText.empty()) pc.ws.msgNo = msg::kStartHint;
       recalcAfterChange(pc, files.recomputer, false);

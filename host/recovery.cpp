@@ -2,10 +2,12 @@
 #include "host/recovery.h"
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "files/file_dialog.h"
 #include "files/save_command.h"
 #include "dos/dos_files.h"
 #include "machine/machine.h"
@@ -30,11 +32,28 @@ bool isRecoveryFile(const std::filesystem::directory_entry& e) {
   return tail == kExtension;
 }
 
-bool recoveryFileHere() {
+// The first recovery file of the current directory, in name order; empty
+// when there is none.
+std::string recoveryFileHere() {
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(".", ec))
-    if (isRecoveryFile(e)) return true;
-  return false;
+  std::string first;
+  for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
+    if (!isRecoveryFile(e)) continue;
+    const std::string name = e.path().filename().string();
+    if (first.empty() || name < first) first = name;
+  }
+  return first;
+}
+
+// The mode of the recovery file: the sheet's own, so that a private sheet's
+// changes stay private; 0600 when the sheet has no file.
+uint32_t recoveryMode(Pc& pc, std::string_view sheet) {
+  constexpr uint32_t kPrivate = 0600;
+  if (trimBlanks(sheet).empty()) return kPrivate;
+  FileInfo info;
+  bool found = false;
+  if (!trap(pc, [&] { found = dosFileInfo(pc, sheet, &info); }) || !found) return kPrivate;
+  return info.mode & 0777;
 }
 
 }  // namespace
@@ -58,9 +77,31 @@ std::string recoveryFileName(std::string_view sheetName, int attempt) {
   return std::string(where) + name + std::string(kExtension);
 }
 
-void startSession(Pc& pc) {
+std::string startSession(Pc& pc, std::string_view startFile) {
   removeEndedSessions();
-  if (recoveryFileHere()) pc.ws.msgNo = msg::kRecoveryFileHere;
+  std::string found;
+  // The recovery file of the sheet being started on (the newest of its
+  // names), then any here.
+  if (!trimBlanks(startFile).empty()) {
+    int64_t newest = 0;
+    for (int attempt = 0; attempt <= kLastAttempt; ++attempt) {
+      const std::string candidate = recoveryFileName(startFile, attempt);
+      FileInfo info;
+      bool there = false;
+      if (trap(pc, [&] { there = dosFileInfo(pc, candidate, &info); }) && there &&
+          (found.empty() || info.modifiedNs > newest)) {
+        found = candidate;
+        newest = info.modifiedNs;
+      }
+    }
+  }
+  if (found.empty()) found = recoveryFileHere();
+  return found;
+}
+
+void showRecoveryNotice(Pc& pc, std::string_view recoveryFile) {
+  if (recoveryFile.empty()) return;
+  pc.ws.msgText = messageWithName(pc, msg::kRecoveryFileFound, recoveryFile);
 }
 
 std::string keepUnsavedChanges(Pc& pc) {
@@ -78,7 +119,7 @@ std::string keepUnsavedChanges(Pc& pc) {
       if (!trap(pc, [&] { taken = dosExists(pc, candidate); })) break;
       if (!taken) name = candidate;
     }
-    if (!name.empty()) kept = saveSheetFile(pc, name, /*backup=*/false);
+    if (!name.empty()) kept = saveRecoveryFile(pc, name, recoveryMode(pc, sheet));
   } catch (const RunEnded&) {
     kept = false;
   }

@@ -12,6 +12,7 @@
 #include "configure/screen_settings.h"
 #include "configure/profile_reader.h"
 #include "base/text.h"
+#include "posix/regular_file.h"
 
 namespace plix {
 namespace {
@@ -28,14 +29,7 @@ std::string defaultProfilePath() {
   return {};
 }
 
-bool readWholeFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *bytes = s.str();
-  return !in.bad();
-}
+constexpr size_t kMaxProfileBytes = size_t{1} << 20;
 
 }  // namespace
 
@@ -69,9 +63,11 @@ bool findStartProfile(const std::string& profileOption, std::string* path, std::
     *path = defaultProfilePath();
     return true;
   }
-  std::ifstream in(*path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(*path)) {
-    *error = "cannot read the profile " + *path;
+  // Read once here, so that a profile that is not a regular file (a FIFO
+  // would hang every start, a device never ends) is refused before anything.
+  std::string bytes, why;
+  if (!readRegularFile(*path, kMaxProfileBytes, &bytes, &why)) {
+    *error = why.empty() ? "cannot read the profile " + *path : "the profile " + *path + " " + why;
     return false;
   }
   return true;
@@ -86,7 +82,8 @@ void applyStartSettings(Pc& pc, const std::string& path) {
   ws.printerName = builtInName;
   ProfileResult result;
   std::string bytes;
-  if (!path.empty() && readWholeFile(path, &bytes)) {
+  std::string why;
+  if (!path.empty() && readRegularFile(path, kMaxProfileBytes, &bytes, &why)) {
     result = applyProfile(ws, bytes);
     const std::string shown = std::filesystem::path(path).filename().string();
     ws.msgText = profileProblemText(shown, result.problems);

@@ -41,8 +41,18 @@ struct FileSlot {
   char backup[kFilePathBytes];   // replacing: the host path of its backup; empty: none
 };
 
+// The sheet file as it was when the session last loaded or saved it, so
+// that a save can tell when someone else has replaced or changed it since.
+struct FileStamp {
+  uint8_t noted;         // 0: nothing noted
+  char path[kFilePathBytes];  // the host path of the file, NUL-terminated
+  uint64_t device, inode;     // which file it was
+  int64_t modifiedNs, size;   // its modification time and size then
+};
+
 struct FileTable {
   FileSlot slot[kMaxFileNumbers + 1];  // slot[0] unused
+  FileStamp sheetFile;                 // dos/dos_files.h: dosNoteSheetFile
 };
 
 static_assert(std::is_trivially_copyable_v<FileTable>);

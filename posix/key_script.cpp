@@ -8,6 +8,7 @@
 
 #include "dos/bios.h"
 #include "machine/machine.h"
+#include "posix/regular_file.h"
 #include "posix/session_signals.h"
 
 namespace plix {
@@ -259,18 +260,13 @@ std::unique_ptr<ScriptKeyboard> ScriptKeyboard::fromText(std::string_view text,
 
 std::unique_ptr<ScriptKeyboard> ScriptKeyboard::fromFile(const std::string& path,
                                                          std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read the key script " + path;
+  std::string text, why;
+  if (!readRegularFile(path, kMaxKeyScriptBytes, &text, &why)) {
+    *error = why.empty() ? "cannot read the key script " + path
+                         : "the key script " + path + " " + why;
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    *error = "cannot read the key script " + path;
-    return nullptr;
-  }
-  return fromText(text.str(), path, error);
+  return fromText(text, path, error);
 }
 
 const ScriptKey* ScriptKeyboard::next(const Machine& m) const {

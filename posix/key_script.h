@@ -56,10 +56,13 @@ struct ScriptKey {
 // "line L, column C: ..." (1-based; columns count bytes).
 bool parseKeyScript(std::string_view text, std::vector<ScriptKey>* keys, std::string* error);
 
+inline constexpr size_t kMaxKeyScriptBytes = size_t{64} << 20;
+
 class ScriptKeyboard : public Keyboard {
  public:
   // Reads and checks the script file; null (and *error) when it cannot be
-  // read or holds a mistake.
+  // read, is not a regular file (a directory, a device, a FIFO), is larger
+  // than kMaxKeyScriptBytes or holds a mistake.
   static std::unique_ptr<ScriptKeyboard> fromFile(const std::string& path, std::string* error);
   // The same for a script held in memory; `name` stands for the file in errors.
   static std::unique_ptr<ScriptKeyboard> fromText(std::string_view text, const std::string& name,

@@ -179,7 +179,9 @@ class CommandPrinter : public Printer {
     }
     if (pid == 0) {
       // The child: the pipe is its input, its output goes nowhere, and it
-      // keeps none of the program's files.
+      // keeps none of the program's files.  It leads a process group of its
+      // own, so that a command that hangs is ended with all it started.
+      ::setpgid(0, 0);
       ::dup2(ends[0], 0);
       ::fcntl(0, F_SETFD, 0);  // kept across exec even if the pipe already was 0
       const int null = ::open("/dev/null", O_WRONLY);
@@ -193,6 +195,7 @@ class CommandPrinter : public Printer {
       ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
+    ::setpgid(pid, pid);  // as the child does: whichever runs first
     ::close(ends[0]);
     ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     fd_ = ends[1];
@@ -200,30 +203,46 @@ class CommandPrinter : public Printer {
     return true;
   }
 
-  // Closes the pipe (the command sees the end of its input) and gives the
-  // command a little while to finish; one that takes longer is left running.
-  // Returns the command's exit status: 0 success, above 0 a failure (a
-  // signal counts as one), -1 still running or never started.
+  // Closes the pipe (the command sees the end of its input) and waits for
+  // the command to finish, up to the linger time.  A command still running
+  // then is ended (its whole process group: first SIGTERM, then SIGKILL) and
+  // reaped, never left behind.  Returns the command's exit status: 0
+  // success, above 0 a failure (a signal counts as one), kHung when it had
+  // to be ended, -1 never started.
   int stop() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (pid_ <= 0) return -1;
-    const long long deadline = nowMs() + options_.lingerMs;
-    int exit = -1;
+    const pid_t pid = pid_;
+    pid_ = -1;
+    int exit = reap(pid, options_.lingerMs);
+    if (exit != kHung) return exit;
+    ::kill(-pid, SIGTERM);
+    if (reap(pid, kGraceMs) == kHung) {
+      ::kill(-pid, SIGKILL);
+      int st = 0;
+      while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+      }
+    }
+    ::kill(-pid, SIGKILL);  // what the command started and left in its group
+    return kHung;
+  }
+
+  // Waits up to ms for pid to end; its exit status, or kHung.
+  static int reap(pid_t pid, int ms) {
+    const long long deadline = nowMs() + ms;
     for (;;) {
       int st = 0;
-      const pid_t r = ::waitpid(pid_, &st, WNOHANG);
-      if (r == pid_) {
-        exit = WIFEXITED(st) ? WEXITSTATUS(st) : 128;
-        break;
-      }
-      if (r < 0 && errno != EINTR) break;
-      if (nowMs() >= deadline) break;
+      const pid_t r = ::waitpid(pid, &st, WNOHANG);
+      if (r == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+      if (r < 0 && errno != EINTR) return 128;  // not ours to wait for: gone
+      if (nowMs() >= deadline) return kHung;
       ::usleep(5000);
     }
-    pid_ = -1;
-    return exit;
   }
+
+  static constexpr int kHung = 1000;    // a status no command exits with
+  static constexpr int kGraceMs = 500;  // from SIGTERM to SIGKILL
 
   std::string command_;
   PrinterOptions options_;
@@ -291,9 +310,21 @@ std::unique_ptr<Printer> openPrinter(std::string_view setting, PrinterOptions op
   return std::make_unique<SpoolerPrinter>(options);
 }
 
+PrinterOptions printerOptionsFromEnvironment() {
+  PrinterOptions options;
+  const char* wait = std::getenv("PLIX_PRINTER_WAIT");
+  if (wait && *wait) {
+    char* end = nullptr;
+    const long seconds = std::strtol(wait, &end, 10);
+    if (*end == '\0' && seconds >= 0 && seconds <= kMaxPrinterWaitSeconds)
+      options.lingerMs = static_cast<int>(seconds * 1000);
+  }
+  return options;
+}
+
 std::unique_ptr<Printer> printerFromEnvironment() {
   const char* setting = std::getenv("PLIX_PRINTER");
-  return openPrinter(setting ? setting : "");
+  return openPrinter(setting ? setting : "", printerOptionsFromEnvironment());
 }
 
 }  // namespace plix

@@ -12,7 +12,9 @@
 //                that goes away during a job is not started again for the
 //                rest of it: those bytes time out, and endJob reports the
 //                job as failed, as it does for a command that ended with an
-//                error status;
+//                error status, and for one still running when the job has
+//                been sent and the linger time is over: that one is ended
+//                (its process group), never left running;
 //   empty/unset  "|lp -o raw" where lp is found on PATH, else no printer.
 //                (plix3, the program that prints, has a printer that makes
 //                PDF pages for an empty setting and for a .pdf file instead:
@@ -34,8 +36,16 @@ namespace plix {
 
 struct PrinterOptions {
   int timeOutMs = 2000;  // how long one byte may wait for the printer
-  int lingerMs = 2000;   // at the end, how long to wait for a command to finish
+  // At the end of a job, how long to wait for a command to finish; one
+  // still running then is ended and the job reported as failed.
+  int lingerMs = 10000;
 };
+
+inline constexpr long kMaxPrinterWaitSeconds = 3600;
+
+// The options the environment sets: PLIX_PRINTER_WAIT, whole seconds 0 to
+// 3600, is the linger time (another value is ignored).
+PrinterOptions printerOptionsFromEnvironment();
 
 // The printer a setting names (see above).
 std::unique_ptr<Printer> openPrinter(std::string_view setting, PrinterOptions options = {});

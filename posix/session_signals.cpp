@@ -1,4 +1,5 @@
-// posix/session_signals.cpp: noting SIGHUP and SIGTERM, ignoring SIGXFSZ.
+// posix/session_signals.cpp: noting the signals that end a session,
+// ignoring SIGXFSZ.
 #include "posix/session_signals.h"
 
 #include <signal.h>
@@ -15,11 +16,14 @@ void noteSignal(int sig) {
   if (noted == 0) noted = sig;
 }
 
+// The signals by which a session is ended from outside.
+constexpr int kSessionSignals[] = {SIGHUP,  SIGTERM, SIGINT,    SIGQUIT, SIGUSR1,
+                                   SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+
 sigset_t sessionSet() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGHUP);
-  sigaddset(&set, SIGTERM);
+  for (int sig : kSessionSignals) sigaddset(&set, sig);
   return set;
 }
 
@@ -40,8 +44,7 @@ void watchSessionSignals() {
   // Restarted calls: a write to a pipe is never cut short by the signal; the
   // keyboard waits look at the note at least every tenth of a second.
   sa.sa_flags = SA_RESTART;
-  sigaction(SIGHUP, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  for (int sig : kSessionSignals) sigaction(sig, &sa, nullptr);
   const sigset_t set = sessionSet();
   sigprocmask(SIG_UNBLOCK, &set, nullptr);  // one held across the exec arrives now
 }

@@ -2,6 +2,7 @@
 #include "print/print_file.h"
 
 #include "files/file_names.h"
+#include "files/side_format.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
 #include "machine/pc.h"
@@ -28,8 +29,9 @@ bool openPrintFile(Pc& pc, std::string_view name, bool backup, PrintFile* file) 
   Workspace& ws = pc.ws;
   file->name = std::string(name);
   file->backup = backup;
+  dosClose(pc, ws.fileNo);
+  sweepUnfinishedSaves(pc, name);
   return trap(pc, [&] {
-    dosClose(pc, ws.fileNo);
     dosOpenReplacement(pc, ws.fileNo, name, backup ? backupName(name) : std::string());
   });
 }

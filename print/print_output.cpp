@@ -152,7 +152,18 @@ void PrintOutput::send(std::string_view text) {
 void PrintOutput::flush() {
   if (pending_.empty()) return;
   Workspace& ws = pc_.ws;
-  if (!trap(pc_, [&] { dosWrite(pc_, ws.fileNo, pending_); })) ws.printAborted = ws.trueValue;
+  // A failed write discards the print file's temporary before the error is
+  // reported: the report waits for a key, and a session that ends there
+  // must leave nothing behind.
+  const bool written = trap(pc_, [&] {
+    try {
+      dosWrite(pc_, ws.fileNo, pending_);
+    } catch (...) {
+      dosClose(pc_, ws.fileNo);
+      throw;
+    }
+  });
+  if (!written) ws.printAborted = ws.trueValue;
   pending_.clear();
 }
 

@@ -205,7 +205,7 @@ std::unique_ptr<Printer> printerForPages(std::string_view setting, Paper paper) 
     return std::make_unique<PagePrinter>(
         paper, [path](std::string_view pdf) { return writePdfFile(path, pdf); });
   }
-  return openPrinter(setting);
+  return openPrinter(setting, printerOptionsFromEnvironment());
 }
 
 std::unique_ptr<Printer> pagePrinterFromEnvironment() {

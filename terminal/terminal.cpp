@@ -155,8 +155,9 @@ void onFatalSignal(int sig) {
 }
 
 void installRestorers() {
-  // SIGHUP and SIGTERM end a session cleanly (posix/session_signals.h).
-  static const int kSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+  // SIGHUP, SIGTERM, SIGINT, SIGQUIT and the other signals from outside end
+  // a session cleanly (posix/session_signals.h): only the faults are here.
+  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
   for (int sig : kSignals) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);

@@ -15,10 +15,12 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dos/dos_files.h"
+#include "dos/dos_slots.h"
 #include "base/error.h"
 #include "fake/memory_file_system.h"
 #include "tests/support/error_of.h"
@@ -214,6 +216,187 @@ TEST(DosReplace, TwoWritersOfOneNameNeverMix) {
   dosCommitReplacement(t.pc, 1);
   EXPECT_EQ(memory.contents("/ONE.CAL"), a);
   EXPECT_EQ(memory.names("/"), (std::vector<std::string>{"ONE.CAL"}));
+}
+
+// ---- a writer killed between two calls ------------------------------------------
+
+bool isTemporary(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".$$$") == 0;
+}
+
+// A writer killed before each of its calls in turn: the name always holds a
+// whole file, the backup the old one once the name holds the new; the next
+// sweep leaves no temporary, and keeps the new file where it never reached
+// its name.
+TEST(DosReplace, AKillBeforeAnyCallLeavesTheNameWholeAndTheSweepTidies) {
+  const FaultCase cases[] = {
+      {"backup over an older backup", true, true, "ONE.BAK"},
+      {"first backup", true, false, "ONE.BAK"},
+      {"overwrite", true, true, ""},
+      {"new file", false, false, ""},
+  };
+  const auto whole = [](std::string_view bytes) { return bytes == kNew; };
+  for (const FaultCase& c : cases) {
+    bool reachedTheEnd = false;
+    for (long n = 1; !reachedTheEnd; ++n) {
+      SCOPED_TRACE(std::string(c.what) + ", killed before call " + std::to_string(n));
+      TestPc t;
+      MemoryFileSystem memory;
+      if (c.oldFile) memory.addFile("/ONE.CAL", kOld, 0640);
+      if (c.oldBackup) memory.addFile("/ONE.BAK", kOlder);
+      FailingFileSystem failing(memory);
+      t.pc.fs = &failing;
+      failing.dieAt(n);
+      errorOf([&] { writeNew(t.pc, c.backupName); });
+      reachedTheEnd = failing.calls() < n;
+      memory.closeAll();  // the process is gone, and its locks with it
+      const std::string now = memory.contents("/ONE.CAL");
+      if (c.oldFile) {
+        EXPECT_TRUE(now == kOld || now == kNew) << now;
+      } else {
+        EXPECT_TRUE(now == kNew || !memory.exists("/ONE.CAL")) << now;
+      }
+      if (now == kNew && *c.backupName && c.oldFile) {
+        EXPECT_EQ(memory.contents("/ONE.BAK"), kOld);
+      }
+      t.pc.fs = &memory;
+      const std::vector<std::string> kept = sweepTemporaries(t.pc, "ONE.CAL", whole);
+      for (const std::string& name : memory.names("/")) {
+        EXPECT_FALSE(isTemporary(name)) << name;
+        if (name.rfind("PLIX$", 0) == 0) {
+          EXPECT_EQ(memory.contents("/" + name), kNew) << name;
+        }
+      }
+      for (const std::string& name : kept) EXPECT_EQ(memory.contents("/" + name), kNew) << name;
+      // The new file is on disk somewhere whole, or the name still holds the old.
+      if (now != kNew && !kept.empty()) {
+        EXPECT_EQ(kept, (std::vector<std::string>{"PLIX$01.CAL"}));
+      }
+      if (n > 200) FAIL() << "the replace never ends";
+    }
+  }
+}
+
+// The old file and its backup are one file (a hard link): the rename of one
+// name onto the other does nothing, and the second name made for the backup
+// must not stay behind.
+TEST(DosReplace, ABackupThatIsTheOldFileLeavesNoThirdName) {
+  TestPc t;
+  MemoryFileSystem memory;
+  t.pc.fs = &memory;
+  memory.addFile("/ONE.CAL", kOld);
+  ASSERT_EQ(memory.link("/ONE.CAL", "/ONE.BAK"), 0);
+  writeNew(t.pc, "ONE.BAK");
+  EXPECT_EQ(memory.names("/"), (std::vector<std::string>{"ONE.BAK", "ONE.CAL"}));
+  EXPECT_EQ(memory.contents("/ONE.CAL"), kNew);
+  EXPECT_EQ(memory.contents("/ONE.BAK"), kOld);
+  EXPECT_EQ(memory.openCount(), 0);
+}
+
+// Two sessions saving one name with Backup at once: neither leaves a
+// temporary, and the backup holds a whole earlier version.
+TEST(DosReplace, TwoBackupSavesAtOnceLeaveNoTemporary) {
+  TestPc t;
+  MemoryFileSystem memory;
+  t.pc.fs = &memory;
+  memory.addFile("/ONE.CAL", kOld);
+  dosOpenReplacement(t.pc, 1, "ONE.CAL", "ONE.BAK");
+  dosOpenReplacement(t.pc, 2, "ONE.CAL", "ONE.BAK");
+  dosWrite(t.pc, 1, "first\r\n");
+  dosWrite(t.pc, 2, "second\r\n");
+  dosCommitReplacement(t.pc, 1);
+  dosCommitReplacement(t.pc, 2);
+  EXPECT_EQ(memory.names("/"), (std::vector<std::string>{"ONE.BAK", "ONE.CAL"}));
+  EXPECT_EQ(memory.contents("/ONE.CAL"), "second\r\n");
+  EXPECT_EQ(memory.contents("/ONE.BAK"), "first\r\n");
+}
+
+// What a sweep takes, keeps and leaves alone.
+TEST(DosReplace, TheSweepTakesOnlyWhatNoLiveWriterOfThisUserHolds) {
+  TestPc t;
+  MemoryFileSystem memory;
+  t.pc.fs = &memory;
+  memory.addFile("/ONE.CAL", kOld);
+  memory.addFile("/PLIX0001.$$$", "partial");                  // incomplete: goes
+  memory.addFile("/PLIX0002.$$$", "whole sheet");              // whole, no other name: kept
+  ASSERT_EQ(memory.link("/ONE.CAL", "/PLIX0003.$$$"), 0);     // a second name: goes
+  memory.addFile("/PLIX0004.$$$", "whole of another user");
+  memory.setOwner("/PLIX0004.$$$", 4321);                     // not ours: stays
+  memory.addFile("/PLIX0005.$$$", "whole, being written");    // a live writer's: stays
+  int live = -1;
+  ASSERT_EQ(memory.open("/PLIX0005.$$$", OpenFor::kRead, &live), 0);
+  ASSERT_EQ(memory.lockShared(live), 0);
+  memory.addSymlink("/PLIX0006.$$$", "ONE.CAL");              // never through a link
+  memory.addFile("/PLIXab12.$$$", "partial");                 // not the pattern: stays
+  memory.addFile("/NOTES.$$$", "partial");
+  memory.addFile("/PLIX$01.CAL", "kept before");              // the next plain name is taken
+  memory.addDirectory("/SUB");
+  memory.addFile("/SUB/PLIX0007.$$$", "partial");             // another directory: stays
+  dosOpenReplacement(t.pc, 1, "TWO.CAL");                     // this process's own writer
+  const std::string own = [&] {
+    for (const std::string& n : memory.names("/"))
+      if (isTemporary(n) && memory.contents("/" + n).empty()) return n;
+    return std::string();
+  }();
+  ASSERT_FALSE(own.empty());
+
+  const auto whole = [](std::string_view bytes) { return bytes.substr(0, 5) == "whole"; };
+  EXPECT_EQ(sweepTemporaries(t.pc, "ONE.CAL", whole), (std::vector<std::string>{"PLIX$02.CAL"}));
+  std::vector<std::string> expected = {"NOTES.$$$",    "ONE.CAL",      "PLIX$01.CAL",
+                                       "PLIX$02.CAL",  "PLIX0004.$$$", "PLIX0005.$$$",
+                                       "PLIX0006.$$$", "PLIXab12.$$$", "SUB",
+                                       own};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(memory.names("/"), expected);
+  EXPECT_EQ(memory.contents("/PLIX$02.CAL"), "whole sheet");
+  EXPECT_EQ(memory.contents("/PLIX$01.CAL"), "kept before");
+  EXPECT_EQ(memory.contents("/ONE.CAL"), kOld);
+  EXPECT_EQ(memory.names("/SUB"), (std::vector<std::string>{"PLIX0007.$$$"}));
+  // The live writers go on as if nothing happened.
+  dosWrite(t.pc, 1, kNew);
+  dosCommitReplacement(t.pc, 1);
+  EXPECT_EQ(memory.contents("/TWO.CAL"), kNew);
+  memory.close(live);
+  // Once its writer is gone, a whole file is kept too.
+  EXPECT_EQ(sweepTemporaries(t.pc, "ONE.CAL", whole), (std::vector<std::string>{"PLIX$03.CAL"}));
+  EXPECT_EQ(memory.contents("/PLIX$03.CAL"), "whole, being written");
+}
+
+// Whatever errno a file call returns, the user gets a message the error
+// routine has, not the program-error notice: a rename across devices is
+// refused, a medium that went away is not ready.
+TEST(DosReplace, EveryErrnoOfAFileCallBecomesAnErrorWithAMessage) {
+  const std::set<int> withMessage = {err::kFileNotFound,     err::kDeviceIo,    err::kDiskFull,
+                                     err::kBadFileName,      err::kTooManyFiles,
+                                     err::kDeviceUnavailable, err::kPermissionDenied,
+                                     err::kDiskNotReady};
+  for (int e = 1; e < 140; ++e) {
+    if (e == EBADF) continue;  // a descriptor the layer never made: a program fault
+    EXPECT_EQ(withMessage.count(dosErrorFor(e)), 1u) << e << " gives " << dosErrorFor(e);
+  }
+  struct Case {
+    int errnoValue;
+    int error;
+  } const cases[] = {
+      {EXDEV, err::kPermissionDenied}, {EBUSY, err::kPermissionDenied},
+      {EEXIST, err::kPermissionDenied}, {ENOTDIR, err::kFileNotFound},
+      {ENOMEDIUM, err::kDiskNotReady}, {ESTALE, err::kDiskNotReady},
+      {EIO, err::kDeviceIo},           {ENOSPC, err::kDiskFull},
+      {4095, err::kDeviceIo},  // one no table knows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errnoValue);
+    // Through the file seam: the rename that puts the new file in place fails.
+    TestPc t;
+    MemoryFileSystem memory;
+    memory.addFile("/ONE.CAL", kOld);
+    FailingFileSystem failing(memory);
+    t.pc.fs = &failing;
+    failing.failOn(FsCall::kRename, 1, c.errnoValue);
+    EXPECT_EQ(errorOf([&] { writeNew(t.pc, ""); }), c.error);
+    EXPECT_EQ(memory.names("/"), (std::vector<std::string>{"ONE.CAL"}));
+    EXPECT_EQ(memory.contents("/ONE.CAL"), kOld);
+  }
 }
 
 // ---- on the operating system's file system -----------------------------------

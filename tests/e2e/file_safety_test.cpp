@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/e2e/run_program.h"
@@ -52,6 +53,38 @@ TEST(FileSafety, LoadingAFifoOrADeviceAnswersAtOnce) {
                                           {"PLIX_SCREEN", box.path("screen")}});
     EXPECT_EQ(r.status, 3) << r.err;  // waiting for ENTER after the message
     EXPECT_NE(box.read("screen").find("not a file"), std::string::npos) << box.read("screen");
+  }
+}
+
+// A profile or key script that is not a regular file is refused at the
+// start with a clear message: a device never ends, a FIFO would hang every
+// start, a directory is no script.
+TEST(FileSafety, AProfileOrKeyScriptThatIsNotARegularFileIsRefused) {
+  Sandbox box;
+  ASSERT_EQ(::mkfifo(box.path("fifo").c_str(), 0600), 0);
+  box.write("big.pro", std::string((1 << 20) + 1, ' '));
+  box.write("none", "");
+  struct Case {
+    const char* variable;
+    std::string value;
+    const char* said;
+  } const cases[] = {
+      {"PLIX_PROFILE", "/dev/zero", "the profile /dev/zero is not a regular file"},
+      {"PLIX_PROFILE", box.path("fifo"), "is not a regular file (a device, a pipe or a socket)"},
+      {"PLIX_PROFILE", box.dir(), "is a directory, not a file"},
+      {"PLIX_PROFILE", box.path("big.pro"), "is larger than 1 MB"},
+      {"PLIX_KEYS", "/dev/zero", "the key script /dev/zero is not a regular file"},
+      {"PLIX_KEYS", box.path("fifo"), "is not a regular file"},
+      {"PLIX_KEYS", box.dir(), "is a directory, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    std::map<std::string, std::string> env = {{c.variable, c.value}};
+    if (std::string(c.variable) != "PLIX_KEYS") env["PLIX_KEYS"] = box.path("none");
+    const RunResult r = box.run("plix2", env);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(box.tmpEntries(), 0);
   }
 }
 

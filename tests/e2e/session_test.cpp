@@ -4,6 +4,9 @@
 // nothing behind, and a file-size limit never kills a program.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <sstream>
@@ -117,6 +120,86 @@ TEST(Session, AHangUpDuringACommandEndsTheSessionThroughTheHost) {
   EXPECT_EQ(box.read("BUDGET.RCV"), "mine");
   ASSERT_TRUE(box.exists("BUDGET1.RCV"));
   EXPECT_NE(box.read("BUDGET1.RCV").find("\r\n77\r\n"), std::string::npos) << box.read("BUDGET1.RCV");
+}
+
+// Every signal that ends a session from outside keeps the unsaved changes,
+// in a recovery file as private as the sheet: 0600 for a sheet never saved.
+TEST(Session, EverySignalFromOutsideKeepsTheChangesInAPrivateFile) {
+  for (const int sig : {SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
+                        SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(strsignal(sig));
+    Sandbox box;
+    Host host(box);
+    if (!host.t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    ASSERT_TRUE(host.start());
+    host.t.type("4321\r");
+    ASSERT_TRUE(host.shows("321.00"));
+    kill(host.t.pid(), sig);
+    EXPECT_EQ(host.t.waitForExit(kWait), 128 + sig) << host.t.plainOutput();
+    EXPECT_EQ(box.tmpEntries(), 0) << "the machine was left behind";
+    ASSERT_TRUE(box.exists("UNTITLED.RCV"));
+    EXPECT_NE(box.read("UNTITLED.RCV").find("\r\n4321\r\n"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat(box.path("UNTITLED.RCV").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+}
+
+// The recovery file of a private sheet is private, and the next start with
+// that sheet named names the recovery file, until the first key.
+TEST(Session, APrivateSheetsRecoveryFileIsPrivateAndTheNextStartNamesIt) {
+  Sandbox box;
+  box.write("BUDGET.CAL", "PLIX 3.0\r\n1\r\n1\r\nT\r\nmine\r\n\r\nEND\r\nEND\r\n");
+  ASSERT_EQ(::chmod(box.path("BUDGET.CAL").c_str(), 0640), 0);
+  box.write("BUDGET.RCV", "an older recovery file");
+  {
+    Host host(box);
+    if (!host.t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    ASSERT_TRUE(host.start());
+    host.t.type("/LBUDGET.CAL\r\r");
+    ASSERT_TRUE(host.shows("mine"));
+    ASSERT_TRUE(host.t.waitUntil(
+        [&] { return programOf(host.t.pid()) == "plix2" && host.t.keyByKey(); }, kWait));
+    host.t.type("77\r");
+    ASSERT_TRUE(host.shows("77.00"));
+    kill(host.t.pid(), SIGTERM);
+    EXPECT_EQ(host.t.waitForExit(kWait), 128 + SIGTERM);
+  }
+  ASSERT_TRUE(box.exists("BUDGET1.RCV"));
+  struct stat st;
+  ASSERT_EQ(::stat(box.path("BUDGET1.RCV").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  box.write("none", "");
+  RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("none")}, {"PLIX_SCREEN", box.path("screen")}},
+                        "BUDGET.CAL");
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(box.read("screen").find("unsaved changes in BUDGET1.RCV"), std::string::npos)
+      << box.read("screen");
+  EXPECT_NE(box.read("screen").find("mine"), std::string::npos);  // and the sheet is loaded
+  // The notice goes with the first key; nothing waits for it.
+  box.write("right", "{Right}");
+  r = box.run("plix2", {{"PLIX_KEYS", box.path("right")}, {"PLIX_SCREEN", box.path("screen")}},
+              "BUDGET.CAL");
+  EXPECT_EQ(box.read("screen").find("BUDGET1.RCV"), std::string::npos) << box.read("screen");
+  EXPECT_NE(box.read("screen").find("B1"), std::string::npos) << box.read("screen");
+}
+
+// When no recovery file can be written, the session says so as it ends.
+TEST(Session, WhenNoRecoveryFileCanBeWrittenTheSessionSaysSo) {
+  Sandbox box;
+  box.write("UNTITLED.RCV", "taken");
+  for (int n = 1; n <= 9; ++n) box.write("UNTITLE" + std::to_string(n) + ".RCV", "taken");
+  Host host(box);
+  if (!host.t.started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+  ASSERT_TRUE(host.start());
+  host.t.type("55\r");
+  ASSERT_TRUE(host.shows("55.00"));
+  kill(host.t.pid(), SIGTERM);
+  EXPECT_EQ(host.t.waitForExit(kWait), 128 + SIGTERM);
+  EXPECT_NE(host.t.plainOutput().find("could not be kept"), std::string::npos)
+      << host.t.plainOutput();
+  EXPECT_EQ(box.read("UNTITLED.RCV"), "taken");
 }
 
 TEST(Session, WithoutChangesATerminationWritesNothing) {

@@ -58,7 +58,9 @@ inline constexpr std::string_view kTestMessages =
     "@618\nwide: # characters without a DOS equivalent became \"?\"\nnarrow: # characters became \"?\"\n"
     "@619\nwide: # record could not be read\nnarrow: # record not read\n"
     "@620\nwide: # records could not be read\nnarrow: # records not read\n"
-    "@621\nwide: . Press ENTER.\nnarrow: . ENTER.\n";
+    "@621\nwide: . Press ENTER.\nnarrow: . ENTER.\n"
+    "@640\nwide*: An unfinished save was kept as #. Press ENTER.\nnarrow: Kept #\n"
+    "@642\nwide*: # was changed since it was loaded: overwrite it?\nnarrow: # changed\n";
 
 // The cells the index holds.
 inline int cellCount(const Workspace& ws) {

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "files/load_command.h"
 #include "files/sheet_file.h"
 #include "dos/dos_files.h"
 #include "fake/memory_file_system.h"
@@ -144,6 +148,89 @@ TEST_F(SaveTest, BackupKeepsTheOldFileAndReplacesAnOlderBackup) {
   EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "ONE.BAK", "ONE.CAL"}));
   EXPECT_EQ(dir.read("ONE.BAK"), kOld);
   EXPECT_EQ(fileLines(dir.read("ONE.CAL"))[0], "PLIX 3.0");
+}
+
+// Two sessions and one sheet: this one loaded ONE.CAL, another saved over
+// it since.  Saving over it asks first; ENTER keeps the other's file (and
+// the name is asked again), Y writes over it.  A file this session saved
+// itself, or any other file, asks nothing more than "File exists".
+TEST_F(SaveTest, AFileChangedSinceItWasLoadedIsOnlyReplacedWhenTheUserSaysSo) {
+  const std::string ours = "PLIX 3.0\r\n1\r\n1\r\nT\r\nours\r\n\r\nEND\r\nEND\r\n";
+  const std::string theirs = "PLIX 3.0\r\nEND\r\nEND\r\n";
+  struct Case {
+    const char* what;
+    const char* keys;
+    bool replaced;
+  } const cases[] = {
+      {"ENTER keeps their file", "{Enter}O{Enter}{Esc}", false},
+      {"N keeps it too", "{Enter}ON{Esc}", false},
+      {"Y writes over it", "{Enter}OY", true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    dir.write("ONE.CAL", ours);
+    CommandPc c(dir.files, k.keys);
+    fill(c);
+    ASSERT_EQ(loadSheetFile(c.pc, "ONE.CAL", LoadMode::kAll, {1, 1, c.ws.maxCols, c.ws.maxRows}),
+              LoadOutcome::kLoaded);
+    putText(c.pc, 1, 1, "Rent");  // this session's change
+    // The other session's save: a new file in its place.
+    dir.write("ONE.TMP", theirs);
+    ASSERT_EQ(dir.files.rename("/ONE.TMP", "/ONE.CAL", /*replace=*/true), 0);
+    SAVE(c.pc);
+    EXPECT_EQ(c.keyboard.pending(), 0u);
+    const bool asked = std::any_of(c.keyboard.screens.begin(), c.keyboard.screens.end(),
+                                   [](const std::string& s) {
+                                     return s.find("ONE.CAL was changed since it was loaded") !=
+                                            std::string::npos;
+                                   });
+    EXPECT_TRUE(asked);
+    if (k.replaced) {
+      EXPECT_NE(dir.read("ONE.CAL"), theirs);
+      EXPECT_EQ(fileLines(dir.read("ONE.CAL"))[4], "Rent");
+    } else {
+      EXPECT_EQ(dir.read("ONE.CAL"), theirs);
+    }
+  }
+  // Saved by this session, then saved again: only "File exists".
+  CommandPc again(dir.files, "{Enter}O");
+  fill(again);
+  again.ws.sheetName = "ONE.CAL";
+  dir.write("ONE.CAL", kOld);
+  dosNoteSheetFile(again.pc, "ONE.CAL");
+  SAVE(again.pc);
+  EXPECT_EQ(again.keyboard.pending(), 0u);
+  EXPECT_EQ(fileLines(dir.read("ONE.CAL"))[4], "Rent");
+  // A file changed in place (same file, new contents) counts as changed too.
+  CommandPc inPlace(dir.files, "{Enter}O{Enter}{Esc}");
+  fill(inPlace);
+  inPlace.ws.sheetName = "ONE.CAL";
+  dosNoteSheetFile(inPlace.pc, "ONE.CAL");
+  dir.files.touch("/ONE.CAL");  // written to where it is
+  const std::string changed = dir.read("ONE.CAL");
+  SAVE(inPlace.pc);
+  EXPECT_EQ(inPlace.keyboard.pending(), 0u);
+  EXPECT_EQ(dir.read("ONE.CAL"), changed);
+}
+
+// A save killed before its file took its name left a whole sheet and a
+// partial one behind: the next save in that directory keeps the whole one
+// under a plain name, says so until ENTER, and removes the partial one.
+TEST_F(SaveTest, AnUnfinishedSaveIsKeptAndNamedAndAPartialOneRemoved) {
+  std::string whole = "PLIX 3.0\r\n1\r\n1\r\nT\r\nlost work\r\n\r\nEND\r\n9\r\nEND\r\n";
+  for (int i = 0; i < kSettingsLines; ++i) whole += "0\r\n";
+  dir.write("PLIXAB12.$$$", whole);
+  dir.write("PLIXCD34.$$$", whole.substr(0, 40));
+  CommandPc c(dir.files, "ONE{Enter}{Enter}");
+  fill(c);
+  c.ws.defaultExt = "CAL";
+  SAVE(c.pc);
+  EXPECT_EQ(c.keyboard.pending(), 0u);
+  EXPECT_EQ(dirNames(), (std::vector<std::string>{"MSGFILE.MSG", "ONE.CAL", "PLIX$01.CAL"}));
+  EXPECT_EQ(dir.read("PLIX$01.CAL"), whole);
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()),
+            "An unfinished save was kept as PLIX$01.CAL. Press ENTER.");
+  EXPECT_EQ(fileLines(dir.read("ONE.CAL"))[4], "Rent");
 }
 
 TEST_F(SaveTest, BackupOfANameWithoutExtension) {

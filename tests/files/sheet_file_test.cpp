@@ -461,6 +461,50 @@ TEST_F(SheetFileTest, EveryFieldRoundTrips) {
   EXPECT_EQ(dir.read("AGAIN.CAL"), first);
 }
 
+// What Save writes reads back as itself: for odd cells a file may hold, the
+// second generation (loaded from the first save and saved again) is the
+// first, byte for byte.
+TEST_F(SheetFileTest, TheSecondGenerationOfALoadedSheetIsTheFirst) {
+  const std::string head = "PLIX 3.0\r\n";
+  const std::string tail = "END\r\n9\r\nEND\r\n";
+  struct Case {
+    const char* what;
+    std::string cells;
+  } const cases[] = {
+      {"a value with the reference mark and no reference", "1\r\n1\r\nV        Y\r\n5\r\n\r\n"},
+      {"a value with the mark and a blank reference", "1\r\n1\r\nV        Y\r\n5\r\n  \r\n"},
+      {"a value with the mark, no reference and line A no number",
+       std::string("1\r\n1\r\nVR0Y3NYNYB\r\n5\x01\x00\x00Test 1\r\n\r\n", 32)},
+      {"a value with the mark and a reference", "1\r\n1\r\nV        Y\r\n5\r\n@X.CAL,A1\r\n"},
+      {"a text with the mark and no reference", "1\r\n1\r\nT        Y\r\nabc\r\n\r\n"},
+      {"a formula with the mark", "1\r\n1\r\nF        Y\r\n3\r\n1+2\r\n"},
+      {"a value whose line A is no number", "1\r\n1\r\nV        Y\r\nabc\r\n\r\n"},
+      {"a value with an entry that is no number", "1\r\n1\r\nV\r\n5\r\nabc\r\n"},
+      {"a formula with a blank entry", "1\r\n1\r\nF\r\n5\r\n\r\n"},
+      // Found by the fuzzer: an entry of characters 255 (the DOS blank)
+      // that the translator makes blank.
+      {"a formula whose entry is DOS blanks", "1\r\n1\r\nF 2Y\r\n3156.1924\r\n\xff\xff\xff\r\n"},
+      {"a formula whose entry becomes a number", "1\r\n1\r\nF\r\n81\r\n81\xff\r\n"},
+      // Found by the fuzzer: a cell that a later group of the file empties
+      // again still counts in the used area, which the widths cover.
+      {"a used column whose cell the file empties again",
+       "1\r\n1\r\nV\r\n5\r\n\r\n5\r\n1\r\nV\r\n7\r\n\r\n5\r\n1\r\nX\r\nq\r\n\r\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ZAP(c.pc);
+    ASSERT_EQ(load(head + k.cells + tail), LoadOutcome::kLoaded);
+    c.ws.windowLeftCol = 1;  // as the main program's redraw does
+    const std::string first = written();
+    ZAP(c.pc);
+    ASSERT_EQ(loadSheetFile(c.pc, "OUT.CAL", LoadMode::kAll, whole(c.ws)),
+              LoadOutcome::kLoaded);
+    c.ws.windowLeftCol = 1;
+    writeFile(c.pc, "AGAIN.CAL");
+    EXPECT_EQ(dir.read("AGAIN.CAL"), first);
+  }
+}
+
 TEST_F(SheetFileTest, LoadingLeavesTheSheetUnchanged) {
   putValue(c.pc, 1, 1, "5");
   written();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +181,50 @@ TEST_F(PrinterTest, OneJobIsOneRunOfTheCommandAndItsStatusCounts) {
   auto failing = openPrinter("|cat > /dev/null; exit 3", kPatient);
   EXPECT_EQ(failing->sendByte('A'), Printer::kReady);
   EXPECT_FALSE(failing->endJob());
+}
+
+// A command still running when its printout has been sent and the linger
+// time is over: the job is reported as failed and the command is ended,
+// with what it started, never left running.
+TEST_F(PrinterTest, ACommandThatHangsIsReportedAndEnded) {
+  const fs::path pids = dir_ / "pids";
+  struct Case {
+    const char* what;
+    std::string command;
+  } const cases[] = {
+      {"the command itself", "|echo $$ > '" + pids.string() + "'; exec sleep 100"},
+      {"a command it started", "|sleep 100 & echo $! > '" + pids.string() + "'; wait"},
+      {"one that ignores SIGTERM", "|trap '' TERM; echo $$ > '" + pids.string() + "'; while :; do sleep 1; done"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(pids);
+    auto p = openPrinter(c.command, {/*timeOutMs=*/2000, /*lingerMs=*/300});
+    EXPECT_EQ(p->sendByte('A'), Printer::kReady);
+    for (int i = 0; i < 200 && readBytes(pids).empty(); ++i) ::usleep(10000);
+    const pid_t pid = static_cast<pid_t>(std::atol(readBytes(pids).c_str()));
+    ASSERT_GT(pid, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(p->endJob());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Gone (a zombie of no one's would still answer kill 0 until reaped by
+    // init, so look a little while).
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+      gone = ::kill(pid, 0) != 0;
+      if (!gone) ::usleep(10000);
+    }
+    EXPECT_TRUE(gone) << "process " << pid << " was left running";
+  }
+}
+
+TEST_F(PrinterTest, TheWaitForACommandIsASetting) {
+  setenv("PLIX_PRINTER_WAIT", "3", 1);
+  EXPECT_EQ(printerOptionsFromEnvironment().lingerMs, 3000);
+  setenv("PLIX_PRINTER_WAIT", "soon", 1);
+  EXPECT_EQ(printerOptionsFromEnvironment().lingerMs, PrinterOptions{}.lingerMs);
+  unsetenv("PLIX_PRINTER_WAIT");
+  EXPECT_EQ(PrinterOptions{}.lingerMs, 10000);
 }
 
 TEST_F(PrinterTest, AnEmptyCommandIsNoPrinter) {

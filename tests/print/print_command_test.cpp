@@ -233,6 +233,26 @@ TEST_F(Command, AFullDiskLeavesNoPrintFileAndTheOldOneAsItWas) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"OUT.PRN", "PLIX.MSG"}));
 }
 
+// A write error other than a full disk: the temporary print file is gone
+// while the error waits for ENTER, so a session that ends there (here the
+// keys run out) leaves only the old file.
+TEST_F(Command, AWriteErrorDiscardsThePrintFileBeforeItIsReported) {
+  dir.copyFrom(binaryDirectory() + "/PLIX.MSG", "PLIX.MSG");
+  setenv("PLIX_MSG", "PLIX.MSG", 1);  // the MemoryDir puts it back
+  dir.write("OUT.PRN", "old");
+  keyboard = std::make_unique<testsupport::PromptKeyboard>(
+      "{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}B");
+  Pc pc(*t.machine, *keyboard, t.display, printer, t.clock, *t.pc.fs);
+  FailingFileSystem disk(t.files);
+  disk.failOn(FsCall::kWrite, 1, EIO);
+  pc.fs = &disk;
+  EXPECT_THROW(PRINT(pc), RunEnded);
+  EXPECT_EQ(ws.errCode, err::kDeviceIo);
+  EXPECT_NE(screenText(*t.machine, 25).find("Disk I/O error"), std::string::npos);
+  EXPECT_EQ(dir.read("OUT.PRN"), "old");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"OUT.PRN", "PLIX.MSG"}));
+}
+
 TEST_F(Command, ADirectoryOrAReadOnlyFileIsRefusedAndNothingIsTouched) {
   dir.makeDirectory("sub");
   dir.write("RO.PRN", "keep");
