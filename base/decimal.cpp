@@ -443,6 +443,25 @@ std::string addDigitStrings(const std::string& a, const std::string& b) {
 Decimal Decimal::plusHalfUnit(int n) const {
   const int halfLow = -n - 1;  // the half is 5 x 10^halfLow
   if (isZero()) return fromParts(false, 5, halfLow);
+  {
+    // The common case in 128 bits: the mantissa (below 10^14) moved up at
+    // most 24 places and the half at most 36 stay below 2^128.  The sum is
+    // cut (not rounded) to 14 digits, as the digit-string path below does.
+    const int low = std::min(scale_, halfLow);
+    const int shiftValue = scale_ - low;
+    const int shiftHalf = halfLow - low;
+    if (shiftValue <= 24 && shiftHalf <= 36) {
+      u128 sum = static_cast<u128>(mantissa_) * kPow10.v[shiftValue] + 5 * kPow10.v[shiftHalf];
+      int sumLow = low;
+      const int sumDigits = digitCount(sum);
+      if (sumDigits > kDigits) {
+        sum /= kPow10.v[sumDigits - kDigits];
+        sumLow += sumDigits - kDigits;
+      }
+      Parts p = pack(negative_, sum, sumLow);
+      return fromParts(p.negative, p.mantissa, p.scale);
+    }
+  }
   const std::string d = digits();  // the value is 0.d x 10^exponent
   const int valueLow = exponent() - static_cast<int>(d.size());
   int low = std::min(valueLow, halfLow);

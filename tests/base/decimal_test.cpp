@@ -355,6 +355,10 @@ TEST(DecimalArithmetic, PlusHalfUnit) {
       {".02696358801188", 14, ".026963588011885"},  // 14 digits: nothing to cut
       {"12345678901234", 0, "12345678901234"},
       {"-2.345", 2, "-2.35"},
+      {"1E+10", 13, "1E+10"},  // the half 24 places below the value: cut
+      {"1E+10", 14, "1E+10"},  // 25 places below
+      {"1E-30", 2, "0.005"},   // the value 27 places below the half: cut
+      {"1E-40", 2, "0.005"},   // 37 places below
   };
   for (const auto& c : cases) EXPECT_EQ(D(c.value).plusHalfUnit(c.n), D(c.sum)) << c.value << " " << c.n;
   EXPECT_EQ(raised([] { D("9.9999999999999E+62").plusHalfUnit(0); }), 0);
