@@ -299,6 +299,19 @@ void PageRun::write(int pos, std::string_view piece) {
   line_.replace(at, piece.size(), piece);
 }
 
+void PageRun::writeField(int pos, int width, size_t lead, std::string_view text) {
+  if (width <= 0 || pos < 1) return;
+  const size_t at = static_cast<size_t>(pos - 1);
+  const size_t w = static_cast<size_t>(width);
+  if (line_.size() < at + w) {
+    size_t size = line_.size();  // lengthened as write() does
+    while (size < at + w) size += 2;
+    line_.resize(size, ' ');
+  }
+  std::fill_n(line_.begin() + static_cast<std::ptrdiff_t>(at), w, ' ');
+  std::copy(text.begin(), text.end(), line_.begin() + static_cast<std::ptrdiff_t>(at + lead));
+}
+
 void PageRun::buildRow(int row) {
   Workspace& ws = pc_.ws;
   ws.rowNoPrint = ws.falseValue;
@@ -457,9 +470,7 @@ void PageRun::placeNumber(std::string s, int just, int graph, int w, int pos) {
     s = s == "ERROR" ? s.substr(0, static_cast<size_t>(w)) : std::string(static_cast<size_t>(w), '<');
   }
   const int free = w - static_cast<int>(s.size());
-  std::string piece = blanks(just == ws.justL ? 0 : right ? free : free / 2) + s;
-  piece.resize(static_cast<size_t>(w), ' ');
-  write(pos, piece);
+  writeField(pos, w, static_cast<size_t>(just == ws.justL ? 0 : right ? free : free / 2), s);
 }
 
 }  // namespace plix

@@ -117,6 +117,9 @@ class PageRun {
   void placeText(std::string text, int just, int col, int row, int width, int pos);
   void placeNumber(std::string text, int just, int graph, int width, int pos);
   void write(int pos, std::string_view piece);
+  // Writes a field of `width` blanks at `pos` with `text` `lead` places in,
+  // as write() of the padded piece would.  REQUIRES: lead + text.size() <= width.
+  void writeField(int pos, int width, size_t lead, std::string_view text);
 
   // A row's line as built, with its NOPRINT and NOLF marks.
   struct BuiltRow {
