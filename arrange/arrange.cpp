@@ -182,92 +182,116 @@ ArrangeOrder orderFrom(const Pc& pc, const Answers& a, int keyCount) {
   return order;
 }
 
+// What a question leaves the dialogue to do next.
+enum class Next { kAsk, kCancel, kStart };
+
+// Asks whether to arrange rows or columns; a new choice clears the keys and
+// makes the current cell key 1's default.
+Next askByQuestion(Pc& pc, Answers& a, int& depth) {
+  Workspace& ws = pc.ws;
+  const ArrangeBy shown = a.answered ? a.by : ArrangeBy::kColumn;
+  ws.msgNo = msg::kArrangeByRowOrColumn;
+  const int key = askOneKey(pc, byWord(shown));
+  if (key == ws.keyEsc || key == ws.keyLeft) return Next::kCancel;
+  ArrangeBy by;
+  if (key == ws.letterR) by = ArrangeBy::kRow;
+  else if (key == ws.letterC) by = ArrangeBy::kColumn;
+  else if (isAccept(ws, key)) by = shown;
+  else {
+    soundBeep(pc);
+    return Next::kAsk;
+  }
+  if (!a.answered || by != a.by) a = Answers{};  // keys empty, orders ascending
+  a.answered = true;
+  a.by = by;
+  a.key[0] = KeyAnswer{};
+  a.key[0].word = currentCellKey(ws, by);
+  depth = 3;
+  return Next::kAsk;
+}
+
+// Asks for key k (depth 3, 5 or 7) until an answer is read or the user
+// leaves; an empty answer to key 2 or 3 starts the sort with the keys so far.
+Next askKeyQuestion(Pc& pc, Answers& a, int& depth, ArrangeOrder* order) {
+  Workspace& ws = pc.ws;
+  const int k = (depth - 3) / 2;
+  std::string text = a.key[k].word;
+  int why = 0;  // the message of the answer refused last
+  for (;;) {
+    std::string answer;
+    const int shown = why != 0 ? why : keyMessage(a.by, k);
+    const int key = askKeyField(pc, shown, keyWidth(a.by, k), text, &answer);
+    why = 0;
+    if (key == ws.keyEsc) {
+      a = Answers{};
+      depth = 2;
+      return Next::kAsk;
+    }
+    if (key == ws.keyLeft) {
+      --depth;
+      return Next::kAsk;
+    }
+    if (k > 0 && answer.empty()) {  // no further key: sort now
+      a.key[k] = KeyAnswer{};
+      *order = orderFrom(pc, a, k);
+      showPathOf(pc, a, depth);
+      return Next::kStart;
+    }
+    KeyAnswer read;
+    if (readKeyAnswer(pc, a.by, k == 0, answer, &read, &why)) {
+      a.key[k] = read;
+      ++depth;
+      return Next::kAsk;
+    }
+    soundBeep(pc);
+    text = answer;
+    showPathOf(pc, a, depth);
+  }
+}
+
+// Asks the order of key k (depth 4, 6 or 8); the answer to the last one
+// starts the sort with all three keys.
+Next askOrderQuestion(Pc& pc, Answers& a, int& depth, ArrangeOrder* order) {
+  Workspace& ws = pc.ws;
+  const int k = (depth - 4) / 2;
+  ws.msgNo = msg::kArrangeOrder;
+  const int key = askOneKey(pc, orderWord(a.descending[k]));
+  if (key == ws.keyEsc) {
+    a = Answers{};
+    depth = 2;
+    return Next::kAsk;
+  }
+  if (key == ws.keyLeft) {
+    --depth;
+    return Next::kAsk;
+  }
+  if (key == ws.letterA) a.descending[k] = false;
+  else if (key == ws.letterD) a.descending[k] = true;
+  else if (!isAccept(ws, key)) {
+    soundBeep(pc);
+    return Next::kAsk;
+  }
+  if (depth == kLastDepth) {
+    *order = orderFrom(pc, a, 3);
+    showPathOf(pc, a, depth + 1);
+    return Next::kStart;
+  }
+  ++depth;
+  return Next::kAsk;
+}
+
 // Runs the questions; true with *order filled when the sort is to start.
 bool askQuestions(Pc& pc, ArrangeOrder* order) {
-  Workspace& ws = pc.ws;
   Answers a;
   int depth = 2;
   for (;;) {
     showPathOf(pc, a, depth);
-    if (depth == 2) {
-      const ArrangeBy shown = a.answered ? a.by : ArrangeBy::kColumn;
-      ws.msgNo = msg::kArrangeByRowOrColumn;
-      const int key = askOneKey(pc, byWord(shown));
-      if (key == ws.keyEsc || key == ws.keyLeft) return false;
-      ArrangeBy by;
-      if (key == ws.letterR) by = ArrangeBy::kRow;
-      else if (key == ws.letterC) by = ArrangeBy::kColumn;
-      else if (isAccept(ws, key)) by = shown;
-      else {
-        soundBeep(pc);
-        continue;
-      }
-      if (!a.answered || by != a.by) a = Answers{};  // keys empty, orders ascending
-      a.answered = true;
-      a.by = by;
-      a.key[0] = KeyAnswer{};
-      a.key[0].word = currentCellKey(ws, by);
-      depth = 3;
-    } else if (depth % 2 == 1) {  // 3, 5, 7: the keys
-      const int k = (depth - 3) / 2;
-      std::string text = a.key[k].word;
-      int why = 0;  // the message of the answer refused last
-      for (;;) {
-        std::string answer;
-        const int shown = why != 0 ? why : keyMessage(a.by, k);
-        const int key = askKeyField(pc, shown, keyWidth(a.by, k), text, &answer);
-        why = 0;
-        if (key == ws.keyEsc) {
-          a = Answers{};
-          depth = 2;
-          break;
-        }
-        if (key == ws.keyLeft) {
-          --depth;
-          break;
-        }
-        if (k > 0 && answer.empty()) {  // no further key: sort now
-          a.key[k] = KeyAnswer{};
-          *order = orderFrom(pc, a, k);
-          showPathOf(pc, a, depth);
-          return true;
-        }
-        KeyAnswer read;
-        if (readKeyAnswer(pc, a.by, k == 0, answer, &read, &why)) {
-          a.key[k] = read;
-          ++depth;
-          break;
-        }
-        soundBeep(pc);
-        text = answer;
-        showPathOf(pc, a, depth);
-      }
-    } else {  // 4, 6, 8: the orders
-      const int k = (depth - 4) / 2;
-      ws.msgNo = msg::kArrangeOrder;
-      const int key = askOneKey(pc, orderWord(a.descending[k]));
-      if (key == ws.keyEsc) {
-        a = Answers{};
-        depth = 2;
-        continue;
-      }
-      if (key == ws.keyLeft) {
-        --depth;
-        continue;
-      }
-      if (key == ws.letterA) a.descending[k] = false;
-      else if (key == ws.letterD) a.descending[k] = true;
-      else if (!isAccept(ws, key)) {
-        soundBeep(pc);
-        continue;
-      }
-      if (depth == kLastDepth) {
-        *order = orderFrom(pc, a, 3);
-        showPathOf(pc, a, depth + 1);
-        return true;
-      }
-      ++depth;
-    }
+    Next next;
+    if (depth == 2) next = askByQuestion(pc, a, depth);
+    else if (depth % 2 == 1) next = askKeyQuestion(pc, a, depth, order);  // 3, 5, 7: the keys
+    else next = askOrderQuestion(pc, a, depth, order);                     // 4, 6, 8: the orders
+    if (next == Next::kCancel) return false;
+    if (next == Next::kStart) return true;
   }
 }
 

@@ -141,6 +141,122 @@ bool ifOwnsBracket(const std::string& s, size_t open) {
   return true;
 }
 
+// The parts of an IF, in the order they are written, and the separators
+// that end them.
+enum IfPart { kCondition, kThenPart, kElsePart };
+enum IfSeparator { kThenWord, kElseWord, kComma };
+
+// Where the outermost IF's THEN and ELSE separators stand and how long each
+// is; elseAt is npos when ELSE is left out.
+struct IfSeparators {
+  size_t thenAt = npos, thenLength = 0, elseAt = npos, elseLength = 0;
+};
+
+// Gives the separator at i to the innermost open IF that can take it,
+// closing the complete IFs that cannot; records it when the outermost IF
+// takes it.
+void takeIfSeparator(std::vector<IfPart>* ifs, IfSeparator sep, size_t i, size_t length,
+                     IfSeparators* found) {
+  for (;;) {
+    if (ifs->empty()) refuse(msg::kInvalidFormula);
+    IfPart& part = ifs->back();
+    const bool takes = (sep == kThenWord && part == kCondition) ||
+                       (sep == kElseWord && part == kThenPart) ||
+                       (sep == kComma && part != kElsePart);
+    if (takes) {
+      if (ifs->size() == 1) {
+        if (part == kCondition) {
+          found->thenAt = i;
+          found->thenLength = length;
+        } else {
+          found->elseAt = i;
+          found->elseLength = length;
+        }
+      }
+      part = static_cast<IfPart>(part + 1);
+      return;
+    }
+    if (part == kCondition) refuse(msg::kInvalidFormula);
+    ifs->pop_back();
+  }
+}
+
+// Scans the IF's text s[b, e) outside brackets for the separators of the
+// outermost IF, following the inner IFs; refuses an IF without THEN.
+IfSeparators findIfSeparators(const std::string& s, size_t b, size_t e) {
+  IfSeparators found;
+  std::vector<IfPart> ifs{kCondition};  // the IFs open at this point, outermost first
+  int depth = 0;
+  for (size_t i = b; i < e;) {
+    const uint8_t c = at(s, i);
+    if (c == kRefMark) {
+      i += kTokenBytes;
+      continue;
+    }
+    if (c == '(' || c == ')') {
+      depth += c == '(' ? 1 : -1;
+      ++i;
+      continue;
+    }
+    if (depth > 0) {
+      ++i;
+      continue;
+    }
+    IfSeparator sep;
+    size_t length;
+    if (startsWith(s, i, " THEN ")) {
+      sep = kThenWord;
+      length = 6;
+    } else if (startsWith(s, i, " ELSE ")) {
+      sep = kElseWord;
+      length = 6;
+    } else if (c == ',') {
+      sep = kComma;
+      length = 1;
+    } else {
+      if (startsWith(s, i, "IF") && i + 2 < e && (s[i + 2] == ' ' || s[i + 2] == '(') &&
+          (i == b || !isUpperLetter(at(s, i - 1)))) {
+        // An inner IF; one in a bracket of its own is whole inside it.
+        if (!(s[i + 2] == '(' && ifOwnsBracket(s, i + 2))) ifs.push_back(kCondition);
+        i += 2;
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    takeIfSeparator(&ifs, sep, i, length, &found);
+    i += length;
+  }
+  for (IfPart part : ifs)
+    if (part == kCondition) refuse(msg::kInvalidFormula);
+  if (found.thenAt == npos) refuse(msg::kInvalidFormula);
+  return found;
+}
+
+// The compiled form of the IF whose text is s[b, e): "(" c ")" 20 "(" a ")"
+// 21 "(" b ")" 22, inside one more bracket when the IF owns its bracket; an
+// empty or missing value becomes 0.
+std::string ifInCompiledOrder(const std::string& s, bool own, size_t b, size_t e,
+                              const IfSeparators& found) {
+  const size_t thenFrom = found.thenAt + found.thenLength;
+  const size_t thenTo = found.elseAt == npos ? e : found.elseAt;
+  auto valueOrZero = [](std::string v) {
+    return v.find_first_not_of(' ') == npos ? std::string("0") : v;
+  };
+  const std::string condition = s.substr(b, found.thenAt - b);
+  const std::string thenValue = valueOrZero(s.substr(thenFrom, thenTo - thenFrom));
+  std::string elseValue = "0";
+  if (found.elseAt != npos) {
+    const size_t elseFrom = found.elseAt + found.elseLength;
+    elseValue = valueOrZero(s.substr(elseFrom, e - elseFrom));
+  }
+  std::string out = own ? "(" : "";
+  out += "(" + condition + ")" + static_cast<char>(kIfCondition);
+  out += "(" + thenValue + ")" + static_cast<char>(kIfThen);
+  out += "(" + elseValue + ")" + static_cast<char>(kIfElse);
+  return out;
+}
+
 // The marker of a deleted reference, ERR, standing alone at i (no letter or
 // digit after it).
 constexpr std::string_view kDeletedMark = "ERR";
@@ -534,93 +650,8 @@ class Translator {
     const size_t b = (w_[p + 2] == ' ' || own) ? p + 3 : p + 2;
     size_t e = closeOfGroup(w_, b, nullptr);
     if (e == npos) e = w_.size();
-
-    enum Part { kCondition, kThenPart, kElsePart };
-    enum Separator { kThenWord, kElseWord, kComma };
-    std::vector<Part> ifs{kCondition};  // the IFs open at this point, outermost first
-    size_t thenAt = npos, thenLength = 0, elseAt = npos, elseLength = 0;
-    int depth = 0;
-    for (size_t i = b; i < e;) {
-      const uint8_t c = at(w_, i);
-      if (c == kRefMark) {
-        i += kTokenBytes;
-        continue;
-      }
-      if (c == '(' || c == ')') {
-        depth += c == '(' ? 1 : -1;
-        ++i;
-        continue;
-      }
-      if (depth > 0) {
-        ++i;
-        continue;
-      }
-      Separator sep;
-      size_t length;
-      if (startsWith(w_, i, " THEN ")) {
-        sep = kThenWord;
-        length = 6;
-      } else if (startsWith(w_, i, " ELSE ")) {
-        sep = kElseWord;
-        length = 6;
-      } else if (c == ',') {
-        sep = kComma;
-        length = 1;
-      } else {
-        if (startsWith(w_, i, "IF") && i + 2 < e && (w_[i + 2] == ' ' || w_[i + 2] == '(') &&
-            (i == b || !isUpperLetter(at(w_, i - 1)))) {
-          // An inner IF; one in a bracket of its own is whole inside it.
-          if (!(w_[i + 2] == '(' && ifOwnsBracket(w_, i + 2))) ifs.push_back(kCondition);
-          i += 2;
-        } else {
-          ++i;
-        }
-        continue;
-      }
-      // The separator belongs to the innermost IF that can take it; IFs that
-      // are complete and cannot are closed.
-      for (;;) {
-        if (ifs.empty()) refuse(msg::kInvalidFormula);
-        Part& part = ifs.back();
-        const bool takes = (sep == kThenWord && part == kCondition) ||
-                           (sep == kElseWord && part == kThenPart) ||
-                           (sep == kComma && part != kElsePart);
-        if (takes) {
-          if (ifs.size() == 1) {
-            if (part == kCondition) {
-              thenAt = i;
-              thenLength = length;
-            } else {
-              elseAt = i;
-              elseLength = length;
-            }
-          }
-          part = static_cast<Part>(part + 1);
-          break;
-        }
-        if (part == kCondition) refuse(msg::kInvalidFormula);
-        ifs.pop_back();
-      }
-      i += length;
-    }
-    for (Part part : ifs)
-      if (part == kCondition) refuse(msg::kInvalidFormula);
-    if (thenAt == npos) refuse(msg::kInvalidFormula);
-
-    const size_t thenFrom = thenAt + thenLength;
-    const size_t thenTo = elseAt == npos ? e : elseAt;
-    auto valueOrZero = [](std::string v) {
-      return v.find_first_not_of(' ') == npos ? std::string("0") : v;
-    };
-    const std::string condition = w_.substr(b, thenAt - b);
-    const std::string thenValue = valueOrZero(w_.substr(thenFrom, thenTo - thenFrom));
-    const std::string elseValue =
-        elseAt == npos ? "0" : valueOrZero(w_.substr(elseAt + elseLength, e - elseAt - elseLength));
-    std::string out = own ? "(" : "";
-    out += "(" + condition + ")" + static_cast<char>(kIfCondition);
-    out += "(" + thenValue + ")" + static_cast<char>(kIfThen);
-    out += "(" + elseValue + ")" + static_cast<char>(kIfElse);
-    w_.replace(p, e - p, out);
+    const IfSeparators found = findIfSeparators(w_, b, e);
+    w_.replace(p, e - p, ifInCompiledOrder(w_, own, b, e, found));
   }
 
   // The rate of NPV and the first and third argument of LOOKUP are compiled

@@ -182,16 +182,7 @@ class CommandPrinter : public Printer {
       // keeps none of the program's files.  It leads a process group of its
       // own, so that a command that hangs is ended with all it started.
       ::setpgid(0, 0);
-      ::dup2(ends[0], 0);
-      ::fcntl(0, F_SETFD, 0);  // kept across exec even if the pipe already was 0
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-      }
-      ::close_range(3, ~0U, 0);
-      ::signal(SIGPIPE, SIG_DFL);
-      ::signal(SIGXFSZ, SIG_DFL);  // ignored by this program, not by the command
+      becomePrintoutReader(ends[0]);
       ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -325,6 +316,19 @@ PrinterOptions printerOptionsFromEnvironment() {
 std::unique_ptr<Printer> printerFromEnvironment() {
   const char* setting = std::getenv("PLIX_PRINTER");
   return openPrinter(setting ? setting : "", printerOptionsFromEnvironment());
+}
+
+void becomePrintoutReader(int readEnd) {
+  ::dup2(readEnd, 0);
+  ::fcntl(0, F_SETFD, 0);  // kept across exec even if the pipe already was 0
+  const int null = ::open("/dev/null", O_WRONLY);
+  if (null >= 0) {
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+  }
+  ::close_range(3, ~0U, 0);
+  ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);  // ignored by this program, not by the command
 }
 
 }  // namespace plix

@@ -55,4 +55,10 @@ std::unique_ptr<Printer> printerFromEnvironment();
 // The full path of an executable `name` found on PATH; empty when none.
 std::string findOnPath(std::string_view name);
 
+// In a child just forked to take a printout on its standard input: readEnd
+// becomes that input, its output goes nowhere (it must never write over the
+// screen), it keeps no other file of this program, and SIGPIPE and SIGXFSZ are
+// back to their defaults.  Only for the time between fork and exec.
+void becomePrintoutReader(int readEnd);
+
 }  // namespace plix

@@ -69,16 +69,7 @@ bool spool(const std::string& program, std::string_view pdf) {
   if (::pipe2(ends, O_CLOEXEC) == 0) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      ::dup2(ends[0], 0);
-      ::fcntl(0, F_SETFD, 0);
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-      }
-      ::close_range(3, ~0U, 0);
-      ::signal(SIGPIPE, SIG_DFL);
-      ::signal(SIGXFSZ, SIG_DFL);
+      becomePrintoutReader(ends[0]);
       ::execl(program.c_str(), "lp", "-t", "Printout", static_cast<char*>(nullptr));
       ::_exit(127);
     }

@@ -14,6 +14,7 @@ using P = CodeParams;
 
 // The codes that the Epson's and the MPI's escape language shares with
 // many printers of the time (the MPI's pitch codes come from the workspace).
+// clang-format off
 constexpr ControlCode kEpson[] = {
     {"\x1b" "E"sv, E::kBoldOn},
     {"\x1b" "F"sv, E::kBoldOff},
@@ -132,6 +133,7 @@ constexpr ControlCode kToshiba[] = {
     {"\x0e"sv, E::kWideLineOn},
     {"\x14"sv, E::kWideLineOff},
 };
+// clang-format on
 
 }  // namespace
 

@@ -157,7 +157,7 @@ void onFatalSignal(int sig) {
 void installRestorers() {
   // SIGHUP, SIGTERM, SIGINT, SIGQUIT and the other signals from outside end
   // a session cleanly (posix/session_signals.h): only the faults are here.
-  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
   for (int sig : kSignals) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);

@@ -258,10 +258,159 @@ void endEdit(Pc& pc, bool keepInsertMode) {
   ws.msgNo = 0;
 }
 
-void editLineBody(Pc& pc, bool replacing) {
+// F1 shows the prompt's own message again rather than a text shown with it
+// (a refusal); true when the key was taken for that.
+bool showPromptAgain(Workspace& ws, int key, bool helpKey, int16_t promptMsgNo,
+                     const std::string& promptText) {
+  if (key != keycode::kF1 || !helpKey || !(promptMsgNo > 1 || !promptText.empty())) return false;
+  ws.msgText.clear();
+  if (promptMsgNo > 1) ws.msgNo = promptMsgNo;
+  else ws.msgText = promptText;
+  return true;
+}
+
+// Keys that end the edit as they are; true with *key the key the edit ends
+// with.
+bool endsEditAsIs(const Workspace& ws, int* key) {
+  if (*key == kLineFeed) *key = ws.keyEnter;
+  if (*key == ws.keyEnter || *key == ws.keyEsc) return true;
+  if (on(ws, ws.arrowsExit) && (*key == ws.keyRightArrow || *key == ws.keyLeftArrow)) return true;
+  if (on(ws, ws.acceptKeyEnds) && *key == ws.keyAccept2) {
+    *key = ws.keyEnter;
+    return true;
+  }
+  if (*key == ws.keyAbort2 && (!on(ws, ws.doubleAbort) || ws.previousKey == ws.keyAbort2)) {
+    *key = ws.keyEsc;
+    return true;
+  }
+  return false;
+}
+
+// Turns the control keys of the editor and the arrows into the cursor keys
+// they stand for; true when *key is a vertical move that ends this edit.
+bool translateCursorKey(Workspace& ws, int* key) {
+  switch (*key) {
+    case kCtrlD: *key = ws.keyRightArrow; break;
+    case kCtrlE: *key = ws.keyUp; break;
+    case kCtrlS: *key = ws.keyLeft; break;
+    case kCtrlX: *key = ws.keyDown; break;
+    case kCtrlA: *key = ws.keyLeft2; break;
+    case kCtrlF: *key = ws.keyRight; break;
+    default: break;
+  }
+  if (on(ws, ws.exitOnVertical) && (*key == ws.keyUp || *key == ws.keyDown ||
+                                    *key == ws.keyLeft2 || *key == ws.keyRight)) {
+    setOff(ws, ws.exitOnVertical);
+    return true;
+  }
+  if (*key == ws.keyRightArrow) *key = ws.keyRight;
+  else if (*key == ws.keyLeftArrow) *key = ws.keyLeft;
+  return false;
+}
+
+// What a key leaves the line editor to do next.
+enum class EditNext { kReadKey, kEnd, kType };
+
+// The keys that move the cursor or change the field of width w (insert,
+// delete, clear to the end); kType when *key is none of them and the cursor
+// stands in the field.
+EditNext moveOrChangeField(Pc& pc, int w, int* key) {
   Workspace& ws = pc.ws;
   Text& field = ws.workText;
-  const int w = field.size();
+  if (*key == ws.keyLeft || *key == ws.keyLeft2) {
+    *key = ws.keyLeft;
+    if (ws.editPos <= 1) return EditNext::kEnd;  // the back key: to the previous prompt
+    --ws.editPos;
+    --ws.scrCol;
+    return EditNext::kReadKey;
+  }
+
+  if (ws.editPos > w) {  // the cursor stands behind the field
+    if (on(ws, ws.autoEnter)) {
+      setOff(ws, ws.autoEnter);
+      *key = ws.keyEnter;
+      return EditNext::kEnd;
+    }
+    soundBeep(pc);
+    return EditNext::kReadKey;
+  }
+
+  if (*key == ws.keyRight) {
+    if (on(ws, ws.wordEntry) && field.at(ws.editPos) == ' ') return EditNext::kReadKey;
+    ws.prtText = std::string(1, static_cast<char>(field.at(ws.editPos)));
+    printEntry(pc);  // moves scrCol on by one
+    ++ws.editPos;
+    ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
+    return EditNext::kReadKey;
+  }
+  if (*key == ws.keyInsert || *key == kCtrlV) {
+    if (on(ws, ws.insertOneSpace)) {
+      openBlankAt(field, ws.editPos);
+      redrawField(pc);
+    } else {
+      ws.insertMode = on(ws, ws.insertMode) ? ws.falseValue : ws.trueValue;
+      cursorOn(pc);  // the tall cursor shows insert mode
+    }
+    return EditNext::kReadKey;
+  }
+  if (*key == ws.keyDeleteChar || *key == kCtrlG) {
+    removeAt(field, ws.editPos);
+    redrawField(pc);
+    return EditNext::kReadKey;
+  }
+  if (*key == ws.keyClearToEnd || (on(ws, ws.wordEntry) && *key == ws.keySpace)) {
+    for (int i = ws.editPos; i <= w; ++i) field.put(i, ' ');
+    redrawField(pc);
+    return EditNext::kReadKey;
+  }
+  return EditNext::kType;
+}
+
+// Types key into the field of width w at editPos, or beeps when the field
+// refuses it (a refused key leaves *replacing as first).  The first key
+// accepted blanks the proposed answer; insert mode opens a blank for it.
+// True when the key answers a one-key question, which ends the edit.
+bool typeKey(Pc& pc, int w, int key, bool first, bool* replacing, bool* keepInsertMode) {
+  Workspace& ws = pc.ws;
+  Text& field = ws.workText;
+  if (on(ws, ws.digitsOnly) && (key < ws.digit0 || key > ws.digit9)) {
+    *replacing = first;  // a refused key decides nothing
+    soundBeep(pc);
+    return false;
+  }
+  if ((key < ws.keySpace || key > 126) && !(on(ws, ws.allowControlChars) && key < 256)) {
+    *replacing = first;
+    soundBeep(pc);
+    return false;
+  }
+  if (first) {
+    for (int i = 1; i <= w; ++i) field.put(i, ' ');
+    ws.editPos = 1;
+    redrawField(pc);
+  }
+  if (on(ws, ws.insertMode)) {
+    openBlankAt(field, ws.editPos);
+    redrawField(pc);
+  }
+  ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
+  ws.prtText = std::string(1, static_cast<char>(key));
+  printEntry(pc);
+  field.put(ws.editPos, static_cast<uint8_t>(key));
+  ++ws.editPos;
+  ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
+  if (on(ws, ws.oneKeyAnswer) && ws.editPos == 2) {
+    if (key == ws.oneKeyC) {
+      *keepInsertMode = true;
+      return true;
+    }
+    if (key == ws.oneKeyA || key == ws.oneKeyB || key == ws.charEquals) return true;
+  }
+  return false;
+}
+
+void editLineBody(Pc& pc, bool replacing) {
+  Workspace& ws = pc.ws;
+  const int w = ws.workText.size();
   // A position outside the field would let a key write past it.
   ws.editPos = static_cast<int16_t>(std::clamp<int>(ws.editPos, 1, w + 1));
   ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
@@ -279,130 +428,19 @@ void editLineBody(Pc& pc, bool replacing) {
     setOn(ws, ws.rawKeyOnce);  // the editor translates the keys itself
     getKeyBody(pc);
     key = ws.cmdKey;
-    if (key == keycode::kF1 && helpKey && (promptMsgNo > 1 || !promptText.empty())) {
-      // The prompt's message rather than a text shown with it (a refusal).
-      ws.msgText.clear();
-      if (promptMsgNo > 1) ws.msgNo = promptMsgNo;
-      else ws.msgText = promptText;
-      continue;
-    }
-
-    // Keys that end the edit as they are.
-    if (key == kLineFeed) key = ws.keyEnter;
-    if (key == ws.keyEnter || key == ws.keyEsc) break;
-    if (on(ws, ws.arrowsExit) && (key == ws.keyRightArrow || key == ws.keyLeftArrow)) break;
-    if (on(ws, ws.acceptKeyEnds) && key == ws.keyAccept2) {
-      key = ws.keyEnter;
-      break;
-    }
-    if (key == ws.keyAbort2 && (!on(ws, ws.doubleAbort) || ws.previousKey == ws.keyAbort2)) {
-      key = ws.keyEsc;
-      break;
-    }
-
-    // The control keys of the editor.
-    switch (key) {
-      case kCtrlD: key = ws.keyRightArrow; break;
-      case kCtrlE: key = ws.keyUp; break;
-      case kCtrlS: key = ws.keyLeft; break;
-      case kCtrlX: key = ws.keyDown; break;
-      case kCtrlA: key = ws.keyLeft2; break;
-      case kCtrlF: key = ws.keyRight; break;
-      default: break;
-    }
-    if (on(ws, ws.exitOnVertical) && (key == ws.keyUp || key == ws.keyDown ||
-                                      key == ws.keyLeft2 || key == ws.keyRight)) {
-      setOff(ws, ws.exitOnVertical);
-      break;
-    }
-    if (key == ws.keyRightArrow) key = ws.keyRight;
-    else if (key == ws.keyLeftArrow) key = ws.keyLeft;
+    if (showPromptAgain(ws, key, helpKey, promptMsgNo, promptText)) continue;
+    if (endsEditAsIs(ws, &key)) break;
+    if (translateCursorKey(ws, &key)) break;
 
     // The first key decides whether the proposed answer is kept: a
     // character accepted below replaces it, any other key keeps it.
     const bool first = replacing;
     replacing = false;
 
-    if (key == ws.keyLeft || key == ws.keyLeft2) {
-      key = ws.keyLeft;
-      if (ws.editPos <= 1) break;  // the back key: to the previous prompt
-      --ws.editPos;
-      --ws.scrCol;
-      continue;
-    }
-
-    if (ws.editPos > w) {  // the cursor stands behind the field
-      if (on(ws, ws.autoEnter)) {
-        setOff(ws, ws.autoEnter);
-        key = ws.keyEnter;
-        break;
-      }
-      soundBeep(pc);
-      continue;
-    }
-
-    if (key == ws.keyRight) {
-      if (on(ws, ws.wordEntry) && field.at(ws.editPos) == ' ') continue;
-      ws.prtText = std::string(1, static_cast<char>(field.at(ws.editPos)));
-      printEntry(pc);  // moves scrCol on by one
-      ++ws.editPos;
-      ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
-      continue;
-    }
-    if (key == ws.keyInsert || key == kCtrlV) {
-      if (on(ws, ws.insertOneSpace)) {
-        openBlankAt(field, ws.editPos);
-        redrawField(pc);
-      } else {
-        ws.insertMode = on(ws, ws.insertMode) ? ws.falseValue : ws.trueValue;
-        cursorOn(pc);  // the tall cursor shows insert mode
-      }
-      continue;
-    }
-    if (key == ws.keyDeleteChar || key == kCtrlG) {
-      removeAt(field, ws.editPos);
-      redrawField(pc);
-      continue;
-    }
-    if (key == ws.keyClearToEnd || (on(ws, ws.wordEntry) && key == ws.keySpace)) {
-      for (int i = ws.editPos; i <= w; ++i) field.put(i, ' ');
-      redrawField(pc);
-      continue;
-    }
-
-    // Typing.
-    if (on(ws, ws.digitsOnly) && (key < ws.digit0 || key > ws.digit9)) {
-      replacing = first;  // a refused key decides nothing
-      soundBeep(pc);
-      continue;
-    }
-    if ((key < ws.keySpace || key > 126) && !(on(ws, ws.allowControlChars) && key < 256)) {
-      replacing = first;
-      soundBeep(pc);
-      continue;
-    }
-    if (first) {
-      for (int i = 1; i <= w; ++i) field.put(i, ' ');
-      ws.editPos = 1;
-      redrawField(pc);
-    }
-    if (on(ws, ws.insertMode)) {
-      openBlankAt(field, ws.editPos);
-      redrawField(pc);
-    }
-    ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
-    ws.prtText = std::string(1, static_cast<char>(key));
-    printEntry(pc);
-    field.put(ws.editPos, static_cast<uint8_t>(key));
-    ++ws.editPos;
-    ws.scrCol = static_cast<int16_t>(ws.inputCol + ws.editPos - 1);
-    if (on(ws, ws.oneKeyAnswer) && ws.editPos == 2) {
-      if (key == ws.oneKeyC) {
-        keepInsertMode = true;
-        break;
-      }
-      if (key == ws.oneKeyA || key == ws.oneKeyB || key == ws.charEquals) break;
-    }
+    const EditNext next = moveOrChangeField(pc, w, &key);
+    if (next == EditNext::kEnd) break;
+    if (next == EditNext::kReadKey) continue;
+    if (typeKey(pc, w, key, first, &replacing, &keepInsertMode)) break;
   }
   ws.cmdKey = static_cast<int16_t>(key);
   endEdit(pc, keepInsertMode);

@@ -192,15 +192,25 @@ TEST(HostFormulas, AnEntryLongerThanTheRowIsKeptWhole) {
 
 
 // After a hand-back the host recomputes only when the command may have
-// changed the sheet: a RANDOM keeps its value across Saves, and gets a new
-// one after an Arrange (which always counts as a change).
+// changed the sheet: RANDOMs keep their values across Saves, and get new ones
+// after an Arrange (which always counts as a change).  The file keeps a value
+// to its format's two decimals, so one RANDOM would draw the same saved value
+// again about once in a hundred runs; three together almost never do.
 TEST(HostFormulas, OnlyACommandThatMayChangeTheSheetRecomputesIt) {
   Sandbox box;
-  runHost(box, "RANDOM{Enter}/SONE.CAL{Enter}/STWO.CAL{Enter}/A{Esc}{Esc}/STHREE.CAL{Enter}", 3);
-  const std::string one = savedValue(fileLines(box.read("ONE.CAL")), 1, 1);
-  ASSERT_NE(one, "(no cell)") << box.read("ONE.CAL");
-  EXPECT_EQ(savedValue(fileLines(box.read("TWO.CAL")), 1, 1), one);
-  EXPECT_NE(savedValue(fileLines(box.read("THREE.CAL")), 1, 1), one);
+  runHost(box,
+          "RANDOM{Down}RANDOM{Down}RANDOM{Enter}/SONE.CAL{Enter}/STWO.CAL{Enter}"
+          "/A{Esc}{Esc}/STHREE.CAL{Enter}",
+          3);
+  const auto values = [&](const char* name) {
+    const std::vector<std::string> lines = fileLines(box.read(name));
+    return std::vector<std::string>{savedValue(lines, 1, 1), savedValue(lines, 1, 2),
+                                    savedValue(lines, 1, 3)};
+  };
+  const std::vector<std::string> one = values("ONE.CAL");
+  for (const std::string& v : one) ASSERT_NE(v, "(no cell)") << box.read("ONE.CAL");
+  EXPECT_EQ(values("TWO.CAL"), one);
+  EXPECT_NE(values("THREE.CAL"), one);
 }
 
 }  // namespace
