@@ -1,4 +1,6 @@
 // apps/prseq.cpp: the printer-code utility, on a machine of its own.
+#include "prseq/prseq.h"
+
 #include <iostream>
 #include <string>
 
@@ -6,9 +8,8 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "posix/session_signals.h"
-#include "session/finish_run.h"
-#include "prseq/prseq.h"
 #include "session/choose_backends.h"
+#include "session/finish_run.h"
 
 int main() {
   plix::watchSessionSignals();

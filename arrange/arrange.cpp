@@ -11,8 +11,8 @@
 #include "base/decimal.h"
 #include "formula/reference_rewrite.h"
 #include "machine/pc.h"
-#include "sheet/celrange.h"
 #include "sheet/cell_store.h"
+#include "sheet/celrange.h"
 #include "sheet/coord_text.h"
 #include "sheet/encode.h"
 #include "sheet/token.h"
@@ -49,9 +49,9 @@ bool isAccept(const Workspace& ws, int key) { return key == ws.keyEnter || key =
 // ---- reading key answers -----------------------------------------------------------
 
 struct KeyAnswer {
-  int line = 0;          // the key column or row
-  std::string word;      // the path word
-  bool range = false;    // key 1 given as a range
+  int line = 0;             // the key column or row
+  std::string word;         // the path word
+  bool range = false;       // key 1 given as a range
   int first = 0, last = 0;  // the range's rows (Column) or columns (Row)
 };
 
@@ -118,8 +118,8 @@ bool readRangeAnswer(Pc& pc, ArrangeBy by, const std::string& answer, KeyAnswer*
   return true;
 }
 
-bool readKeyAnswer(Pc& pc, ArrangeBy by, bool firstKey, const std::string& answer,
-                   KeyAnswer* out, int* why) {
+bool readKeyAnswer(Pc& pc, ArrangeBy by, bool firstKey, const std::string& answer, KeyAnswer* out,
+                   int* why) {
   *out = KeyAnswer{};
   const bool rangeLike = answer.find_first_of(":.") != std::string::npos;
   if (firstKey && rangeLike) return readRangeAnswer(pc, by, answer, out, why);
@@ -158,8 +158,10 @@ std::string currentCellKey(const Workspace& ws, ArrangeBy by) {
 }
 
 int keyMessage(ArrangeBy by, int k) {
-  static constexpr int kColumnMessages[3] = {msg::kArrangeKey1Column, msg::kArrangeKey2Column, msg::kArrangeKey3Column};
-  static constexpr int kRowMessages[3] = {msg::kArrangeKey1Row, msg::kArrangeKey2Row, msg::kArrangeKey3Row};
+  static constexpr int kColumnMessages[3] = {msg::kArrangeKey1Column, msg::kArrangeKey2Column,
+                                             msg::kArrangeKey3Column};
+  static constexpr int kRowMessages[3] = {msg::kArrangeKey1Row, msg::kArrangeKey2Row,
+                                          msg::kArrangeKey3Row};
   return by == ArrangeBy::kColumn ? kColumnMessages[k] : kRowMessages[k];
 }
 
@@ -194,9 +196,12 @@ Next askByQuestion(Pc& pc, Answers& a, int& depth) {
   const int key = askOneKey(pc, byWord(shown));
   if (key == ws.keyEsc || key == ws.keyLeft) return Next::kCancel;
   ArrangeBy by;
-  if (key == ws.letterR) by = ArrangeBy::kRow;
-  else if (key == ws.letterC) by = ArrangeBy::kColumn;
-  else if (isAccept(ws, key)) by = shown;
+  if (key == ws.letterR)
+    by = ArrangeBy::kRow;
+  else if (key == ws.letterC)
+    by = ArrangeBy::kColumn;
+  else if (isAccept(ws, key))
+    by = shown;
   else {
     soundBeep(pc);
     return Next::kAsk;
@@ -265,8 +270,10 @@ Next askOrderQuestion(Pc& pc, Answers& a, int& depth, ArrangeOrder* order) {
     --depth;
     return Next::kAsk;
   }
-  if (key == ws.letterA) a.descending[k] = false;
-  else if (key == ws.letterD) a.descending[k] = true;
+  if (key == ws.letterA)
+    a.descending[k] = false;
+  else if (key == ws.letterD)
+    a.descending[k] = true;
   else if (!isAccept(ws, key)) {
     soundBeep(pc);
     return Next::kAsk;
@@ -287,9 +294,12 @@ bool askQuestions(Pc& pc, ArrangeOrder* order) {
   for (;;) {
     showPathOf(pc, a, depth);
     Next next;
-    if (depth == 2) next = askByQuestion(pc, a, depth);
-    else if (depth % 2 == 1) next = askKeyQuestion(pc, a, depth, order);  // 3, 5, 7: the keys
-    else next = askOrderQuestion(pc, a, depth, order);                     // 4, 6, 8: the orders
+    if (depth == 2)
+      next = askByQuestion(pc, a, depth);
+    else if (depth % 2 == 1)
+      next = askKeyQuestion(pc, a, depth, order);  // 3, 5, 7: the keys
+    else
+      next = askOrderQuestion(pc, a, depth, order);  // 4, 6, 8: the orders
     if (next == Next::kCancel) return false;
     if (next == Next::kStart) return true;
   }
@@ -371,8 +381,8 @@ ArrangeOutcome arrangeItems(Pc& pc, const ArrangeOrder& order, const ArrangeOpti
   Workspace& ws = pc.ws;
   // Only items inside the sheet can move.
   const int first = std::max(order.first, 1);
-  const int last = std::min(order.last, order.by == ArrangeBy::kColumn ? int{ws.maxRows}
-                                                                       : int{ws.maxCols});
+  const int last =
+      std::min(order.last, order.by == ArrangeBy::kColumn ? int{ws.maxRows} : int{ws.maxCols});
   const int n = last - first + 1;
   if (n < 1) return ArrangeOutcome::kEmptySpan;
   const int keyCount = order.keyCount < 1 ? 1 : (order.keyCount > 3 ? 3 : order.keyCount);
@@ -392,8 +402,10 @@ ArrangeOutcome arrangeItems(Pc& pc, const ArrangeOrder& order, const ArrangeOpti
       const int line = order.keys[k].line;
       // A key on the same line as the one before finds its cell read already.
       if (k == 0 || line != order.keys[k - 1].line) {
-        if (order.by == ArrangeBy::kColumn) RETRIEVE(pc, line, item);
-        else RETRIEVE(pc, item, line);
+        if (order.by == ArrangeBy::kColumn)
+          RETRIEVE(pc, line, item);
+        else
+          RETRIEVE(pc, item, line);
       }
       appendKeyPart(ws, order.keys[k].descending, k == 0, key);
     }
@@ -409,9 +421,7 @@ ArrangeOutcome arrangeItems(Pc& pc, const ArrangeOrder& order, const ArrangeOpti
   }
 
   // The sort.
-  shellSort(keys, [&pc](int pass) {
-    showNow(pc, sortPassText(pass));
-  });
+  shellSort(keys, [&pc](int pass) { showNow(pc, sortPassText(pass)); });
 
   // Moving the cells: whole rows or columns, by index entries.
   const std::vector<int> q = keys.places();  // Q, the places as the sort left them
@@ -428,8 +438,7 @@ ArrangeOutcome arrangeItems(Pc& pc, const ArrangeOrder& order, const ArrangeOpti
   sorted.maxCols = ws.maxCols;
   sorted.maxRows = ws.maxRows;
   sorted.newPlace.assign(static_cast<size_t>(n), 0);
-  for (int k = 1; k <= n; ++k)
-    sorted.newPlace[static_cast<size_t>(q[k - 1] - 1)] = first + k - 1;
+  for (int k = 1; k <= n; ++k) sorted.newPlace[static_cast<size_t>(q[k - 1] - 1)] = first + k - 1;
   cursorOff(pc);
   showNow(pc, kAdjustingText);
   rewriteSheetFormulas(pc, sorted);

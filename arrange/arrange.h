@@ -37,10 +37,10 @@
 // stay); "Adjusting formulas. Stand by . . ." then every formula is adjusted
 // (formula/reference_rewrite.h: a reference follows its entry, a range inside
 // one sorted item follows the item, a range over several items or reaching
-// outside the span keeps its corners), its compiled form translated again.  At the end redrawPending = 1 and sheetChanged
-// and recomputePending are true.  Where the span reaches beyond the used area
-// and entries move there, usedRows (usedCols) is raised to cover them, so no
-// entry is lost to the used area.
+// outside the span keeps its corners), its compiled form translated again.  At the end
+// redrawPending = 1 and sheetChanged and recomputePending are true.  Where the span reaches beyond
+// the used area and entries move there, usedRows (usedCols) is raised to cover them, so no entry is
+// lost to the used area.
 //
 // The keys live in a working memory of ArrangeOptions::keyMemory bytes; it
 // holds two 16-bit places per item and the bytes of each key.  Before each
@@ -64,7 +64,7 @@ namespace plix {
 struct Pc;
 
 inline constexpr long kDefaultKeyMemory = 16L * 1024 * 1024;  // more than any sort needs
-inline constexpr long kKeyMemoryMargin = 1000;                 // bytes that must stay free
+inline constexpr long kKeyMemoryMargin = 1000;                // bytes that must stay free
 
 struct ArrangeOptions {
   long keyMemory = kDefaultKeyMemory;  // working memory for the keys, in bytes
@@ -76,7 +76,7 @@ enum class ArrangeBy {
 };
 
 struct ArrangeKey {
-  int line = 0;             // the key column (kColumn) or key row (kRow)
+  int line = 0;  // the key column (kColumn) or key row (kRow)
   bool descending = false;
 };
 

@@ -1,7 +1,6 @@
 // arrange/sort_keys.cpp: the key parts and the shell sort (see sort_keys.h).
 #include "arrange/sort_keys.h"
 
-
 #include "base/decimal.h"
 #include "workspace/workspace.h"
 
@@ -52,10 +51,14 @@ void appendTextPart(const Workspace& ws, bool descending, std::string& key) {
   const uint8_t c = text.empty() ? ' ' : text.at(1);
   int priority = ws.sortSpecial;
   const bool letter = isUpperLetter(c) || isLower(c);
-  if (c == ' ') priority = ws.sortSpaces;
-  else if (isUpperLetter(c)) priority = ws.sortUpper;
-  else if (isLower(c)) priority = ws.sortLower;
-  else if (isDigit(c)) priority = ws.sortNumerals;
+  if (c == ' ')
+    priority = ws.sortSpaces;
+  else if (isUpperLetter(c))
+    priority = ws.sortUpper;
+  else if (isLower(c))
+    priority = ws.sortLower;
+  else if (isDigit(c))
+    priority = ws.sortNumerals;
   key += classByte(priority);
   const size_t from = key.size();
   if (!text.empty()) {

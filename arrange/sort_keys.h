@@ -67,9 +67,9 @@ class SortKeys {
   void add(std::string_view key);
   int size() const { return static_cast<int>(entries_.size()); }
   size_t bytes() const { return block_.size(); }  // key bytes held
-  std::string_view key(int k) const;  // K(k), 1 <= k <= size()
+  std::string_view key(int k) const;              // K(k), 1 <= k <= size()
   int place(int k) const { return entries_[static_cast<size_t>(k - 1)].place; }  // P(k)
-  std::vector<int> places() const;    // P(1..n)
+  std::vector<int> places() const;                                               // P(1..n)
 
   // One pass with gap h: for i = h .. n, K(i) (with P(i)) goes down in steps
   // of h past every K(j) it is not greater than.  REQUIRES: h >= 1.

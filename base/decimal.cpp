@@ -88,8 +88,8 @@ struct Parts {
 // outside the exponent range either way.
 constexpr int64_t kScaleClamp = 100000;
 
-Parts pack(bool negative, u128 magnitude, int64_t scale,
-           OnOverflow onOverflow = OnOverflow::kRaise, bool* overflowed = nullptr) {
+Parts pack(bool negative, u128 magnitude, int64_t scale, OnOverflow onOverflow = OnOverflow::kRaise,
+           bool* overflowed = nullptr) {
   Parts p;
   if (magnitude == 0) return p;
   scale = std::clamp(scale, -kScaleClamp, kScaleClamp);
@@ -531,9 +531,12 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
     const uint64_t am = static_cast<uint64_t>(a.mantissa_) * pow10u64(a.scale_ - low);
     const uint64_t bm = static_cast<uint64_t>(b.mantissa_) * pow10u64(b.scale_ - low);
     Parts p;
-    if (a.negative_ == b.negative_) p = pack(a.negative_, am + bm, low);
-    else if (am >= bm) p = pack(a.negative_, am - bm, low);
-    else p = pack(b.negative_, bm - am, low);
+    if (a.negative_ == b.negative_)
+      p = pack(a.negative_, am + bm, low);
+    else if (am >= bm)
+      p = pack(a.negative_, am - bm, low);
+    else
+      p = pack(b.negative_, bm - am, low);
     return Decimal::fromParts(p.negative, p.mantissa, p.scale);
   }
   Parts p = addOperands(Operand{a.negative_, a.mantissa_, a.scale_, a.exponent()},

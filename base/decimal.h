@@ -103,7 +103,7 @@ class Decimal {
   friend bool operator==(const Decimal& a, const Decimal& b);
   friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
-  Decimal intPart() const;  // the whole part, toward zero
+  Decimal intPart() const;    // the whole part, toward zero
   Decimal floorPart() const;  // the largest whole number not above the value
   // 10^n; raises kOverflow for n above 62, and is zero for n below -65.
   static Decimal powerOfTen(int n);
@@ -144,10 +144,10 @@ class DecimalSum {
   Decimal value() const;
 
  private:
-  bool exact_ = true;   // the sum is mantissa_ x 10^scale_, |mantissa_| < 10^14
+  bool exact_ = true;  // the sum is mantissa_ x 10^scale_, |mantissa_| < 10^14
   int64_t mantissa_ = 0;
   int32_t scale_ = 0;
-  Decimal rounded_;     // the sum once it is no longer exact
+  Decimal rounded_;  // the sum once it is no longer exact
 };
 
 }  // namespace plix

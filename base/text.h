@@ -18,7 +18,7 @@ namespace plix {
 struct Text {
   static constexpr int kMax = 255;
 
-  uint8_t len = 0;          // number of bytes in use, 0..255
+  uint8_t len = 0;           // number of bytes in use, 0..255
   uint8_t bytes[kMax] = {};  // the characters; bytes past len are unspecified
 
   Text() = default;
@@ -28,16 +28,23 @@ struct Text {
     len = static_cast<uint8_t>(std::min<size_t>(s.size(), kMax));
     if (len) std::memcpy(bytes, s.data(), len);
   }
-  Text& operator=(std::string_view s) { set(s); return *this; }
-  Text& operator=(const std::string& s) { set(s); return *this; }
-  Text& operator=(const char* s) { set(s); return *this; }
+  Text& operator=(std::string_view s) {
+    set(s);
+    return *this;
+  }
+  Text& operator=(const std::string& s) {
+    set(s);
+    return *this;
+  }
+  Text& operator=(const char* s) {
+    set(s);
+    return *this;
+  }
 
   int size() const { return len; }
   bool empty() const { return len == 0; }
   void clear() { len = 0; }
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(bytes), len};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes), len}; }
   std::string str() const { return std::string(view()); }
   operator std::string_view() const { return view(); }  // NOLINT
 

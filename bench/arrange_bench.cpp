@@ -20,10 +20,10 @@
 #include <string>
 
 #include "arrange/arrange.h"
-#include "formula/parser.h"
 #include "base/decimal.h"
 #include "fake/fake_devices.h"
 #include "fake/offline_pc.h"
+#include "formula/parser.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "sheet/cell_store.h"
@@ -66,8 +66,10 @@ void BM_Sort9999Rows(benchmark::State& state) {
   unsigned seed = 7;
   for (int r = 1; r <= 9999; ++r) {
     const unsigned v = next(seed);
-    if (v % 3 == 0) putText(b.pc, 1, r, "Item " + std::to_string(v % 500));
-    else putValue(b.pc, 1, r, static_cast<long long>(v % 1000) - 500);
+    if (v % 3 == 0)
+      putText(b.pc, 1, r, "Item " + std::to_string(v % 500));
+    else
+      putValue(b.pc, 1, r, static_cast<long long>(v % 1000) - 500);
   }
   b.keep();
   ArrangeOrder order;

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/decimal.h"
 #include "display/number_format.h"
 #include "display/sheet_display.h"
-#include "files/sheet_file.h"
 #include "dos/bios.h"
-#include "base/decimal.h"
 #include "fake/fake_devices.h"
 #include "fake/offline_pc.h"
+#include "files/sheet_file.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "sheet/cell_store.h"
@@ -38,8 +38,8 @@ struct BenchPc : OfflinePc {
   }
 };
 
-const char* const kFormats[] = {"V.2Y", "V.F", "V.S", "V.0Y.Y", "V.2Y..Y", "V...1",
-                                "V.3.....Y", "VL1N", "V.2........Y", "VC4"};
+const char* const kFormats[] = {"V.2Y",  "V.F",       "V.S",  "V.0Y.Y",       "V.2Y..Y",
+                                "V...1", "V.3.....Y", "VL1N", "V.2........Y", "VC4"};
 
 // An attribute line written with "." for blanks.
 std::string blanked(const char* dotted) {

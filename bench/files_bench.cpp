@@ -2,8 +2,8 @@
 // 16384 cells.  The sheet mixes texts, plain values, values with attributes
 // and formulas of about 30 characters (which Load translates again, compiled
 // forms being kept), in proportions that fit the largest sheet into the cell
-// store; a run that overflows it reports an error instead of a time.  Reported per size: the time of one save or load and, as
-// "per_cell", the time per cell, which must not grow with the sheet.
+// store; a run that overflows it reports an error instead of a time.  Reported per size: the time
+// of one save or load and, as "per_cell", the time per cell, which must not grow with the sheet.
 //
 //   build/files_bench [--benchmark_filter=Load]
 #include <benchmark/benchmark.h>
@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "files/load_command.h"
-#include "files/save_command.h"
-#include "formula/parser.h"
 #include "base/decimal.h"
 #include "fake/fake_devices.h"
 #include "fake/offline_pc.h"
-#include "posix/posix_file_system.h"
+#include "files/load_command.h"
+#include "files/save_command.h"
+#include "formula/parser.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "posix/posix_file_system.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
@@ -65,7 +65,7 @@ void put(Pc& pc, int col, int row, int kind, int i) {
       ws.cellJust = 2;
       packAttributes(ws);
       break;
-    default: {  // a formula of about 30 characters
+    default: {                                        // a formula of about 30 characters
       const int r = row > 100 ? row - 3 : row + 100;  // three-digit rows: about 30 characters
       const std::string f = "SUM(A" + std::to_string(r) + ":C" + std::to_string(r) + ")*1.05+B" +
                             std::to_string(r) + "/2-D" + std::to_string(r);
@@ -114,9 +114,8 @@ void BM_Save(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * cells);
-  state.counters["per_cell"] =
-      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+  state.counters["per_cell"] = benchmark::Counter(
+      cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Load(benchmark::State& state) {
@@ -140,9 +139,8 @@ void BM_Load(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * cells);
-  state.counters["per_cell"] =
-      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+  state.counters["per_cell"] = benchmark::Counter(
+      cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A sheet of numbers only (values of 8 significant digits, "15962.839"),
@@ -178,9 +176,8 @@ void BM_LoadNumbers(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * cells);
-  state.counters["per_cell"] =
-      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+  state.counters["per_cell"] = benchmark::Counter(
+      cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_Save)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);

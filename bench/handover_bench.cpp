@@ -143,7 +143,10 @@ void BM_CommandRoundTripWithFormulas(benchmark::State& state) {
   }
 }
 // Each run types the sheet first (about 60 ms): a fixed count keeps the bench short.
-BENCHMARK(BM_CommandRoundTripWithFormulas)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommandRoundTripWithFormulas)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ScStartQuit(benchmark::State& state) {
   const std::string sc = plix::findOnSearchPath("sc");

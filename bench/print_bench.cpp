@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "display/number_format.h"
-#include "files/sheet_file.h"
-#include "dos/bios.h"
 #include "base/decimal.h"
+#include "display/number_format.h"
+#include "dos/bios.h"
 #include "fake/offline_pc.h"
+#include "files/sheet_file.h"
 #include "posix/posix_file_system.h"
 #include "print/page_layout.h"
 #include "print/print_file.h"
@@ -36,8 +36,8 @@ constexpr int kCols = 16;
 constexpr int kRows = 1024;
 constexpr int kCells = kCols * kRows;
 
-const char* const kFormats[] = {"V.2Y", "V.F", "V.S", "V.0Y.Y", "V.2Y..Y", "V...1",
-                                "V.3.....Y", "VL1N", "V.2........Y", "VC4"};
+const char* const kFormats[] = {"V.2Y",  "V.F",       "V.S",  "V.0Y.Y",       "V.2Y..Y",
+                                "V...1", "V.3.....Y", "VL1N", "V.2........Y", "VC4"};
 
 std::string blanked(const char* dotted) {
   std::string line = dotted;

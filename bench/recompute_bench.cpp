@@ -30,9 +30,9 @@
 #include <fstream>
 #include <string>
 
+#include "fake/offline_pc.h"
 #include "formula/recompute.h"
 #include "host/undo.h"
-#include "fake/offline_pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
 #include "tests/support/cell_writers.h"
@@ -51,7 +51,8 @@ std::string cellText(int col, int row, Letters letters, const char* sum, const c
   const auto ref = [&](int c, int r) { return letters(c) + std::to_string(r - 1 + rowBase); };
   *isFormula = col % 2 == 0;
   if (!*isFormula) return std::to_string((row - 1) * kCols + col);
-  if (col == kCols) return std::string(sum) + "(" + ref(1, row) + sumSep + ref(kCols - 1, row) + ")";
+  if (col == kCols)
+    return std::string(sum) + "(" + ref(1, row) + sumSep + ref(kCols - 1, row) + ")";
   if (row == 1) return ref(col - 1, row) + "*2";
   return ref(col - 1, row) + "+" + ref(col, row - 1);
 }
@@ -65,8 +66,10 @@ struct SheetPc : OfflinePc {
       for (int col = 1; col <= kCols; ++col) {
         bool formula = false;
         const std::string text = cellText(col, row, columnLetters, "SUM", ":", 1, &formula);
-        if (formula) testsupport::putFormula(pc, col, row, text);
-        else testsupport::putValue(pc, col, row, text);
+        if (formula)
+          testsupport::putFormula(pc, col, row, text);
+        else
+          testsupport::putValue(pc, col, row, text);
       }
     }
     recomputeSheet(pc);  // settled

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/side_dialog.h"
-#include "files/side_format.h"
 #include "base/decimal.h"
 #include "fake/offline_pc.h"
-#include "posix/posix_file_system.h"
+#include "files/side_dialog.h"
+#include "files/side_format.h"
 #include "machine/pc.h"
+#include "posix/posix_file_system.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "tests/support/scratch_dir.h"
@@ -63,7 +63,9 @@ SideRange whole() {
   return r;
 }
 
-bool allStored(const Pc& pc) { return pc.ws.usedCols == kSide && pc.ws.usedRows == kSide && !isTrue(pc.ws, pc.ws.memFull); }
+bool allStored(const Pc& pc) {
+  return pc.ws.usedCols == kSide && pc.ws.usedRows == kSide && !isTrue(pc.ws, pc.ws.memFull);
+}
 
 void writeBench(benchmark::State& state, FileKind kind, const char* name) {
   ScratchDir dir;

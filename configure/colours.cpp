@@ -3,10 +3,10 @@
 
 #include <array>
 
+#include "base/text.h"
 #include "configure/config_prompt.h"
 #include "display/sheet_display.h"
 #include "dos/bios.h"
-#include "base/text.h"
 #include "ui/entry_prompt.h"
 #include "ui/keyboard.h"
 #include "ui/message_numbers.h"
@@ -16,8 +16,8 @@ namespace plix {
 namespace {
 
 constexpr std::array<std::string_view, 16> kNames = {
-    "Black", "Blue",       "Green",       "Cyan",       "Red",       "Magenta",
-    "Brown", "White",      "Gray",        "Light Blue", "Light Green", "Light Cyan",
+    "Black",     "Blue",          "Green",  "Cyan",        "Red",         "Magenta",
+    "Brown",     "White",         "Gray",   "Light Blue",  "Light Green", "Light Cyan",
     "Light Red", "Light Magenta", "Yellow", "Bright White"};
 
 // A colour the Color entry sets, chosen by its key.
@@ -29,10 +29,10 @@ struct ColourRole {
 
 // B D M E C H P 1 2 3, in that order.
 constexpr ColourRole kRoles[] = {
-    {'B', "Border,", &Workspace::borderColor},   {'D', "Display,", &Workspace::displayColor},
-    {'M', "Message,", &Workspace::messageColor}, {'E', "Entry,", &Workspace::entryColor},
-    {'C', "Cursor,", &Workspace::cursorColor},   {'H', "Help,", &Workspace::helpColor},
-    {'P', "Protect,", &Workspace::protectColor}, {'1', "1Bargraph,", &Workspace::graph1Color},
+    {'B', "Border,", &Workspace::borderColor},    {'D', "Display,", &Workspace::displayColor},
+    {'M', "Message,", &Workspace::messageColor},  {'E', "Entry,", &Workspace::entryColor},
+    {'C', "Cursor,", &Workspace::cursorColor},    {'H', "Help,", &Workspace::helpColor},
+    {'P', "Protect,", &Workspace::protectColor},  {'1', "1Bargraph,", &Workspace::graph1Color},
     {'2', "2Bargraph,", &Workspace::graph2Color}, {'3', "3Bargraph,", &Workspace::graph3Color},
 };
 
@@ -116,7 +116,6 @@ int stepForeground(int attribute) {
   if (a == 0) a = 1;
   return a;
 }
-
 
 void colorEntry(Pc& pc) {
   Workspace& ws = pc.ws;

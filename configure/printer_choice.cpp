@@ -11,11 +11,33 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr PrinterType kTypes[] = {
-    {'E', "Epson  ", "\x1bP\x12"sv, "\x1bM"sv, "\x1bP\x0f"sv, "\x1b" "2"sv, "\x1b" "0"sv},
-    {'P', "Proprinter", "\x12"sv, "\x1b:"sv, "\x12\x0f"sv, "\x1b" "2"sv, "\x1b" "0"sv},
-    {'O', "Okidata", "\x1e"sv, "\x1c"sv, "\x1d"sv, "\x1b" "6"sv, "\x1b" "8"sv},
-    {'M', "MPI    ", "\x1b^"sv, "\x1b]"sv, "\x1b_"sv, "\x1b" "2"sv, "\x1b" "0"sv},
-    {'T', "Toshiba", "\x1b*2\x1b" "E12"sv, "\x1b*1\x1b" "E10"sv, "\x1b*0\x1b[\x1b" "E12"sv,
+    {'E', "Epson  ", "\x1bP\x12"sv, "\x1bM"sv, "\x1bP\x0f"sv,
+     "\x1b"
+     "2"sv,
+     "\x1b"
+     "0"sv},
+    {'P', "Proprinter", "\x12"sv, "\x1b:"sv, "\x12\x0f"sv,
+     "\x1b"
+     "2"sv,
+     "\x1b"
+     "0"sv},
+    {'O', "Okidata", "\x1e"sv, "\x1c"sv, "\x1d"sv,
+     "\x1b"
+     "6"sv,
+     "\x1b"
+     "8"sv},
+    {'M', "MPI    ", "\x1b^"sv, "\x1b]"sv, "\x1b_"sv,
+     "\x1b"
+     "2"sv,
+     "\x1b"
+     "0"sv},
+    {'T', "Toshiba",
+     "\x1b*2\x1b"
+     "E12"sv,
+     "\x1b*1\x1b"
+     "E10"sv,
+     "\x1b*0\x1b[\x1b"
+     "E12"sv,
      "\x1bL08"sv, "\x1bL06"sv},
 };
 

@@ -11,8 +11,8 @@
 namespace plix {
 namespace {
 
-constexpr int kLabelRow = 4;      // smart key k is on row k + 4
-constexpr int kShownChars = 75;   // characters of a text in the list
+constexpr int kLabelRow = 4;     // smart key k is on row k + 4
+constexpr int kShownChars = 75;  // characters of a text in the list
 constexpr int kFieldRow = 20;
 constexpr int kFieldCol = 13;
 constexpr int kQuestionRow = 21;
@@ -20,7 +20,7 @@ constexpr int kQuestionCursorCol = 45;
 // Positions of the field's first screen row (columns 13..80), and one row.
 constexpr int kFirstRowChars = 68;
 constexpr int kRowChars = 80;
-constexpr int kWrapJump = 240;    // from the first row to the last, and back
+constexpr int kWrapJump = 240;      // from the first row to the last, and back
 constexpr int kLastRowAfter = 227;  // Down from beyond here wraps to the first row
 constexpr char kRightMark = 16, kLeftMark = 17;
 constexpr int kMinPanelLines = 25;
@@ -82,11 +82,16 @@ void editKey(Pc& pc, int k) {
     const int key = ws.cmdKey;
     p = ws.lastEditPos;
     if (key == ws.keyEsc) return;
-    if (key == ws.keyUp) p = smartKeyJump(Jump::kUp, p);
-    else if (key == ws.keyDown) p = smartKeyJump(Jump::kDown, p);
-    else if (key == ws.keyLeft || key == ws.keyLeft2) p = smartKeyJump(Jump::kLeft, p);
-    else if (key == ws.keyRight) p = smartKeyJump(Jump::kRight, p);
-    else break;
+    if (key == ws.keyUp)
+      p = smartKeyJump(Jump::kUp, p);
+    else if (key == ws.keyDown)
+      p = smartKeyJump(Jump::kDown, p);
+    else if (key == ws.keyLeft || key == ws.keyLeft2)
+      p = smartKeyJump(Jump::kLeft, p);
+    else if (key == ws.keyRight)
+      p = smartKeyJump(Jump::kRight, p);
+    else
+      break;
   }
   storeSmartKey(ws, k, field);
 }
@@ -119,11 +124,9 @@ int smartKeyJump(Jump jump, int p) {
                                 : std::max(p - kRowChars, 1);
     case Jump::kDown:
       return p > kLastRowAfter ? std::max(p - kWrapJump, 1)
-                 : std::min(p + kRowChars, kSmartKeyField);
-    case Jump::kLeft:
-      return p - 1 < 1 ? kSmartKeyField : p - 1;
-    case Jump::kRight:
-      return p + 1 > kSmartKeyField ? 1 : p + 1;
+                               : std::min(p + kRowChars, kSmartKeyField);
+    case Jump::kLeft: return p - 1 < 1 ? kSmartKeyField : p - 1;
+    case Jump::kRight: return p + 1 > kSmartKeyField ? 1 : p + 1;
   }
   return p;
 }

@@ -5,6 +5,10 @@
 #include <memory>
 #include <string_view>
 
+#include "base/text.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
+#include "fake/offline_pc.h"
 #include "files/file_names.h"
 #include "files/load_command.h"
 #include "files/save_command.h"
@@ -12,12 +16,8 @@
 #include "files/side_dialog.h"
 #include "files/side_format.h"
 #include "formula/recompute.h"
-#include "dos/bios.h"
-#include "dos/dos_files.h"
-#include "fake/offline_pc.h"
 #include "posix/helper_program.h"
 #include "posix/posix_file_system.h"
-#include "base/text.h"
 #include "sheet/cell_store.h"
 #include "ui/error_routine.h"
 #include "ui/message_file.h"
@@ -85,7 +85,9 @@ Names mapToDrive(const std::string& path, char drive, bool forLoad) {
   Names n;
   n.host = path;
   const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string var = std::string("PLIX_DRIVE_") + drive;
   ::setenv(var.c_str(), dir.c_str(), 1);
@@ -99,7 +101,8 @@ Names mapToDrive(const std::string& path, char drive, bool forLoad) {
 bool readCell(std::string_view text, int* col, int* row) {
   size_t i = 0;
   int c = 0, r = 0;
-  while (i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z'))) {
+  while (i < text.size() &&
+         ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z'))) {
     c = c * 26 + (toUpperAscii(text[i]) - 'A' + 1);
     if (c > 1000000) return false;
     ++i;
@@ -118,7 +121,9 @@ bool readCell(std::string_view text, int* col, int* row) {
 class Conversion {
  public:
   Conversion(std::ostream& err)
-      : err_(err), keys_(err), pc_(*off_.machine, keys_, off_.display, off_.printer, off_.clock, posixFileSystem()),
+      : err_(err),
+        keys_(err),
+        pc_(*off_.machine, keys_, off_.display, off_.printer, off_.clock, posixFileSystem()),
         ws_(pc_.ws) {
     ZAP(pc_);
     trap(pc_, [&] { openMessageFile(pc_, ws_.msgFile); });
@@ -126,7 +131,8 @@ class Conversion {
   }
 
   int run(const Names& in, const Names& out, int startCol, int startRow, bool cellsOnly) {
-    if (startCol > ws_.maxCols || startRow > ws_.maxRows) return fail("the starting cell lies beyond the sheet");
+    if (startCol > ws_.maxCols || startRow > ws_.maxRows)
+      return fail("the starting cell lies beyond the sheet");
     if (!read(in, startCol, startRow)) return 1;
     recomputeSheet(pc_);
     if (!write(out, cellsOnly)) return 1;
@@ -168,12 +174,12 @@ class Conversion {
         return true;
       }
       case FileKind::kSheet: {
-        const LoadOutcome o = loadSheetFile(pc_, in.typed, LoadMode::kAll, {1, 1, ws_.maxCols, ws_.maxRows});
+        const LoadOutcome o =
+            loadSheetFile(pc_, in.typed, LoadMode::kAll, {1, 1, ws_.maxCols, ws_.maxRows});
         if (o == LoadOutcome::kNotSheet) fail(in.host + ": " + std::string(kNotSheetText));
         return o == LoadOutcome::kLoaded;
       }
-      default:
-        return loadSideFile(pc_, in.typed, in.kind, fromCell(col, row));
+      default: return loadSideFile(pc_, in.typed, in.kind, fromCell(col, row));
     }
   }
 
@@ -183,7 +189,8 @@ class Conversion {
     switch (out.kind) {
       case FileKind::kWorkbook: return writeWorkbookFile(out);
       case FileKind::kSheet:
-        return writeSideFile(pc_, out.typed, false, [&](int fileNo) { writeSheetFile(pc_, fileNo, !cellsOnly); });
+        return writeSideFile(pc_, out.typed, false,
+                             [&](int fileNo) { writeSheetFile(pc_, fileNo, !cellsOnly); });
       case FileKind::kDatabase: fail("a database is read only"); return false;
       default: return saveSideFile(pc_, out.typed, out.kind, used, false);
     }
@@ -203,7 +210,8 @@ class Conversion {
                          readWholeHostFile(scratch, size_t{1} << 31, &bytes);
     removePrivateDirectory(dir);
     if (!written) {
-      fail(out.host + ": " + (why.empty() ? std::string("the workbook could not be written") : why));
+      fail(out.host + ": " +
+           (why.empty() ? std::string("the workbook could not be written") : why));
       return false;
     }
     const std::string remarks = writeRemarks(report);

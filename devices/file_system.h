@@ -30,8 +30,8 @@ enum class FileType : uint8_t {
   kDirectory,
   kSymlink,  // only from pathInfo without following links, or a listing
   kFifo,
-  kDevice,   // character or block device
-  kOther,    // socket, or unknown
+  kDevice,  // character or block device
+  kOther,   // socket, or unknown
 };
 
 struct FileInfo {
@@ -52,12 +52,12 @@ struct DirEntry {
 
 // How a file is opened.
 enum class OpenFor : uint8_t {
-  kRead,       // reading, an existing file
-  kWrite,      // writing; created (0666 less the umask) or truncated
-  kAppend,     // writing at the end; created when missing
-  kReadWrite,  // reading and writing; created when missing
-  kCreateNew,  // writing a new file of mode 0600: EEXIST when the name is
-               // taken, even by a symlink (never follows one)
+  kRead,          // reading, an existing file
+  kWrite,         // writing; created (0666 less the umask) or truncated
+  kAppend,        // writing at the end; created when missing
+  kReadWrite,     // reading and writing; created when missing
+  kCreateNew,     // writing a new file of mode 0600: EEXIST when the name is
+                  // taken, even by a symlink (never follows one)
   kReadNoFollow,  // reading an existing file, never through a symlink (ELOOP)
 };
 

@@ -31,8 +31,8 @@ namespace {
 constexpr int kFloating = 14;
 constexpr int kScientific = 15;
 constexpr int kMaxFixed = 13;
-constexpr int kMaxBar = 76;       // a bar is at most 76 characters
-constexpr int kPadZeros = 12;     // a fixed format pads at most 12 zeros
+constexpr int kMaxBar = 76;    // a bar is at most 76 characters
+constexpr int kPadZeros = 12;  // a fixed format pads at most 12 zeros
 
 bool settingOn(int cell, int def) { return cell == 2 || (cell == 0 && def == 2); }
 
@@ -184,9 +184,12 @@ void floating(const Workspace& ws, const Marks& marks, Shaped& s) {
   int room = ws.fieldWidth - s.p + 1;
   if (s.v.isNegative()) --room;
   room -= marks.count();
-  if (s.p >= 6 && s.p <= 8) room -= 1;
-  else if (s.p >= 9 && s.p <= 11) room -= 2;
-  else if (s.p > 11) room -= 3;
+  if (s.p >= 6 && s.p <= 8)
+    room -= 1;
+  else if (s.p >= 9 && s.p <= 11)
+    room -= 2;
+  else if (s.p > 11)
+    room -= 3;
   room = std::max(0, room);
   s.dd = std::min(decimalsIn(s.t), room);
   s.v = s.v.plusHalfUnit(s.dd);
@@ -212,9 +215,12 @@ Shaped shapeNumber(const Workspace& ws, const Decimal& value, int d, const Marks
   s.v = value;
   s.t = value.toText();
   s.p = pointPosition(s.t);
-  if (d == kScientific || s.t.find('D') != std::string::npos) scientific(ws, marks, s);
-  else if (d == kFloating) floating(ws, marks, s);
-  else fixed(d, s);
+  if (d == kScientific || s.t.find('D') != std::string::npos)
+    scientific(ws, marks, s);
+  else if (d == kFloating)
+    floating(ws, marks, s);
+  else
+    fixed(d, s);
   return s;
 }
 
@@ -245,8 +251,10 @@ bool showsAsZero(const Shaped& s) {
 std::string decorate(const Workspace& ws, const Marks& marks, const Shaped& s, bool whole) {
   std::string t = s.t;
   if (!whole) {
-    if (t.rfind("-0.", 0) == 0) t = "-" + t.substr(2);
-    else if (t.rfind(" 0.", 0) == 0) t = t.substr(2);
+    if (t.rfind("-0.", 0) == 0)
+      t = "-" + t.substr(2);
+    else if (t.rfind(" 0.", 0) == 0)
+      t = t.substr(2);
   }
   if (settingOn(ws.cellCommas, ws.defCommas) && s.e.empty()) {
     const size_t at = t.find('.');
@@ -255,8 +263,10 @@ std::string decorate(const Workspace& ws, const Marks& marks, const Shaped& s, b
   }
   if (!t.empty() && t[0] == ' ') t.erase(0, 1);
   if (marks.dollar) {
-    if (!t.empty() && t[0] == '-') t = "-$" + t.substr(1);
-    else t = "$" + t;
+    if (!t.empty() && t[0] == '-')
+      t = "-$" + t.substr(1);
+    else
+      t = "$" + t;
   }
   t += s.e;
   if (marks.percent) t += '%';
@@ -290,8 +300,8 @@ void formatBody(Pc& pc) {
   if (d < 0) d = 0;
   if (d > kScientific) d = kMaxFixed;
   if (barGraph(ws, v)) return;
-  const Marks marks{settingOn(ws.cellDollar, ws.defDollar), settingOn(ws.cellPercent, ws.defPercent),
-                    settingOn(ws.cellParen, ws.defParen)};
+  const Marks marks{settingOn(ws.cellDollar, ws.defDollar),
+                    settingOn(ws.cellPercent, ws.defPercent), settingOn(ws.cellParen, ws.defParen)};
   Shaped s = shapeNumber(ws, v, d, marks);
   cutText(s);
   const bool whole = passesWholeTest(s.v);
@@ -307,9 +317,12 @@ void formatBody(Pc& pc) {
 void justify(Pc& pc) {
   trap(pc, [&] {
     Workspace& ws = pc.ws;
-    if (ws.cellJust >= 1 && ws.cellJust <= 3) ws.effectiveJust = ws.cellJust;
-    else if (ws.defJust >= 1 && ws.defJust <= 3) ws.effectiveJust = ws.defJust;
-    else ws.effectiveJust = ws.cellType == ws.typeText ? ws.justL : ws.justR;
+    if (ws.cellJust >= 1 && ws.cellJust <= 3)
+      ws.effectiveJust = ws.cellJust;
+    else if (ws.defJust >= 1 && ws.defJust <= 3)
+      ws.effectiveJust = ws.defJust;
+    else
+      ws.effectiveJust = ws.cellType == ws.typeText ? ws.justL : ws.justR;
   });
 }
 

@@ -30,7 +30,8 @@ namespace plix {
 namespace {
 
 constexpr int kWideBorderRow = 950;  // from this window top row the border is 4 wide
-constexpr int kLastEraseColumn = 80; // rows are erased only up to column 80 (or a widened mode's last)
+constexpr int kLastEraseColumn =
+    80;  // rows are erased only up to column 80 (or a widened mode's last)
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
 
@@ -98,7 +99,7 @@ struct Look {
   Kind kind = kBlank;
   std::string text;
   int just = 3;
-  int graph = 0;             // 1..3 for a bar
+  int graph = 0;  // 1..3 for a bar
   bool prot = false;
   bool formulaView = false;  // the text is the entry shown with globalFormulas
 };
@@ -265,15 +266,17 @@ void drawCellAt(Pc& pc, int c, int r, bool asCursor, int x, int y, bool read) {
   const Look lk = lookOf(pc, c, r, w, read);
   switch (lk.kind) {
     case Look::kText:
-      if (lk.just == ws.justL) paintLeftText(pc, c, r, asCursor, x, y, w, lk);
-      else paintOtherText(pc, asCursor, x, y, w, lk);
+      if (lk.just == ws.justL)
+        paintLeftText(pc, c, r, asCursor, x, y, w, lk);
+      else
+        paintOtherText(pc, asCursor, x, y, w, lk);
       return;
-    case Look::kNumber:
-      paintNumber(pc, asCursor, x, y, w, lk);
-      return;
+    case Look::kNumber: paintNumber(pc, asCursor, x, y, w, lk); return;
     case Look::kBlank:
       put(pc, y, x, blanks(w),
-          asCursor ? ws.cursorColor : lk.prot ? ws.protectColor : ws.displayColor);
+          asCursor  ? ws.cursorColor
+          : lk.prot ? ws.protectColor
+                    : ws.displayColor);
       return;
   }
 }
@@ -345,7 +348,8 @@ void drawRowBody(Pc& pc, int r) {
   cursorOff(pc);
   if (isTrue(ws, ws.bordersShown)) {
     std::string number = std::to_string(r);
-    if (static_cast<int>(number.size()) < bw) number += blanks(bw - static_cast<int>(number.size()));
+    if (static_cast<int>(number.size()) < bw)
+      number += blanks(bw - static_cast<int>(number.size()));
     put(pc, y, 1, number, ws.borderColor);
   } else {
     put(pc, y, 1, blanks(bw), ws.displayColor);

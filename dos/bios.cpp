@@ -129,8 +129,7 @@ void biosWriteCharAttr(Pc& pc, int ch, int attr) {
   writeAtCursor(pc.m, ch == 0 ? -1 : ch, attr == 0 ? -1 : attr);
 }
 
-void biosWriteString(Pc& pc, std::string_view text, int& row, int& col, int attr,
-                     int lineWidth) {
+void biosWriteString(Pc& pc, std::string_view text, int& row, int& col, int attr, int lineWidth) {
   row -= 1;
   col -= 1;
   attr &= 0xFF;

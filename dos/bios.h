@@ -42,8 +42,7 @@ void biosWriteCharAttr(Pc& pc, int ch, int attr);
 // the cursor (attr 0 keeps the attributes); at lineWidth the text wraps to the
 // next row.  No scrolling and no check against the last row (writes beyond
 // the video memory are dropped, never made).
-void biosWriteString(Pc& pc, std::string_view text, int& row, int& col, int attr,
-                     int lineWidth);
+void biosWriteString(Pc& pc, std::string_view text, int& row, int& col, int attr, int lineWidth);
 // Stores (attr << 8 | char) words from offset (row-1)*160 + (col-1)*2, the
 // 80-column pitch (the pitch of the mode in a widened mode); text running
 // past the row's end continues on the next row.  Writes beyond the video

@@ -10,11 +10,11 @@
 #include <climits>
 #include <cstring>
 
+#include "base/error.h"
+#include "base/text.h"
+#include "devices/file_system.h"
 #include "dos/dos_names.h"
 #include "dos/dos_slots.h"
-#include "base/error.h"
-#include "devices/file_system.h"
-#include "base/text.h"
 
 namespace plix {
 
@@ -98,9 +98,7 @@ int32_t selfPid() {
   return pid != 0 ? pid : askPid();
 }
 
-bool isLive(const FileSlot& s) {
-  return s.mode != FileMode::kClosed && s.ownerPid == selfPid();
-}
+bool isLive(const FileSlot& s) { return s.mode != FileMode::kClosed && s.ownerPid == selfPid(); }
 
 }  // namespace
 
@@ -526,8 +524,8 @@ bool dosChangedSinceNoted(Pc& pc, std::string_view name) {
   FileInfo info;
   if (!lookAtSheetFile(pc, name, &path, &info)) return false;
   if (path != std::string_view(st.path, strnlen(st.path, sizeof st.path))) return false;
-  return info.device != st.device || info.inode != st.inode ||
-         info.modifiedNs != st.modifiedNs || info.size != st.size;
+  return info.device != st.device || info.inode != st.inode || info.modifiedNs != st.modifiedNs ||
+         info.size != st.size;
 }
 
 bool dosHostFileExists(Pc& pc, const std::string& hostPath) {

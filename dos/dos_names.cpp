@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "devices/file_system.h"
 #include "machine/file_table.h"
-#include "base/text.h"
 
 namespace plix {
 namespace {
@@ -20,13 +20,20 @@ constexpr size_t kMaxComponent = 255;  // the host's longest name in a directory
 bool badNameChar(unsigned char c, bool wildcards) {
   if (c < 0x20 || c == 0x7F) return true;
   switch (c) {
-    case '"': case '+': case ',': case ';': case '<': case '=': case '>':
-    case '[': case ']': case '|': case ':':
-      return true;
-    case '*': case '?':
-      return !wildcards;
-    default:
-      return false;
+    case '"':
+    case '+':
+    case ',':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|':
+    case ':': return true;
+    case '*':
+    case '?': return !wildcards;
+    default: return false;
   }
 }
 
@@ -154,7 +161,8 @@ std::string resolveDirectories(FileSystem& fs, const TypedName& n, bool* missing
   for (size_t i = 0; i + 1 < n.parts.size(); ++i) {
     auto found = findEntry(fs, dir, n.parts[i], /*wantDirectory=*/true);
     if (!found) {
-      if (findEntry(fs, dir, n.parts[i], false)) raise(err::kPathNotFound);  // a file, not a directory
+      if (findEntry(fs, dir, n.parts[i], false))
+        raise(err::kPathNotFound);  // a file, not a directory
       if (missing) {
         *missing = true;
         return {};
@@ -175,7 +183,8 @@ bool matchWild(std::string_view pat, std::string_view s) {
     if (pi < pat.size() && pat[pi] == '*') {
       star = pi++;
       mark = si;
-    } else if (pi < pat.size() && (pat[pi] == '?' || toUpperAscii(pat[pi]) == toUpperAscii(s[si]))) {
+    } else if (pi < pat.size() &&
+               (pat[pi] == '?' || toUpperAscii(pat[pi]) == toUpperAscii(s[si]))) {
       ++pi;
       ++si;
     } else if (star != std::string_view::npos) {

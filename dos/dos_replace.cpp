@@ -6,18 +6,18 @@
 #include <random>
 #include <string>
 
+#include "base/error.h"
+#include "devices/file_system.h"
 #include "dos/dos_files.h"
 #include "dos/dos_names.h"
 #include "dos/dos_slots.h"
-#include "base/error.h"
-#include "devices/file_system.h"
 #include "machine/pc.h"
 
 namespace plix {
 namespace {
 
-constexpr int kMaxLinks = 40;        // symlinks followed before the name counts as bad
-constexpr int kNameAttempts = 100;   // unique names tried before giving up
+constexpr int kMaxLinks = 40;       // symlinks followed before the name counts as bad
+constexpr int kNameAttempts = 100;  // unique names tried before giving up
 constexpr size_t kCopyBlock = 65536;
 
 std::string directoryPart(const std::string& path) {
@@ -195,10 +195,9 @@ std::string sweepOne(FileSystem& fs, const std::string& dir, const std::string& 
   FileInfo info, now;
   // Only this user's regular files, locked by no one, and still the file of
   // that name once locked (not swapped for another since the open).
-  if (fs.fileInfo(fd, &info) == 0 && info.type == FileType::kRegular &&
-      info.owner == fs.userId() && fs.tryLockExclusive(fd) == 0 &&
-      fs.pathInfo(path, false, &now) == 0 && now.type == FileType::kRegular &&
-      sameFile(info, now)) {
+  if (fs.fileInfo(fd, &info) == 0 && info.type == FileType::kRegular && info.owner == fs.userId() &&
+      fs.tryLockExclusive(fd) == 0 && fs.pathInfo(path, false, &now) == 0 &&
+      now.type == FileType::kRegular && sameFile(info, now)) {
     std::string bytes;
     if (now.links > 1 || !readAll(fs, fd, now.size, &bytes) || !isWhole(bytes)) {
       fs.remove(path);
@@ -207,8 +206,10 @@ std::string sweepOne(FileSystem& fs, const std::string& dir, const std::string& 
         const std::string plain = std::string("PLIX$") + static_cast<char>('0' + n / 10) +
                                   static_cast<char>('0' + n % 10) + ".CAL";
         const int e = fs.rename(path, dir + plain, /*replace=*/false);
-        if (e == 0) kept = plain;
-        else if (e != EEXIST) break;
+        if (e == 0)
+          kept = plain;
+        else if (e != EEXIST)
+          break;
       }
     }
   }
@@ -236,8 +237,7 @@ void dosOpenReplacement(Pc& pc, int fileNo, std::string_view name, std::string_v
       backup.clear();  // the name is its own backup: none is kept
     } else {
       FileInfo b;
-      if (fs.pathInfo(backup, true, &b) == 0 && b.type != FileType::kRegular)
-        raise(err::kNotAFile);
+      if (fs.pathInfo(backup, true, &b) == 0 && b.type != FileType::kRegular) raise(err::kNotAFile);
     }
   }
   int fd = -1;
@@ -270,8 +270,9 @@ void dosCommitReplacement(Pc& pc, int fileNo, uint32_t modeIfNew) {
     } else if (e != ENOENT) {
       raiseErrno(e);
     }
-    const uint32_t mode = exists ? info.mode : modeIfNew == kModeFromUmask ? fs.newFileMode()
-                                                                             : modeIfNew;
+    const uint32_t mode = exists                        ? info.mode
+                          : modeIfNew == kModeFromUmask ? fs.newFileMode()
+                                                        : modeIfNew;
     if (const int me = fs.setMode(fd, mode)) raiseErrno(me);
     const int closing = fd;
     fd = -1;

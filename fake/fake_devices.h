@@ -78,9 +78,9 @@ class NullDisplay : public Display {
     return was;
   }
   long presents = 0;
-  bool colour = true;       // what colours() answers
-  int cols = 0, rows = 0;   // the terminal's size; 0: none (a headless run)
-  bool resized = false;     // what the next takeResize answers
+  bool colour = true;      // what colours() answers
+  int cols = 0, rows = 0;  // the terminal's size; 0: none (a headless run)
+  bool resized = false;    // what the next takeResize answers
 };
 
 class FakePrinter : public Printer {

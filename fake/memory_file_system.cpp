@@ -60,8 +60,8 @@ int MemoryFileSystem::resolve(const std::string& path, bool followLast, std::str
     const std::shared_ptr<Inode> here = find(keyOf(done));
     if (here && here->type == FileType::kSymlink && (!last || followLast)) {
       done.pop_back();
-      std::string rest = here->target.front() == '/' ? here->target
-                                                      : keyOf(done) + "/" + here->target;
+      std::string rest =
+          here->target.front() == '/' ? here->target : keyOf(done) + "/" + here->target;
       for (size_t j = i + 1; j < parts.size(); ++j) rest += "/" + parts[j];
       return resolve(rest, followLast, key, depth + 1);
     }
@@ -486,7 +486,7 @@ int FailingFileSystem::openMemoryFile(int* fd) {
 int FailingFileSystem::close(int fd) {
   const int e = fault(FsCall::kClose);
   if (deadFrom_ != 0 && calls_ >= deadFrom_) return e;  // a dead writer closes nothing
-  const int closed = base_.close(fd);  // released even when the close fails
+  const int closed = base_.close(fd);                   // released even when the close fails
   return e ? e : closed;
 }
 

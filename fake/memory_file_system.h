@@ -127,9 +127,25 @@ class MemoryFileSystem final : public FileSystem {
 
 // The calls a FailingFileSystem tells apart.
 enum class FsCall {
-  kOpen, kClose, kRead, kWrite, kReadAt, kWriteAt, kSync, kFileInfo, kSetMode,
-  kPathInfo, kReadLink, kMayWrite, kRename, kLink, kRemove, kListDirectory,
-  kCreateLocked, kLockShared, kTryLockExclusive,
+  kOpen,
+  kClose,
+  kRead,
+  kWrite,
+  kReadAt,
+  kWriteAt,
+  kSync,
+  kFileInfo,
+  kSetMode,
+  kPathInfo,
+  kReadLink,
+  kMayWrite,
+  kRename,
+  kLink,
+  kRemove,
+  kListDirectory,
+  kCreateLocked,
+  kLockShared,
+  kTryLockExclusive,
 };
 
 class FailingFileSystem final : public FileSystem {

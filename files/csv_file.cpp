@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/decimal.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
 #include "files/dif_file.h"
 #include "files/sheet_file.h"
-#include "dos/bios.h"
-#include "base/decimal.h"
-#include "dos/dos_files.h"
 #include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_record.h"
@@ -65,8 +65,10 @@ struct Field {
   bool cut = false;
 
   void add(char c) {
-    if (bytes.size() < kFieldBytes) bytes += c;
-    else cut = true;
+    if (bytes.size() < kFieldBytes)
+      bytes += c;
+    else
+      cut = true;
   }
   void clear() {
     bytes.clear();
@@ -76,7 +78,9 @@ struct Field {
 
 class CsvReader {
  public:
-  CsvReader(Pc& pc, const SideRange& range) : pc_(pc), placer_(pc, range) { placer_.countBeyondTheSheet(); }
+  CsvReader(Pc& pc, const SideRange& range) : pc_(pc), placer_(pc, range) {
+    placer_.countBeyondTheSheet();
+  }
 
   // Takes one line of the file; false when the load must end.
   bool takeLine(std::string_view line) {
@@ -116,7 +120,8 @@ class CsvReader {
   // the line break that was kept for a line to come.
   bool finish() {
     if (!inRecord_) return true;
-    if (field_.inQuotes && !field_.bytes.empty() && field_.bytes.back() == '\n') field_.bytes.pop_back();
+    if (field_.inQuotes && !field_.bytes.empty() && field_.bytes.back() == '\n')
+      field_.bytes.pop_back();
     return endField();
   }
 
@@ -164,10 +169,13 @@ class CsvReader {
 }  // namespace
 
 void writeCsvFile(Pc& pc, int fileNo, const SideRange& range) {
-  writeTuples(pc, fileNo, range, "", [&](std::string& out, int k) {
-    if (k > 0) out += ',';
-    addField(pc, out);
-  }, "\r\n");
+  writeTuples(
+      pc, fileNo, range, "",
+      [&](std::string& out, int k) {
+        if (k > 0) out += ',';
+        addField(pc, out);
+      },
+      "\r\n");
 }
 
 SideLoadResult readCsvFile(Pc& pc, int fileNo, const SideRange& range) {

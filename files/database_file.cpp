@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "dos/dos_files.h"
 #include "files/file_names.h"
 #include "files/sheet_file.h"
-#include "dos/dos_files.h"
 #include "machine/pc.h"
 #include "sheet/cell_record.h"
 
@@ -64,8 +64,8 @@ bool readDatabaseHeader(Pc& pc, std::string_view base) {
       ws.dbKeyBytes = 1;
       break;
     }
-    const std::string_view name =
-        trimBlanks(std::string_view(nameLine).substr(0, std::min<size_t>(nameLine.size(), kNameChars)));
+    const std::string_view name = trimBlanks(
+        std::string_view(nameLine).substr(0, std::min<size_t>(nameLine.size(), kNameChars)));
     if (!dosReadNextLine(pc, file, &widthLine)) widthLine.clear();
     if (name.empty()) break;
     if (ws.dbFieldCount == kMaxDbFields) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "files/sheet_file.h"
 #include "base/decimal.h"
 #include "dos/dos_files.h"
+#include "files/sheet_file.h"
 #include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_record.h"
@@ -72,8 +72,12 @@ ItemHead readHead(std::string_view line) {
   Decimal type;
   if (!wholeNumber(typeText, &type)) return h;
   const int t = fileInteger(typeText);
-  h.type = t < 0 ? ItemType::kSpecial : t == 0 ? ItemType::kNumber : t == 1 ? ItemType::kString : ItemType::kOther;
-  const std::string_view valueText = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
+  h.type = t < 0    ? ItemType::kSpecial
+           : t == 0 ? ItemType::kNumber
+           : t == 1 ? ItemType::kString
+                    : ItemType::kOther;
+  const std::string_view valueText =
+      comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
   if (!wholeNumber(valueText, &h.value)) h.value = Decimal::errorMarker();
   return h;
 }
@@ -82,8 +86,10 @@ ItemHead readHead(std::string_view line) {
 
 std::string exchangeNumber(const Decimal& value) {
   std::string text = valueText(value);
-  if (!text.empty() && text[0] == '.') text.insert(0, "0");
-  else if (text.size() > 1 && text[0] == '-' && text[1] == '.') text.insert(1, "0");
+  if (!text.empty() && text[0] == '.')
+    text.insert(0, "0");
+  else if (text.size() > 1 && text[0] == '-' && text[1] == '.')
+    text.insert(1, "0");
   return text;
 }
 
@@ -98,7 +104,9 @@ void writeDifFile(Pc& pc, int fileNo, const SideRange& range) {
   addLine(out, "\"\"");
   dosWrite(pc, fileNo, out);
   out.clear();
-  writeTuples(pc, fileNo, range, "-1,0\r\nBOT\r\n", [&](std::string& item, int) { addCellItem(pc, item); }, "");
+  writeTuples(
+      pc, fileNo, range, "-1,0\r\nBOT\r\n", [&](std::string& item, int) { addCellItem(pc, item); },
+      "");
   addLine(out, "-1,0");
   addLine(out, "EOD");
   dosWrite(pc, fileNo, out);

@@ -40,7 +40,6 @@ class Decimal;
 // Writes the range to the open output file fileNo.
 void writeDifFile(Pc& pc, int fileNo, const SideRange& range);
 
-
 // Reads the DIF file open on fileNo into the range.
 SideLoadResult readDifFile(Pc& pc, int fileNo, const SideRange& range);
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "files/database_file.h"
-#include "files/sheet_file.h"
 #include "base/decimal.h"
 #include "dos/dos_files.h"
+#include "files/database_file.h"
+#include "files/sheet_file.h"
 #include "machine/pc.h"
 #include "sheet/encode.h"
 #include "sheet/token.h"
@@ -52,7 +52,8 @@ bool sheetReference(Pc& pc, std::string_view ref) {
   dosClose(pc, file);
   const std::string name(trimBlanks(positions(ref, 2, 15)));
   int col = 0, row = 0;
-  if (name.empty() || !referencedCell(pc, ref.size() >= 16 ? ref.substr(15) : "", &col, &row)) return false;
+  if (name.empty() || !referencedCell(pc, ref.size() >= 16 ? ref.substr(15) : "", &col, &row))
+    return false;
   if (!dosExists(pc, name)) return false;
   dosOpenInput(pc, file, name);
   std::string line;
@@ -144,8 +145,9 @@ bool databaseReference(Pc& pc, std::string_view ref) {
       std::string key;
       for (int b = 0; b < k && keyAt + static_cast<size_t>(b) < index.size(); ++b)
         key += toUpperAscii(static_cast<char>(index[keyAt + static_cast<size_t>(b)]));
-      const bool candidate = search.size() == 1 ? !key.empty() && key[0] == search[0]
-                                                : search.compare(0, static_cast<size_t>(k), key) == 0;
+      const bool candidate = search.size() == 1
+                                 ? !key.empty() && key[0] == search[0]
+                                 : search.compare(0, static_cast<size_t>(k), key) == 0;
       if (!candidate) continue;
     }
     if (!readDataRecord(pc, indexDataRecord(ws, index), dataRecords, &data)) continue;

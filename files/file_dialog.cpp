@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "files/file_names.h"
-#include "dos/dos_files.h"
-#include "machine/pc.h"
 #include "base/text.h"
+#include "dos/dos_files.h"
+#include "files/file_names.h"
+#include "machine/pc.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "files/file_dialog.h"
-#include "files/external_reference.h"
-#include "files/file_names.h"
-#include "files/side_dialog.h"
-#include "files/side_format.h"
-#include "files/sheet_file.h"
-#include "formula/parser.h"
 #include "base/decimal.h"
 #include "dos/dos_files.h"
+#include "files/external_reference.h"
+#include "files/file_dialog.h"
+#include "files/file_names.h"
+#include "files/sheet_file.h"
+#include "files/side_dialog.h"
+#include "files/side_format.h"
+#include "formula/parser.h"
 #include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
@@ -158,7 +158,8 @@ void tellShortfall(Pc& pc, const LoadShortfall& s) {
                     (s.cutLines > 0 ? 1 : 0);
   if (kinds == 0) return;
   if (kinds == 1 && s.fileEnds) return waitForEnterWith(pc, msg::kFileEndsInCells);
-  if (kinds == 1 && s.outside > 0) return waitForEnterWithCount(pc, msg::kLoadCellsOutsideSheet, s.outside);
+  if (kinds == 1 && s.outside > 0)
+    return waitForEnterWithCount(pc, msg::kLoadCellsOutsideSheet, s.outside);
   if (kinds == 1 && s.memoryRanOut) return waitForEnterWith(pc, msg::kLoadMemoryRanOut);
   std::string text;
   const bool ok = trap(pc, [&] {
@@ -398,7 +399,8 @@ void loadCommand(Pc& pc) {
         const Answer a = askName(pc, &answer, &name);
         if (a == Answer::kLeave) return;
         if (a == Answer::kGoOn) step = Step::kMode;
-        if (a == Answer::kSide && loadSideFormat(pc, name, fileKindOf(name, true)) == SideStep::kDone)
+        if (a == Answer::kSide &&
+            loadSideFormat(pc, name, fileKindOf(name, true)) == SideStep::kDone)
           return;
         break;
       }

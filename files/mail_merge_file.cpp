@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "dos/dos_files.h"
 #include "files/dif_file.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
-#include "dos/dos_files.h"
 #include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_record.h"
@@ -88,10 +88,13 @@ void entryCell(Pc& pc, std::string_view field) {
 }
 
 void writeMailMergeFile(Pc& pc, int fileNo, const SideRange& range) {
-  writeTuples(pc, fileNo, range, "", [&](std::string& out, int k) {
-    if (k > 0) out += ',';
-    addField(pc, out);
-  }, "\r\n");
+  writeTuples(
+      pc, fileNo, range, "",
+      [&](std::string& out, int k) {
+        if (k > 0) out += ',';
+        addField(pc, out);
+      },
+      "\r\n");
 }
 
 SideLoadResult readMailMergeFile(Pc& pc, int fileNo, const SideRange& range) {

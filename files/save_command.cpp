@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "dos/dos_files.h"
 #include "files/file_dialog.h"
 #include "files/file_names.h"
 #include "files/sheet_file.h"
 #include "files/side_dialog.h"
 #include "files/side_format.h"
 #include "files/workbook_file.h"
-#include "dos/dos_files.h"
 #include "machine/pc.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
@@ -114,7 +114,8 @@ bool saveSheetFile(Pc& pc, std::string_view name, bool backup) {
   showNow(pc, kSavingText);
   SideWrite how;
   how.sweep = false;
-  if (!writeSideFile(pc, name, backup, [&](int fileNo) { writeSheetFile(pc, fileNo); }, how))
+  if (!writeSideFile(
+          pc, name, backup, [&](int fileNo) { writeSheetFile(pc, fileNo); }, how))
     return false;
   ws.sheetChanged = ws.falseValue;
   dosNoteSheetFile(pc, name);
@@ -126,7 +127,8 @@ bool saveRecoveryFile(Pc& pc, std::string_view name, uint32_t mode) {
   SideWrite how;
   how.sweep = false;
   how.modeIfNew = mode;
-  if (!writeSideFile(pc, name, false, [&](int fileNo) { writeSheetFile(pc, fileNo); }, how))
+  if (!writeSideFile(
+          pc, name, false, [&](int fileNo) { writeSheetFile(pc, fileNo); }, how))
     return false;
   ws.sheetChanged = ws.falseValue;
   return true;

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "base/decimal.h"
+#include "base/text.h"
 #include "dos/dos_files.h"
 #include "machine/pc.h"
-#include "base/text.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
@@ -19,8 +19,8 @@
 namespace plix {
 namespace {
 
-constexpr int kAttrField = 15;     // the attribute line's field
-constexpr int kAttrUsed = 12;      // positions 13..15 are always blank
+constexpr int kAttrField = 15;         // the attribute line's field
+constexpr int kAttrUsed = 12;          // positions 13..15 are always blank
 constexpr size_t kFlushBytes = 16384;  // the writer hands the file this much at a time
 
 // --- attribute letters -----------------------------------------------------------
@@ -63,13 +63,17 @@ int16_t clampTo(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(
 void decodeAttributes(Workspace& ws, const std::array<char, kAttrField + 1>& f) {
   ws.cellJust = static_cast<int16_t>(fromJustLetter(f[2]));
   const char d = f[3];
-  if (d >= '0' && d <= '0' + 13) ws.cellDecimals = static_cast<int16_t>(d - '0');
-  else if (d == 'F') ws.cellDecimals = 14;
-  else if (d == 'S') ws.cellDecimals = 15;
+  if (d >= '0' && d <= '0' + 13)
+    ws.cellDecimals = static_cast<int16_t>(d - '0');
+  else if (d == 'F')
+    ws.cellDecimals = 14;
+  else if (d == 'S')
+    ws.cellDecimals = 15;
   ws.cellCommas = static_cast<int16_t>(fromYesNo(f[4]));
   switch (f[5]) {
     case 'N': ws.cellGraph = 1; break;
-    case '1': case 'Y': ws.cellGraph = 2; break;
+    case '1':
+    case 'Y': ws.cellGraph = 2; break;
     case '2': ws.cellGraph = 3; break;
     case '3': ws.cellGraph = 4; break;
     default: break;
@@ -199,9 +203,12 @@ std::string valueText(const Decimal& value) {
 std::string attributeLine(const Workspace& ws) {
   char f[kAttrField];
   std::memset(f, ' ', sizeof f);
-  if (ws.cellType == ws.typeText) f[0] = 'T';
-  else if (ws.cellType == ws.typeValue) f[0] = 'V';
-  else if (ws.cellType == ws.typeFormula) f[0] = 'F';
+  if (ws.cellType == ws.typeText)
+    f[0] = 'T';
+  else if (ws.cellType == ws.typeValue)
+    f[0] = 'V';
+  else if (ws.cellType == ws.typeFormula)
+    f[0] = 'F';
   f[1] = justLetter(ws.cellJust);
   f[2] = decimalsLetter(ws.cellDecimals);
   f[3] = yesNo(ws.cellCommas);
@@ -228,8 +235,7 @@ std::string settingsLine(const Workspace& ws, int lineNo) {
     case 2: return num(ws.curRow);
     case 3: return num(ws.calculationOrder);
     case 4: return num(ws.bordersShown);
-    case 5:
-      return ws.defDecimals == 14 ? "F" : ws.defDecimals == 15 ? "S" : num(ws.defDecimals);
+    case 5: return ws.defDecimals == 14 ? "F" : ws.defDecimals == 15 ? "S" : num(ws.defDecimals);
     case 6: return std::string(1, justLetter(ws.defJust));
     case 7: return std::string(1, yesNo(ws.defCommas));
     case 8: return std::string(1, yesNo(ws.defZeroBlank));
@@ -331,9 +337,12 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   f.fill(' ');
   for (int i = 0; i < kAttrUsed && i < static_cast<int>(attr.size()); ++i) f[i + 1] = attr[i];
 
-  if (f[1] == 'T') ws.cellType = ws.typeText;
-  else if (f[1] == 'V') ws.cellType = ws.typeValue;
-  else if (f[1] == 'F') ws.cellType = ws.typeFormula;
+  if (f[1] == 'T')
+    ws.cellType = ws.typeText;
+  else if (f[1] == 'V')
+    ws.cellType = ws.typeValue;
+  else if (f[1] == 'F')
+    ws.cellType = ws.typeFormula;
   const bool typed = ws.cellType != 0;
   bool extRef = false;
   if (typed && attr.size() > 1) {
@@ -374,7 +383,8 @@ void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
   bool constant = false;
   if (isTrue(ws, ws.encIsConst) && !plain.empty()) {
     const std::string_view valueLine = trimBlanks(lineA);
-    const size_t valueLineEnd = static_cast<size_t>(valueLine.data() - lineA.data()) + valueLine.size();
+    const size_t valueLineEnd =
+        static_cast<size_t>(valueLine.data() - lineA.data()) + valueLine.size();
     if (!written.empty() || (plain == valueLine && usedA == valueLineEnd)) {
       constant = true;  // the value line read whole as a number, or the value's own text
     } else {
@@ -404,9 +414,12 @@ void takeSettingsLine(Workspace& ws, int lineNo, std::string_view line) {
   const int cols = std::max<int>(ws.maxCols, 1), rows = std::max<int>(ws.maxRows, 1);
   auto flag = [&](int16_t& m) { m = v != 0 ? 1 : 0; };
   auto threeState = [&](int16_t& m) {
-    if (allBlank(line)) m = 0;
-    else if (line == "N") m = 1;
-    else if (line == "Y") m = 2;
+    if (allBlank(line))
+      m = 0;
+    else if (line == "N")
+      m = 1;
+    else if (line == "Y")
+      m = 2;
   };
   switch (lineNo) {
     case 1: ws.curCol = clampTo(v, 1, cols); break;
@@ -414,15 +427,22 @@ void takeSettingsLine(Workspace& ws, int lineNo, std::string_view line) {
     case 3: ws.calculationOrder = static_cast<int16_t>(v); break;
     case 4: flag(ws.bordersShown); break;
     case 5:
-      if (line == "F") ws.defDecimals = 14;
-      else if (line == "S") ws.defDecimals = 15;
-      else ws.defDecimals = clampTo(v, 0, 15);
+      if (line == "F")
+        ws.defDecimals = 14;
+      else if (line == "S")
+        ws.defDecimals = 15;
+      else
+        ws.defDecimals = clampTo(v, 0, 15);
       break;
     case 6:
-      if (allBlank(line)) ws.defJust = 0;
-      else if (line == "L") ws.defJust = 3;
-      else if (line == "R") ws.defJust = 2;
-      else if (line == "C") ws.defJust = 1;
+      if (allBlank(line))
+        ws.defJust = 0;
+      else if (line == "L")
+        ws.defJust = 3;
+      else if (line == "R")
+        ws.defJust = 2;
+      else if (line == "C")
+        ws.defJust = 1;
       break;
     case 7: threeState(ws.defCommas); break;
     case 8: threeState(ws.defZeroBlank); break;
@@ -432,10 +452,14 @@ void takeSettingsLine(Workspace& ws, int lineNo, std::string_view line) {
     case 12: ws.printerOffset = static_cast<int16_t>(v); break;
     case 13: {
       int g = 0;
-      if (allBlank(line)) g = 0;
-      else if (line == "N") g = 1;
-      else if (line == "Y") g = 2;
-      else g = v + 1;
+      if (allBlank(line))
+        g = 0;
+      else if (line == "N")
+        g = 1;
+      else if (line == "Y")
+        g = 2;
+      else
+        g = v + 1;
       if (g >= 0 && g <= 4) ws.defGraphics = static_cast<int16_t>(g);
       break;
     }

@@ -115,8 +115,7 @@ struct CellGroupLines {
 // without type or attributes.  A value or formula entry goes through ENCODE:
 // it becomes a value cell when ENCODE finds a plain constant and the whole
 // entry reads as one number, a formula cell otherwise.
-void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA,
-                     std::string_view lineB);
+void decodeCellGroup(Pc& pc, std::string_view attr, std::string_view lineA, std::string_view lineB);
 
 // After the cells' "END": reads width lines up to the next "END" (or the end
 // of the file); line n sets colWidth(n) for n up to maxCols (negative widths

@@ -1,11 +1,11 @@
 // files/side_dialog.cpp: the side-format steps of Load and Save (see
 // side_dialog.h).
 #include "files/side_dialog.h"
-#include "files/workbook_file.h"
 
 #include <algorithm>
 #include <string>
 
+#include "dos/dos_files.h"
 #include "files/csv_file.h"
 #include "files/database_file.h"
 #include "files/dif_file.h"
@@ -13,7 +13,7 @@
 #include "files/mail_merge_file.h"
 #include "files/sheet_file.h"
 #include "files/side_format.h"
-#include "dos/dos_files.h"
+#include "files/workbook_file.h"
 #include "machine/pc.h"
 #include "sheet/celrange.h"
 #include "sheet/token.h"
@@ -134,9 +134,12 @@ SideLoadResult readSideFile(Pc& pc, std::string_view name, FileKind kind, const 
   dosClose(pc, ws.fileNo);
   dosOpenInput(pc, ws.fileNo, name);
   SideLoadResult r;
-  if (kind == FileKind::kDif) r = readDifFile(pc, ws.fileNo, range);
-  else if (kind == FileKind::kMailMerge) r = readMailMergeFile(pc, ws.fileNo, range);
-  else r = readCsvFile(pc, ws.fileNo, range);
+  if (kind == FileKind::kDif)
+    r = readDifFile(pc, ws.fileNo, range);
+  else if (kind == FileKind::kMailMerge)
+    r = readMailMergeFile(pc, ws.fileNo, range);
+  else
+    r = readCsvFile(pc, ws.fileNo, range);
   dosClose(pc, ws.fileNo);
   return r;
 }
@@ -152,12 +155,16 @@ SideStep saveSideFormat(Pc& pc, std::string_view name, FileKind kind, bool backu
   return SideStep::kDone;
 }
 
-bool saveSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range, bool backup) {
+bool saveSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range,
+                  bool backup) {
   showNow(pc, savingText(kind));
   return writeSideFile(pc, name, backup, [&](int fileNo) {
-    if (kind == FileKind::kDif) writeDifFile(pc, fileNo, range);
-    else if (kind == FileKind::kMailMerge) writeMailMergeFile(pc, fileNo, range);
-    else writeCsvFile(pc, fileNo, range);
+    if (kind == FileKind::kDif)
+      writeDifFile(pc, fileNo, range);
+    else if (kind == FileKind::kMailMerge)
+      writeMailMergeFile(pc, fileNo, range);
+    else
+      writeCsvFile(pc, fileNo, range);
   });
 }
 
@@ -197,8 +204,10 @@ bool loadSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange&
   SideLoadResult r;
   bool missing = false, tooLong = false;
   const bool ok = trap(pc, [&] {
-    if (kind == FileKind::kDatabase) r = loadDatabase(pc, name, range, &missing, &tooLong);
-    else r = readSideFile(pc, name, kind, range);
+    if (kind == FileKind::kDatabase)
+      r = loadDatabase(pc, name, range, &missing, &tooLong);
+    else
+      r = readSideFile(pc, name, kind, range);
   });
   trap(pc, [&] {
     dosClose(pc, ws.fileNo);

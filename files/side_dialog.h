@@ -48,7 +48,8 @@ SideStep saveSideFormat(Pc& pc, std::string_view name, FileKind kind, bool backu
 
 // Save's writing once the questions are answered: "Saving ... . . ." and
 // the file through a temporary file.  True when the file is in place.
-bool saveSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range, bool backup);
+bool saveSideFile(Pc& pc, std::string_view name, FileKind kind, const SideRange& range,
+                  bool backup);
 
 // Before the sheet format is written over an existing file: true when the
 // file is a sheet file, or when the user answers Y to "NAME is not a PLIX

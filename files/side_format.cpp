@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "files/file_dialog.h"
-#include "files/file_names.h"
-#include "files/sheet_file.h"
 #include "dos/bios.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
+#include "files/file_dialog.h"
+#include "files/file_names.h"
+#include "files/sheet_file.h"
 #include "machine/pc.h"
 #include "sheet/celcoord.h"
 #include "sheet/cell_store.h"
@@ -128,8 +128,9 @@ void readForWriting(Pc& pc, int col, int row) {
   RETRIEVE(pc, col, row);
   if (ws.cellType != ws.typeFormula || !ws.cellValue.isErrorMarker()) return;
   int refCol = 0, refRow = 0;
-  if (ws.cellCompiled.size() != kTokenBytes || !readToken(ws.cellCompiled.view(), &refCol, &refRow) ||
-      refCol < 1 || refCol > ws.maxCols || refRow < 1 || refRow > ws.maxRows)
+  if (ws.cellCompiled.size() != kTokenBytes ||
+      !readToken(ws.cellCompiled.view(), &refCol, &refRow) || refCol < 1 || refCol > ws.maxCols ||
+      refRow < 1 || refRow > ws.maxRows)
     return;
   RETRIEVE(pc, refCol, refRow);
   if (ws.cellType != ws.typeText) RETRIEVE(pc, col, row);  // no text: the formula's own error
@@ -138,7 +139,8 @@ void readForWriting(Pc& pc, int col, int row) {
 }  // namespace
 
 void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tupleStart,
-                 const std::function<void(std::string& out, int k)>& cell, std::string_view tupleEnd) {
+                 const std::function<void(std::string& out, int k)>& cell,
+                 std::string_view tupleEnd) {
   const int tuples = tupleCount(range), length = tupleLength(range);
   std::string out;
   for (int t = 0; t < tuples; ++t) {
@@ -190,8 +192,7 @@ std::string loadRemarks(Pc& pc, int cutLines, int unmappedChars, int unreadRecor
     if (!out.empty()) out += "; ";
     out += part;
   };
-  if (cutLines > 0)
-    add(counted(pc, cutLines, msg::kLoadRemarkCutOne, msg::kLoadRemarkCutMany));
+  if (cutLines > 0) add(counted(pc, cutLines, msg::kLoadRemarkCutOne, msg::kLoadRemarkCutMany));
   if (unmappedChars > 0)
     add(counted(pc, unmappedChars, msg::kLoadRemarkUnmappedOne, msg::kLoadRemarkUnmappedMany));
   if (unreadRecords > 0)
@@ -216,8 +217,10 @@ std::string leftOutNotice(Pc& pc, const SideLoadResult& r) {
   const int cols = r.lastColNeeded, rows = r.lastRowNeeded;
   const bool fits = cols >= 1 && cols <= kMaxColsLimit && rows >= 1 &&
                     rows <= std::min(kMaxCells / cols, kMaxRowsLimit);
-  if (fits) text += messageLineWith(pc, msg::kLoadMakeRoom, {cols, rows});
-  else text += messageLineWith(pc, msg::kLoadNoRoom);
+  if (fits)
+    text += messageLineWith(pc, msg::kLoadMakeRoom, {cols, rows});
+  else
+    text += messageLineWith(pc, msg::kLoadNoRoom);
   return text;
 }
 
@@ -227,8 +230,9 @@ bool writeSideFile(Pc& pc, std::string_view name, bool backup,
   dosClose(pc, ws.fileNo);
   if (how.sweep) sweepUnfinishedSaves(pc, name);
   const bool ok = trap(pc, [&] {
-    writeReplacing(pc, ws.fileNo, name, backup ? backupName(name) : std::string(),
-                   [&] { body(ws.fileNo); }, how.modeIfNew);
+    writeReplacing(
+        pc, ws.fileNo, name, backup ? backupName(name) : std::string(), [&] { body(ws.fileNo); },
+        how.modeIfNew);
   });
   dosClose(pc, ws.fileNo);
   return ok;

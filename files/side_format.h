@@ -113,7 +113,8 @@ class SidePlacer {
 // another cell is read as that text cell), then tupleEnd; one write per
 // tuple, and the tuple's first cell shown as progress.
 void writeTuples(Pc& pc, int fileNo, const SideRange& range, std::string_view tupleStart,
-                 const std::function<void(std::string& out, int k)>& cell, std::string_view tupleEnd);
+                 const std::function<void(std::string& out, int k)>& cell,
+                 std::string_view tupleEnd);
 
 // Esc or keyAbort2 typed since the last look (ui/keyboard.h pollStopKey);
 // any other key typed during a load waits for the next prompt.

@@ -94,8 +94,8 @@ bool convert(Pc& pc, const std::vector<std::string>& args, std::string* remarks)
   }
   const std::string said = converterSays(run.errors, args);
   if (run.status != 0) {
-    tellAndWait(pc, "Not converted: " + (said.empty() ? "the converter failed" : said) +
-                        ". Press ENTER.");
+    tellAndWait(
+        pc, "Not converted: " + (said.empty() ? "the converter failed" : said) + ". Press ENTER.");
     return false;
   }
   *remarks = said;
@@ -127,7 +127,8 @@ bool saveWorkbookFile(Pc& pc, std::string_view name, bool backup) {
     tellAndWait(pc, "The converter wrote no workbook. Press ENTER.");
     return false;
   }
-  if (!writeSideFile(pc, name, backup, [&](int fileNo) { dosWrite(pc, fileNo, bytes); })) return false;
+  if (!writeSideFile(pc, name, backup, [&](int fileNo) { dosWrite(pc, fileNo, bytes); }))
+    return false;
   if (!remarks.empty()) tellAndWait(pc, remarks + ". Press ENTER.");
   return true;
 }
@@ -145,7 +146,8 @@ bool loadWorkbookFile(Pc& pc, std::string_view name, const SideRange& range) {
   const std::string sheet = dir.file("SHEET.CAL");
   const CellArea& a = range.area;
   std::string remarks;
-  if (!convert(pc, {"--at", coordinateText(a.col1, a.row1), "--cells-only", source, sheet}, &remarks))
+  if (!convert(pc, {"--at", coordinateText(a.col1, a.row1), "--cells-only", source, sheet},
+               &remarks))
     return false;
   // The columns left of the starting cell keep their widths.
   std::vector<int16_t> widths(ws.colWidth, ws.colWidth + a.col1);

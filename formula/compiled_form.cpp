@@ -6,11 +6,17 @@ namespace plix::fml {
 int operatorPriority(uint8_t code) {
   switch (code) {
     case kPower: return 1;
-    case kTimes: case kDivide: return 2;
+    case kTimes:
+    case kDivide: return 2;
     case kMod: return 3;
-    case kPlus: case kMinus: return 4;
-    case kEqual: case kLess: case kGreater:
-    case kNotEqual: case kLessEqual: case kGreaterEqual: return 5;
+    case kPlus:
+    case kMinus: return 4;
+    case kEqual:
+    case kLess:
+    case kGreater:
+    case kNotEqual:
+    case kLessEqual:
+    case kGreaterEqual: return 5;
     case kNot: return 6;
     case kAnd: return 7;
     case kOr: return 8;

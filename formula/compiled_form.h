@@ -32,46 +32,46 @@
 namespace plix::fml {
 
 // --- Operator codes (priority 1 binds tightest; equal priority groups left) --
-inline constexpr uint8_t kPower = '^';         // priority 1
-inline constexpr uint8_t kTimes = '*';         // 2
-inline constexpr uint8_t kDivide = '/';        // 2
-inline constexpr uint8_t kMod = 92;            // 3, the backslash
-inline constexpr uint8_t kPlus = '+';          // 4
-inline constexpr uint8_t kMinus = '-';         // 4
-inline constexpr uint8_t kEqual = '=';         // 5
-inline constexpr uint8_t kLess = '<';          // 5
-inline constexpr uint8_t kGreater = '>';       // 5
-inline constexpr uint8_t kNotEqual = 29;       // 5, "<>" or "><"
-inline constexpr uint8_t kLessEqual = 30;      // 5, "<=" or "=<"
-inline constexpr uint8_t kGreaterEqual = 31;   // 5, ">=" or "=>"
-inline constexpr uint8_t kNot = 126;           // 6, the tilde; left operand 0
-inline constexpr uint8_t kAnd = '&';           // 7
-inline constexpr uint8_t kOr = 124;            // 8, the vertical bar
+inline constexpr uint8_t kPower = '^';        // priority 1
+inline constexpr uint8_t kTimes = '*';        // 2
+inline constexpr uint8_t kDivide = '/';       // 2
+inline constexpr uint8_t kMod = 92;           // 3, the backslash
+inline constexpr uint8_t kPlus = '+';         // 4
+inline constexpr uint8_t kMinus = '-';        // 4
+inline constexpr uint8_t kEqual = '=';        // 5
+inline constexpr uint8_t kLess = '<';         // 5
+inline constexpr uint8_t kGreater = '>';      // 5
+inline constexpr uint8_t kNotEqual = 29;      // 5, "<>" or "><"
+inline constexpr uint8_t kLessEqual = 30;     // 5, "<=" or "=<"
+inline constexpr uint8_t kGreaterEqual = 31;  // 5, ">=" or "=>"
+inline constexpr uint8_t kNot = 126;          // 6, the tilde; left operand 0
+inline constexpr uint8_t kAnd = '&';          // 7
+inline constexpr uint8_t kOr = 124;           // 8, the vertical bar
 
 // The priority of an operator code, 1..8; 0 when the byte is no operator.
 int operatorPriority(uint8_t code);
 
 // --- Function codes (the node is its operands in postfix order, then the code)
 // ABS ATN COS EXP FIX INT LOG SGN SIN SQR TAN (x):   x, code 1..11
-inline constexpr uint8_t kAbs = 1, kAtn = 2, kCos = 3, kExp = 4, kFix = 5, kInt = 6,
-                         kLog = 7, kSgn = 8, kSin = 9, kSqr = 10, kTan = 11;
-inline constexpr uint8_t kRandom = 12;       // constant 0, code
+inline constexpr uint8_t kAbs = 1, kAtn = 2, kCos = 3, kExp = 4, kFix = 5, kInt = 6, kLog = 7,
+                         kSgn = 8, kSin = 9, kSqr = 10, kTan = 11;
+inline constexpr uint8_t kRandom = 12;  // constant 0, code
 // IF c THEN a ELSE b:  c, 20, a, 21, b, 22 (20 and 21 let an evaluator skip
 // the branch not taken).
 inline constexpr uint8_t kIfCondition = 20;
 inline constexpr uint8_t kIfThen = 21;
 inline constexpr uint8_t kIfElse = 22;
-inline constexpr uint8_t kRound = 129;       // x, n, code
+inline constexpr uint8_t kRound = 129;  // x, n, code
 // MIN MAX SUM COUNT AVERAGE STDEV (range): first corner, last corner, code.
 // The corners are reference tokens used as range corners, not as values.
-inline constexpr uint8_t kMin = 130, kMax = 131, kSum = 132, kCount = 133,
-                         kAverage = 134, kStdev = 135;
-inline constexpr uint8_t kNpv = 140;         // first corner, last corner, rate, code
-inline constexpr uint8_t kLookup = 145;      // n, first corner, last corner, x, code
-inline constexpr uint8_t kRate = 150;        // RATE / INTEREST (a, b, c): a, b, c, code
-inline constexpr uint8_t kPrincipal = 151;   // PRINCIPAL / PRINCIPLE
-inline constexpr uint8_t kTerm = 152;        // TERM / PERIODS
-inline constexpr uint8_t kPayment = 153;     // PAYMENT
+inline constexpr uint8_t kMin = 130, kMax = 131, kSum = 132, kCount = 133, kAverage = 134,
+                         kStdev = 135;
+inline constexpr uint8_t kNpv = 140;        // first corner, last corner, rate, code
+inline constexpr uint8_t kLookup = 145;     // n, first corner, last corner, x, code
+inline constexpr uint8_t kRate = 150;       // RATE / INTEREST (a, b, c): a, b, c, code
+inline constexpr uint8_t kPrincipal = 151;  // PRINCIPAL / PRINCIPLE
+inline constexpr uint8_t kTerm = 152;       // TERM / PERIODS
+inline constexpr uint8_t kPayment = 153;    // PAYMENT
 
 // --- Limits of one formula ----------------------------------------------------
 inline constexpr int kMaxConstants = 25;

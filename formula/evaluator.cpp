@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "formula/compiled_form.h"
 #include "base/error.h"
+#include "formula/compiled_form.h"
 #include "machine/pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
@@ -39,8 +39,8 @@ const Decimal kOne = Decimal::fromInt(1);
 
 long double toReal(const Decimal& d) {
   if (d.isZero()) return 0.0L;
-  const std::string s = std::string(d.isNegative() ? "-0." : "0.") + d.digits() + "e" +
-                        std::to_string(d.exponent());
+  const std::string s =
+      std::string(d.isNegative() ? "-0." : "0.") + d.digits() + "e" + std::to_string(d.exponent());
   return std::strtold(s.c_str(), nullptr);
 }
 
@@ -162,8 +162,10 @@ Decimal rate(long double p, long double a, long double n) {
     const long double mid = (lo + hi) / 2;
     const long double f = presentValue(mid) - p;
     if (!std::isfinite(f)) fail();
-    if ((f > 0) == (flo > 0)) lo = mid;
-    else hi = mid;
+    if ((f > 0) == (flo > 0))
+      lo = mid;
+    else
+      hi = mid;
   }
   return fromReal((lo + hi) / 2);
 }
@@ -193,8 +195,13 @@ class Run {
  public:
   Run(Pc& pc, CellReader& reader, std::string_view program, std::string_view constants,
       int constantCount, std::function<Decimal()>* random)
-      : pc_(pc), ws_(pc.ws), reader_(reader), program_(program), constants_(constants),
-        constantCount_(constantCount), random_(random) {}
+      : pc_(pc),
+        ws_(pc.ws),
+        reader_(reader),
+        program_(program),
+        constants_(constants),
+        constantCount_(constantCount),
+        random_(random) {}
 
   Decimal result() {
     size_t i = 0;
@@ -251,7 +258,8 @@ class Run {
     if (row < 1 || row > constantCount_) fail();  // a keyword inside a formula, or no such constant
     uint8_t bytes[fml::kConstantBytes];
     for (int b = 0; b < fml::kConstantBytes; ++b)
-      bytes[b] = static_cast<uint8_t>(constants_[static_cast<size_t>((row - 1) * fml::kConstantBytes + b)]);
+      bytes[b] = static_cast<uint8_t>(
+          constants_[static_cast<size_t>((row - 1) * fml::kConstantBytes + b)]);
     pushValue(Decimal::fromBytes(bytes));
   }
 
@@ -462,15 +470,18 @@ class Run {
         pushValue(roundTo(pc_, popValue(), places));
         return;
       }
-      case fml::kMin: case fml::kMax: case fml::kSum: case fml::kCount:
-      case fml::kAverage: case fml::kStdev:
-        pushValue(rangeFunction(code));
-        return;
+      case fml::kMin:
+      case fml::kMax:
+      case fml::kSum:
+      case fml::kCount:
+      case fml::kAverage:
+      case fml::kStdev: pushValue(rangeFunction(code)); return;
       case fml::kNpv: pushValue(npv()); return;
       case fml::kLookup: pushValue(lookup()); return;
-      case fml::kRate: case fml::kPrincipal: case fml::kTerm: case fml::kPayment:
-        pushValue(financial(code));
-        return;
+      case fml::kRate:
+      case fml::kPrincipal:
+      case fml::kTerm:
+      case fml::kPayment: pushValue(financial(code)); return;
       default: fail();  // no code of the compiled form
     }
   }
@@ -528,7 +539,8 @@ Decimal FormulaEvaluator::evaluate(std::string_view compiled) {
     // value that the formatter shows as the keyword or the text.
     if (col == 0 && row < 0) return Decimal::errorMarker();
     Decimal ignored;
-    if (col != 0 && reader_->read(col, row, &ignored) == CellKind::kText) return Decimal::errorMarker();
+    if (col != 0 && reader_->read(col, row, &ignored) == CellKind::kText)
+      return Decimal::errorMarker();
   }
   std::function<Decimal()> random = [this] { return nextRandom(); };
   try {

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/compiled_form.h"
 #include "base/decimal.h"
 #include "base/error.h"
+#include "formula/compiled_form.h"
 #include "machine/pc.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"
@@ -59,7 +59,9 @@ bool isSingleToken(const std::string& s) { return s.size() == kTokenBytes && at(
 
 // Scanning steps over tokens as 4-byte units, so that a column or row byte is
 // never taken for a character.  Tokens in the working text are always whole.
-size_t nextUnit(const std::string& s, size_t i) { return at(s, i) == kRefMark ? i + kTokenBytes : i + 1; }
+size_t nextUnit(const std::string& s, size_t i) {
+  return at(s, i) == kRefMark ? i + kTokenBytes : i + 1;
+}
 
 int tokenColumn(const std::string& s, size_t i) { return at(s, i + 1); }
 int tokenRow(const std::string& s, size_t i) {
@@ -283,9 +285,8 @@ constexpr NamedCode kSingleFunctions[] = {
     {"ABS", kAbs}, {"ATN", kAtn}, {"COS", kCos}, {"EXP", kExp}, {"FIX", kFix}, {"INT", kInt},
     {"LOG", kLog}, {"SGN", kSgn}, {"SIN", kSin}, {"SQR", kSqr}, {"TAN", kTan}};
 constexpr NamedCode kFinancialFunctions[] = {
-    {"RATE(", kRate},      {"INTEREST(", kRate}, {"PRINCIPAL(", kPrincipal},
-    {"PRINCIPLE(", kPrincipal}, {"TERM(", kTerm}, {"PERIODS(", kTerm},
-    {"PAYMENT(", kPayment}};
+    {"RATE(", kRate}, {"INTEREST(", kRate}, {"PRINCIPAL(", kPrincipal}, {"PRINCIPLE(", kPrincipal},
+    {"TERM(", kTerm}, {"PERIODS(", kTerm},  {"PAYMENT(", kPayment}};
 
 // One translation: the working text and the two tables.
 class Translator {
@@ -455,7 +456,8 @@ class Translator {
     const std::string tokens = w_.substr(first, kTokenBytes * k);
     std::string replacement;
     if (const int m = subExpressionOf(tokens, 0); m > 0) {
-      if (m > subCount()) refuse(msg::kBracketsDoNotMatch);  // never: such tokens are made only here
+      if (m > subCount())
+        refuse(msg::kBracketsDoNotMatch);  // never: such tokens are made only here
       sub(m) += tokens.substr(kTokenBytes);
       sub(m) += static_cast<char>(code);
       replacement = tokens.substr(0, kTokenBytes);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/decimal.h"
 #include "formula/compiled_form.h"
 #include "formula/evaluator.h"
 #include "formula/parser.h"
-#include "base/decimal.h"
 #include "machine/pc.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
@@ -35,13 +35,13 @@ struct Area {
 
 struct Formula {
   int16_t col, row;
-  int16_t decimals;   // shown decimals: 0..13 fixed, 14 floating, 15 scientific
+  int16_t decimals;  // shown decimals: 0..13 fixed, 14 floating, 15 scientific
   std::string compiled;
-  std::vector<Area> reads;  // the cells its value depends on
-  bool always = true;       // evaluated at every pass (RANDOM, LOOKUP, unknown)
-  bool stale = true;        // a cell it reads through the dependents' index changed
-  bool wide = false;        // it reads an area too large for the index (see kIndexedArea)
-  uint32_t evaluatedAt = 0; // the clock when it was last evaluated (0 never)
+  std::vector<Area> reads;   // the cells its value depends on
+  bool always = true;        // evaluated at every pass (RANDOM, LOOKUP, unknown)
+  bool stale = true;         // a cell it reads through the dependents' index changed
+  bool wide = false;         // it reads an area too large for the index (see kIndexedArea)
+  uint32_t evaluatedAt = 0;  // the clock when it was last evaluated (0 never)
 };
 
 // An area of at most this many cells is entered cell by cell in the index of
@@ -129,17 +129,17 @@ bool sameValue(const Decimal& a, const Decimal& b) {
 }  // namespace
 
 struct SheetRecomputer::Model : CellReader {
-  int cols = 0, rows = 0;       // the sheet's columns; the rows the copy covers
+  int cols = 0, rows = 0;      // the sheet's columns; the rows the copy covers
   int sheetRows = 0;           // the sheet's rows when the copy was made
   std::vector<int16_t> index;  // the cellIndex entries as last read, rows 1..rows
   std::vector<Slot> slots;     // per cell of rows 1..rows, (row - 1) * cols + col - 1
   std::vector<Formula> formulas;
   std::vector<int32_t> freeFormulas;  // slots of formulas no longer used
-  std::vector<int32_t> order;  // formula indexes in the order of recomputation
-  std::vector<int32_t> changed;  // cells named by cellChanged
-  int16_t orderOf = -1;        // the calculationOrder the order was made for
+  std::vector<int32_t> order;         // formula indexes in the order of recomputation
+  std::vector<int32_t> changed;       // cells named by cellChanged
+  int16_t orderOf = -1;               // the calculationOrder the order was made for
   bool orderStale = true;
-  uint32_t clock = 1;          // counts the changes of cells
+  uint32_t clock = 1;  // counts the changes of cells
 
   // The index of dependents: for each cell of the copy, the formulas that
   // read it through an area of at most kIndexedArea cells, as
@@ -274,8 +274,10 @@ struct SheetRecomputer::Model : CellReader {
       f.wide = false;
       if (f.always) continue;
       for (const Area& a : f.reads) {
-        if (areaCells(a, cols, rows) > kIndexedArea) f.wide = true;
-        else eachCell(a, [&](size_t pos) { ++dependentsAt[pos + 1]; });
+        if (areaCells(a, cols, rows) > kIndexedArea)
+          f.wide = true;
+        else
+          eachCell(a, [&](size_t pos) { ++dependentsAt[pos + 1]; });
       }
       if (f.wide) wideFormulas.push_back(k);
     }
@@ -358,8 +360,10 @@ struct SheetRecomputer::Model : CellReader {
     const bool errorComesOrGoes = v.isErrorMarker() || ws.cellValue.isErrorMarker();
     prepareRewrite(ws);
     ws.cellValue = v;
-    if (errorComesOrGoes) ws.cellAux = v.isErrorMarker() ? Text(f.compiled) : Text();
-    else ws.updateValueOnly = ws.trueValue;
+    if (errorComesOrGoes)
+      ws.cellAux = v.isErrorMarker() ? Text(f.compiled) : Text();
+    else
+      ws.updateValueOnly = ws.trueValue;
     UPDATE(pc, f.col, f.row);
     s.value = v;
     s.version = ++clock;
@@ -428,6 +432,8 @@ RecomputeResult SheetRecomputer::recompute(Pc& pc, uint64_t seed, const StopLook
   return result;
 }
 
-RecomputeResult recomputeSheet(Pc& pc, uint64_t seed) { return SheetRecomputer().recompute(pc, seed); }
+RecomputeResult recomputeSheet(Pc& pc, uint64_t seed) {
+  return SheetRecomputer().recompute(pc, seed);
+}
 
 }  // namespace plix

@@ -37,9 +37,9 @@ namespace plix {
 struct Pc;
 
 struct RecomputeResult {
-  int formulas = 0;  // formula cells found
-  int passes = 0;    // passes made
-  int written = 0;   // values that changed and were written
+  int formulas = 0;      // formula cells found
+  int passes = 0;        // passes made
+  int written = 0;       // values that changed and were written
   bool stopped = false;  // the user stopped it: recomputePending stays set
 };
 

@@ -105,10 +105,14 @@ Fate mapRange(const SheetChange& c, Cell* a, Cell* b) {
       int& va = along(c, *a);
       int& vb = along(c, *b);
       const int lastDeleted = c.first + c.count - 1;
-      if (va > lastDeleted) va -= c.count;
-      else if (va >= c.first) va = c.first;
-      if (vb > lastDeleted) vb -= c.count;
-      else if (vb >= c.first) vb = c.first - 1;
+      if (va > lastDeleted)
+        va -= c.count;
+      else if (va >= c.first)
+        va = c.first;
+      if (vb > lastDeleted)
+        vb -= c.count;
+      else if (vb >= c.first)
+        vb = c.first - 1;
       if (va > vb) return Fate::kDeleted;
       break;
     }
@@ -139,8 +143,8 @@ Fate mapRange(const SheetChange& c, Cell* a, Cell* b) {
       break;
     }
   }
-  const bool same = a->col == wasA.col && a->row == wasA.row && b->col == wasB.col &&
-                    b->row == wasB.row;
+  const bool same =
+      a->col == wasA.col && a->row == wasA.row && b->col == wasB.col && b->row == wasB.row;
   return same ? Fate::kSame : Fate::kMoved;
 }
 
@@ -211,9 +215,12 @@ ReferenceCount rewriteReferences(std::string_view text, const SheetChange& chang
     }
     const Fate fate = mapCell(change, &a);
     count(fate, &n);
-    if (fate == Fate::kDeleted) putDeleted(text, i + kTokenBytes, out);
-    else if (fate == Fate::kMoved) out->append(referenceToken(a.col, a.row));
-    else out->append(text.substr(i, kTokenBytes));
+    if (fate == Fate::kDeleted)
+      putDeleted(text, i + kTokenBytes, out);
+    else if (fate == Fate::kMoved)
+      out->append(referenceToken(a.col, a.row));
+    else
+      out->append(text.substr(i, kTokenBytes));
     i += kTokenBytes;
   }
   return n;

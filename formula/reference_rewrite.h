@@ -60,14 +60,14 @@ enum class SheetChangeKind { kInsert, kDelete, kMove, kCopy, kSort };
 
 struct SheetChange {
   SheetChangeKind kind = SheetChangeKind::kCopy;
-  bool columns = false;  // kInsert, kDelete, kSort: columns rather than rows
-  int first = 1;         // kInsert: where the new rows start; kDelete, kSort: the span's first
-  int count = 0;         // kInsert, kDelete: how many rows (columns)
-  int last = 0;          // kSort: the span's last row (column)
+  bool columns = false;       // kInsert, kDelete, kSort: columns rather than rows
+  int first = 1;              // kInsert: where the new rows start; kDelete, kSort: the span's first
+  int count = 0;              // kInsert, kDelete: how many rows (columns)
+  int last = 0;               // kSort: the span's last row (column)
   std::vector<int> newPlace;  // kSort: newPlace[r - first] is where row r's entries went
   int col1 = 0, row1 = 0, col2 = 0, row2 = 0;  // kMove: the block moved
-  int dCol = 0, dRow = 0;  // kMove, kCopy: the distance
-  int maxCols = 255, maxRows = 9999;  // the sheet's limits
+  int dCol = 0, dRow = 0;                      // kMove, kCopy: the distance
+  int maxCols = 255, maxRows = 9999;           // the sheet's limits
 };
 
 // What a rewrite did to one entry.
@@ -98,8 +98,8 @@ ReferenceCount rewriteCurrentFormula(Pc& pc, const SheetChange& change);
 
 // What rewriting the whole sheet did.
 struct SheetRewrite {
-  int formulasChanged = 0;     // formula cells written back
-  int formulasWithDeleted = 0; // of them, those that gained an ERR
+  int formulasChanged = 0;      // formula cells written back
+  int formulasWithDeleted = 0;  // of them, those that gained an ERR
 };
 
 // Every formula cell of the used area (columns 1..usedCols, rows

@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeBytes("FUZZ.DTA", rest.substr(hdr + inx));
   Run& r = machineNo(0);
   load(r, "FUZZ.HDR", FileKind::kDatabase, control);
-  check(r, std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size)) % 8 == 0);
+  check(r,
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size)) %
+                8 ==
+            0);
   if (!r.pc.ws.openDbName.empty()) finding("the load left the database open", "");
 
   // References: search field, search text, occurrence and result field by

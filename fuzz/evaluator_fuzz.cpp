@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "fake/offline_pc.h"
 #include "formula/evaluator.h"
 #include "formula/parser.h"
 #include "formula/recompute.h"
-#include "fake/offline_pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/cell_writers.h"

@@ -12,8 +12,8 @@
 
 #include "dos/dos_files.h"
 #include "fake/fake_devices.h"
-#include "machine/machine.h"
 #include "fake/memory_file_system.h"
+#include "machine/machine.h"
 #include "machine/pc.h"
 #include "sheet/cell_store.h"
 #include "workspace/start_values.h"

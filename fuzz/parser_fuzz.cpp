@@ -17,10 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "formula/parser.h"
-#include "formula/reference_rewrite.h"
 #include "fake/fake_devices.h"
 #include "fake/offline_pc.h"
+#include "formula/parser.h"
+#include "formula/reference_rewrite.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "sheet/encode.h"
@@ -49,7 +49,9 @@ void verify(Workspace& ws, bool emptyText) {
   }
   if (isTrue(ws, ws.formulaError)) {
     const int m = ws.msgNo;
-    if (!(m == msg::kInvalidFormula || (m >= msg::kRangeFunctionNeedsRange && m <= msg::kBracketsDoNotMatch))) finding("unknown message", std::to_string(m));
+    if (!(m == msg::kInvalidFormula ||
+          (m >= msg::kRangeFunctionNeedsRange && m <= msg::kBracketsDoNotMatch)))
+      finding("unknown message", std::to_string(m));
     if (!ws.compiled.empty()) finding("compiled form left after a refusal", "");
     return;
   }
@@ -58,7 +60,8 @@ void verify(Workspace& ws, bool emptyText) {
     return;
   }
   const std::string why = testing::checkCompiled(ws.compiled.view());
-  if (!why.empty()) finding("malformed compiled form", why + ": " + testing::dumpCompiled(ws.compiled.view()));
+  if (!why.empty())
+    finding("malformed compiled form", why + ": " + testing::dumpCompiled(ws.compiled.view()));
 }
 
 std::string hex(const std::string& bytes) {
@@ -79,15 +82,30 @@ SheetChange changeFrom(const Workspace& ws, uint8_t seed) {
   c.columns = (seed & 8) != 0;
   const int a = 1 + (seed >> 4) % 8;
   switch (seed % 5) {
-    case 0: c.kind = SheetChangeKind::kInsert; c.first = a; c.count = 1 + seed % 3; break;
-    case 1: c.kind = SheetChangeKind::kDelete; c.first = a; c.count = 1 + seed % 4; break;
+    case 0:
+      c.kind = SheetChangeKind::kInsert;
+      c.first = a;
+      c.count = 1 + seed % 3;
+      break;
+    case 1:
+      c.kind = SheetChangeKind::kDelete;
+      c.first = a;
+      c.count = 1 + seed % 4;
+      break;
     case 2:
       c.kind = SheetChangeKind::kMove;
-      c.col1 = a; c.row1 = 1 + seed % 4; c.col2 = a + 1; c.row2 = c.row1 + 3;
+      c.col1 = a;
+      c.row1 = 1 + seed % 4;
+      c.col2 = a + 1;
+      c.row2 = c.row1 + 3;
       c.dCol = (seed & 16) ? 2 : 0;  // moves off the sheet are refused before
       c.dRow = 1 + (seed & 3);
       break;
-    case 3: c.kind = SheetChangeKind::kCopy; c.dCol = (seed & 16) ? -1 : 2; c.dRow = (seed & 32) ? -2 : 1; break;
+    case 3:
+      c.kind = SheetChangeKind::kCopy;
+      c.dCol = (seed & 16) ? -1 : 2;
+      c.dRow = (seed & 32) ? -2 : 1;
+      break;
     default:
       c.kind = SheetChangeKind::kSort;
       c.first = a;

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "configure/profile_reader.h"
 #include "configure/profile_writer.h"
 #include "configure/screen_settings.h"
-#include "configure/profile_reader.h"
 #include "machine/machine.h"
 #include "workspace/start_values.h"
 

@@ -7,26 +7,25 @@
 // loaded into a fresh machine and saved again, twice: every save must be
 // the same bytes as the first (a file Save writes reads back as itself, so
 // the second generation of any loaded sheet equals the first), and the
-// first save must be a whole sheet file (isWholeSheetFile).  A crash, a hang, a sanitizer report or a failed
-// check is a finding.  Built and run by fuzz/run_fuzz.sh sheet_reader (option
-// PLIX_FUZZ).
+// first save must be a whole sheet file (isWholeSheetFile).  A crash, a hang, a sanitizer report or
+// a failed check is a finding.  Built and run by fuzz/run_fuzz.sh sheet_reader (option PLIX_FUZZ).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <functional>
 
-#include "files/load_command.h"
-#include "files/sheet_file.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
-#include "fake/memory_file_system.h"
-#include "fuzz/fuzz_run.h"
 #include "fake/fake_devices.h"
+#include "fake/memory_file_system.h"
+#include "files/load_command.h"
+#include "files/sheet_file.h"
+#include "fuzz/fuzz_run.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "sheet/cell_store.h"
@@ -88,8 +87,7 @@ void check(Run& r, bool wholeStore) {
 
 // Saves the sheet of r as name and returns the bytes.
 std::string save(Run& r, const char* name) {
-  writeReplacing(r.pc, r.pc.ws.fileNo, name, "",
-                 [&] { writeSheetFile(r.pc, r.pc.ws.fileNo); });
+  writeReplacing(r.pc, r.pc.ws.fileNo, name, "", [&] { writeSheetFile(r.pc, r.pc.ws.fileNo); });
   for (const std::string& left : files().names("/"))
     if (left.size() > 4 && left.compare(left.size() - 4, 4, ".$$$") == 0)
       finding("a temporary file was left behind", left);
@@ -135,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LoadMode mode = (control & 3) == 1   ? LoadMode::kPart
                         : (control & 3) == 2 ? LoadMode::kConsolidate
                                              : LoadMode::kAll;
-  const LoadArea area = mode == LoadMode::kPart ? LoadArea{2, 2, 5, 9}
-                                                : LoadArea{1, 1, ws.maxCols, ws.maxRows};
+  const LoadArea area =
+      mode == LoadMode::kPart ? LoadArea{2, 2, 5, 9} : LoadArea{1, 1, ws.maxCols, ws.maxRows};
   ws.errCode = 0;
   const LoadOutcome out = loadSheetFile(r.pc, "FUZZ.CAL", mode, area);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -159,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reload(*fresh, "GEN2.CAL", "GEN3.CAL", &third, &freshWhy);
     finding("a saved file does not load", why + " (a fresh machine: " + freshWhy + ")\n" + second);
   }
-  if (second != first) finding("save, load and save again changed the file", first + "\n---\n" + second);
+  if (second != first)
+    finding("save, load and save again changed the file", first + "\n---\n" + second);
   if (third != second) finding("the third generation differs", second + "\n---\n" + third);
   return 0;
 }

@@ -22,13 +22,13 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_files.h"
+#include "fake/fake_devices.h"
 #include "files/database_file.h"
 #include "files/external_reference.h"
 #include "files/file_names.h"
 #include "files/side_dialog.h"
-#include "dos/dos_files.h"
 #include "fuzz/fuzz_run.h"
-#include "fake/fake_devices.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "sheet/cell_store.h"
@@ -71,7 +71,9 @@ inline void writeBytes(const std::string& name, std::string_view bytes) {
   fuzzFiles().addFile(hostPath(name), bytes);
 }
 
-inline std::string readBytes(const std::string& name) { return fuzzFiles().contents(hostPath(name)); }
+inline std::string readBytes(const std::string& name) {
+  return fuzzFiles().contents(hostPath(name));
+}
 
 inline void check(Run& r, bool wholeStore) {
   Workspace& ws = r.pc.ws;

@@ -57,7 +57,8 @@ std::string pack(const std::vector<std::pair<std::string, std::string>>& members
   std::string out;
   if (zip_close(z) == 0 && zip_source_open(src) == 0) {
     char buf[65536];
-    for (zip_int64_t n; (n = zip_source_read(src, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (zip_int64_t n; (n = zip_source_read(src, buf, sizeof buf)) > 0;)
+      out.append(buf, static_cast<size_t>(n));
     zip_source_close(src);
   } else if (zip_close(z) != 0) {
     zip_discard(z);
@@ -90,7 +91,8 @@ void formula(const std::string& text) {
   const plix::Text encoded = pc.ws.fmlText;
   plix::Text compiled;
   plix::PARSER(pc, encoded, compiled);
-  if (plix::isTrue(pc.ws, pc.ws.formulaError) || compiled.empty()) return;  // beyond the language's limits
+  if (plix::isTrue(pc.ws, pc.ws.formulaError) || compiled.empty())
+    return;  // beyond the language's limits
   plix::ExportedFormula f;
   if (!plix::exportFormula(compiled.view(), {}, &f)) std::abort();  // what compiles translates back
 }
@@ -111,22 +113,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes = rest;
   if (mode == 'X') {
     const std::vector<std::string> p = split(rest);
-    bytes = pack({{"xl/workbook.xml",
-                   "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/><sheet name=\"PLIX\" r:id=\"rId2\"/>"
-                   "</sheets></workbook>"},
-                  {"xl/_rels/workbook.xml.rels",
-                   "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
-                   "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/sheet2.xml\"/></Relationships>"},
-                  {"xl/worksheets/sheet1.xml", p[0]},
-                  {"xl/sharedStrings.xml", p[1]},
-                  {"xl/styles.xml", p[2]},
-                  {"xl/worksheets/sheet2.xml", p[3]}});
+    bytes = pack(
+        {{"xl/workbook.xml",
+          "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/><sheet name=\"PLIX\" r:id=\"rId2\"/>"
+          "</sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+          "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/sheet2.xml\"/></Relationships>"},
+         {"xl/worksheets/sheet1.xml", p[0]},
+         {"xl/sharedStrings.xml", p[1]},
+         {"xl/styles.xml", p[2]},
+         {"xl/worksheets/sheet2.xml", p[3]}});
   }
   plix::WorkbookReadReport report;
   std::string error;
   plix::WorkbookLimits limits;
   limits.partBytes = 1 << 20;
   const bool ok = plix::readWorkbookBytes(r.pc, bytes, col, row, true, &report, &error, limits);
-  if (!ok && (r.pc.ws.usedCols > 1 || r.pc.ws.usedRows > 1)) std::abort();  // a refusal touched the sheet
+  if (!ok && (r.pc.ws.usedCols > 1 || r.pc.ws.usedRows > 1))
+    std::abort();  // a refusal touched the sheet
   return 0;
 }

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "base/decimal.h"
 #include "formula/parser.h"
 #include "host/entry_editor.h"
 #include "host/external_entry.h"
 #include "host/sheet_view.h"
-#include "base/decimal.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
@@ -51,7 +51,6 @@ void keepAttributes(Pc& pc) {
   ws.attrWord2 = w2;
 }
 
-
 // What an entry would become, before anything is stored; leaves the encoded
 // text in fmlText for a formula.  text has lost its trailing blanks.
 EntryKind classify(Pc& pc, std::string* text) {
@@ -68,7 +67,8 @@ EntryKind classify(Pc& pc, std::string* text) {
   if (isPlainNumber(*text)) return EntryKind::kValue;
   ws.fmlText = *text;
   ENCODE(pc);
-  if (forced || !isTrue(ws, ws.encIsConst) || startsLikeAnExpression(*text)) return EntryKind::kFormula;
+  if (forced || !isTrue(ws, ws.encIsConst) || startsLikeAnExpression(*text))
+    return EntryKind::kFormula;
   return EntryKind::kText;
 }
 
@@ -90,7 +90,8 @@ EntryKind storeEntry(Pc& pc, std::string_view entry) {
   Workspace& ws = pc.ws;
   std::string text(entry);
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (isExternalEntry(text)) return storeExternalEntry(pc, text) ? EntryKind::kText : EntryKind::kRefused;
+  if (isExternalEntry(text))
+    return storeExternalEntry(pc, text) ? EntryKind::kText : EntryKind::kRefused;
   EntryKind kind = classify(pc, &text);
   if (kind == EntryKind::kFormula && text.size() > kFormulaLimit) {
     ws.msgNo = msg::kEntryFormulaTooLong;
@@ -152,7 +153,8 @@ std::string entryTextOf(Pc& pc, int col, int row) {
   RETRIEVE(pc, col, row);
   // A cell that takes its content from elsewhere: its reference, so that
   // storing the entry again keeps it.
-  if (isTrue(ws, ws.cellHasExtRef) && !ws.cellExtRef.empty()) return externalEntryText(ws.cellExtRef.view());
+  if (isTrue(ws, ws.cellHasExtRef) && !ws.cellExtRef.empty())
+    return externalEntryText(ws.cellExtRef.view());
   if (ws.cellType == ws.typeFormula) {
     std::string text = decodedCellText(pc);
     // A formula that would not read as one again keeps its = in front.

@@ -63,8 +63,10 @@ void editEntry(Pc& pc, std::string* text, size_t* cursor) {
     } else if (key == keycode::kEnd) {
       at = text->size();
     } else if (key == ws.keyLeft || key == 127) {  // Backspace
-      if (at > 0) text->erase(--at, 1);
-      else soundBeep(pc);
+      if (at > 0)
+        text->erase(--at, 1);
+      else
+        soundBeep(pc);
     } else if (key == keycode::kDeleteChar) {
       if (at < text->size()) text->erase(at, 1);
     } else if (key == keycode::kClearToEnd) {

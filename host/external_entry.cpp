@@ -71,11 +71,13 @@ std::string externalReferenceText(Pc& pc, std::string_view entry) {
 
 std::string externalEntryText(std::string_view ref) {
   auto part = [&](size_t from, size_t to) {
-    const std::string_view t = ref.size() < from ? std::string_view() : ref.substr(from - 1, to - from + 1);
+    const std::string_view t =
+        ref.size() < from ? std::string_view() : ref.substr(from - 1, to - from + 1);
     return std::string(trimBlanks(t));
   };
   if (ref.empty()) return {};
-  if (ref.front() != 'F') return "@" + part(2, kNameChars + 1) + "," + part(kNameChars + 2, ref.size());
+  if (ref.front() != 'F')
+    return "@" + part(2, kNameChars + 1) + "," + part(kNameChars + 2, ref.size());
   return "@" + part(2, 15) + "," + part(16, 27) + "," + part(28, 52) + "," + part(53, 55) + "," +
          part(56, ref.size());
 }

@@ -172,7 +172,7 @@ std::vector<std::string> helpRows(int width) {
   // description, a paragraph), then each broken to the width: a key on a row
   // of its own, its description under it.
   struct Entry {
-    std::string key;   // empty for a heading or a paragraph
+    std::string key;  // empty for a heading or a paragraph
     std::string text;
     bool heading = false;
   };
@@ -242,7 +242,8 @@ void showHelpScreen(Pc& pc) {
     for (int i = 0; i < perPage && first + i < total; ++i) {
       std::string_view line = lines[static_cast<size_t>(first + i)];
       const bool heading = !line.empty() && line.front() == '#';
-      writeLine(pc, 2 + i, heading ? line.substr(2) : line, heading ? ws.helpColor : ws.displayColor);
+      writeLine(pc, 2 + i, heading ? line.substr(2) : line,
+                heading ? ws.helpColor : ws.displayColor);
     }
     cursorOff(pc);
     ws.rawKeyOnce = ws.trueValue;

@@ -1,6 +1,8 @@
 // host/host.cpp: plix2's start, its key loop, the slash menu and quitting.
 #include "host/host.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +11,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <sys/stat.h>
 
+#include "base/error.h"
 #include "configure/screen_settings.h"
+#include "devices/backends.h"
 #include "display/screen_fit.h"
+#include "dos/bios.h"
+#include "dos/dos_files.h"
 #include "files/load_command.h"
 #include "host/entry.h"
 #include "host/entry_editor.h"
@@ -20,16 +25,12 @@
 #include "host/recalc.h"
 #include "host/recovery.h"
 #include "host/sheet_commands.h"
-#include "host/undo.h"
 #include "host/sheet_view.h"
 #include "host/start_settings.h"
-#include "devices/backends.h"
-#include "dos/bios.h"
-#include "dos/dos_files.h"
-#include "base/error.h"
+#include "host/undo.h"
+#include "machine/machine.h"
 #include "posix/handover.h"
 #include "posix/posix_file_system.h"
-#include "machine/machine.h"
 #include "posix/session_signals.h"
 #include "session/finish_run.h"
 #include "sheet/cell_store.h"
@@ -80,7 +81,8 @@ constexpr const char* kHelp =
 constexpr int kMessageColumn = 6;  // the message rows' text starts here
 // The menu's two rows: the command programs' letters, then the host's own.
 constexpr const char* kMenu = "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit";
-constexpr const char* kMenuMore = "I Insert D Delete R Replicate M Move B Blank W Width F Format G Goto";
+constexpr const char* kMenuMore =
+    "I Insert D Delete R Replicate M Move B Blank W Width F Format G Goto";
 
 // The menu's items ("A Arrange", ...), in the order of its two rows.
 std::vector<std::string> menuItems() {
@@ -97,7 +99,8 @@ std::vector<std::string> menuItems() {
 // or with their words cut as short as it takes (down to 3 letters); else
 // only the letters, and where to read what they do.
 void menuRows(int room, std::string* first, std::string* second) {
-  if (static_cast<int>(std::strlen(kMenu)) <= room && static_cast<int>(std::strlen(kMenuMore)) <= room) {
+  if (static_cast<int>(std::strlen(kMenu)) <= room &&
+      static_cast<int>(std::strlen(kMenuMore)) <= room) {
     *first = kMenu;
     *second = kMenuMore;
     return;
@@ -114,7 +117,8 @@ void menuRows(int room, std::string* first, std::string* second) {
       std::string rows[2];
       size_t row = 0;
       for (const std::string& item : items) {
-        const size_t wanted = rows[row].empty() ? item.size() : rows[row].size() + std::strlen(gap) + item.size();
+        const size_t wanted =
+            rows[row].empty() ? item.size() : rows[row].size() + std::strlen(gap) + item.size();
         if (wanted > static_cast<size_t>(room) && !rows[row].empty()) ++row;
         if (row > 1) break;
         if (!rows[row].empty()) rows[row] += gap;
@@ -247,8 +251,8 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       showMessage(pc);
       return true;
     }
-    if (key == ws.letterA || key == ws.letterL || key == ws.letterS ||
-        key == ws.letterC || key == ws.letterP) {
+    if (key == ws.letterA || key == ws.letterL || key == ws.letterS || key == ws.letterC ||
+        key == ws.letterP) {
       ws.msgNo = msg::kClearRows;
       showMessage(pc);
       ws.cmdKey = static_cast<int16_t>(key);
@@ -256,7 +260,9 @@ bool slashMenu(Pc& pc, HostFiles& files) {
       // Arrange, Load and Configure change the sheet or its settings: the
       // state before them is kept for undo.  Save and Print change neither.
       if (key == ws.letterA || key == ws.letterL || key == ws.letterC) {
-        const char* label = key == ws.letterA ? kUndoArrange : key == ws.letterL ? kUndoLoad : kUndoConfigure;
+        const char* label = key == ws.letterA   ? kUndoArrange
+                            : key == ws.letterL ? kUndoLoad
+                                                : kUndoConfigure;
         keepUndo(pc.m, label);
       }
       // On its return the host tells from this whether the command changed
@@ -474,8 +480,7 @@ int hostMain(int argc, char** argv, ChooseBackends chooseBackends) {
     return 2;
   }
   Machine& m = mapped->machine();
-  Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
-        *devices.files);
+  Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock, *devices.files);
   pc.onResize = fitScreenToTerminal;
   HostFiles files(pc);
   int status = 0;

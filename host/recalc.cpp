@@ -5,7 +5,6 @@
 
 #include "ui/keyboard.h"
 
-
 namespace plix {
 
 void recalcNow(Pc& pc, SheetRecomputer& recomputer) {

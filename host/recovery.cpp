@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
+#include "dos/dos_files.h"
 #include "files/file_dialog.h"
 #include "files/save_command.h"
-#include "dos/dos_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "ui/error_routine.h"
@@ -124,7 +124,8 @@ std::string keepUnsavedChanges(Pc& pc) {
     kept = false;
   }
   if (kept) return "the unsaved changes were kept in " + name + "; /L " + name + " loads them";
-  if (name.empty()) return "the unsaved changes could not be kept: no free name for a recovery file";
+  if (name.empty())
+    return "the unsaved changes could not be kept: no free name for a recovery file";
   return "the unsaved changes could not be kept in " + name;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/sheet_edit.h"
 #include "base/text.h"
+#include "host/sheet_edit.h"
 #include "sheet/celrange.h"
 #include "sheet/coord_text.h"
 #include "sheet/token.h"
@@ -88,7 +88,8 @@ class Dialogue {
       long n = -1;
       if (answer.empty()) {
         n = emptyValue;
-      } else if (answer.size() <= 4 && answer.find_first_not_of("0123456789") == std::string::npos) {
+      } else if (answer.size() <= 4 &&
+                 answer.find_first_not_of("0123456789") == std::string::npos) {
         n = std::stol(answer);
       }
       if (n >= lo && n <= hi) {
@@ -128,9 +129,12 @@ class Dialogue {
 // show ERR where it has one.
 void report(Pc& pc, const EditResult& r) {
   Workspace& ws = pc.ws;
-  if (r.formulasWithErr > 0) ws.msgText = messageWithNumber(pc, r.msgNo, r.formulasWithErr);
-  else if (r.emptyFormatted > 0) ws.msgText = messageWithNumber(pc, r.msgNo, r.emptyFormatted);
-  else ws.msgNo = static_cast<int16_t>(r.msgNo != 0 ? r.msgNo : msg::kClearRows);
+  if (r.formulasWithErr > 0)
+    ws.msgText = messageWithNumber(pc, r.msgNo, r.formulasWithErr);
+  else if (r.emptyFormatted > 0)
+    ws.msgText = messageWithNumber(pc, r.msgNo, r.emptyFormatted);
+  else
+    ws.msgNo = static_cast<int16_t>(r.msgNo != 0 ? r.msgNo : msg::kClearRows);
 }
 
 bool isAccept(const Workspace& ws, int key) { return key == ws.keyEnter || key == ws.keyAccept2; }
@@ -146,7 +150,8 @@ bool insertOrDelete(Pc& pc, bool insert) {
       const int key = d.askKey(2, insert ? msg::kInsertRowsOrColumns : msg::kDeleteRowsOrColumns,
                                columns ? "Columns" : "Rows");
       if (key == ws.keyEsc || key == ws.keyLeft) return false;
-      if (key == ws.letterR || key == ws.letterC) columns = key == ws.letterC;
+      if (key == ws.letterR || key == ws.letterC)
+        columns = key == ws.letterC;
       else if (!isAccept(ws, key)) {
         soundBeep(pc);
         continue;
@@ -176,9 +181,9 @@ bool replicateOrMove(Pc& pc, bool replicate) {
   CellBlock from, to;
   int step = 0;
   for (;;) {
-    const Step s = step == 0
-                       ? d.askBlock(2, replicate ? msg::kReplicateFrom : msg::kMoveFrom, false, &from)
-                       : d.askBlock(3, replicate ? msg::kReplicateTo : msg::kMoveTo, false, &to);
+    const Step s =
+        step == 0 ? d.askBlock(2, replicate ? msg::kReplicateFrom : msg::kMoveFrom, false, &from)
+                  : d.askBlock(3, replicate ? msg::kReplicateTo : msg::kMoveTo, false, &to);
     if (s == Step::kLeave) return false;
     if (s == Step::kBack) {
       if (step == 0) return false;
@@ -343,8 +348,10 @@ bool format(Pc& pc) {
         } else if (then == 'H' && (key == ws.letterP || key == ws.letterS || key == ws.letterB ||
                                    key == ws.letterN)) {
           f.hidden = key == ws.letterP ? 1 : key == ws.letterS ? 2 : key == ws.letterB ? 3 : 0;
-          d.setWord(4, key == ws.letterP ? "Print" : key == ws.letterS ? "Screen"
-                                                    : key == ws.letterB ? "Both" : "None");
+          d.setWord(4, key == ws.letterP   ? "Print"
+                       : key == ws.letterS ? "Screen"
+                       : key == ws.letterB ? "Both"
+                                           : "None");
         } else {
           soundBeep(pc);
           continue;

@@ -138,7 +138,8 @@ EditResult insertLines(Pc& pc, bool columns, int at, int n) {
     for (int x = 1; x <= across; ++x)
       if (entryOf(ws, columns, line, x) != 0) return refused(msg::kInsertPushesCellsOff);
   for (int line = limit; line >= at + n; --line)
-    for (int x = 1; x <= across; ++x) entryOf(ws, columns, line, x) = entryOf(ws, columns, line - n, x);
+    for (int x = 1; x <= across; ++x)
+      entryOf(ws, columns, line, x) = entryOf(ws, columns, line - n, x);
   for (int line = at; line < at + n; ++line)
     for (int x = 1; x <= across; ++x) entryOf(ws, columns, line, x) = 0;
   int16_t& used = columns ? ws.usedCols : ws.usedRows;
@@ -166,18 +167,22 @@ EditResult deleteLines(Pc& pc, bool columns, int first, int n) {
   Workspace& ws = pc.ws;
   const int limit = columns ? ws.maxCols : ws.maxRows;
   const int across = columns ? ws.maxRows : ws.maxCols;
-  if (n < 1 || first < 1 || first > limit || n > limit - first + 1) return refused(msg::kCountOutOfRange);
+  if (n < 1 || first < 1 || first > limit || n > limit - first + 1)
+    return refused(msg::kCountOutOfRange);
   // The deleted cells give their records back first.
   for (int line = first; line < first + n; ++line) {
     for (int x = 1; x <= across; ++x) {
       if (entryOf(ws, columns, line, x) == 0) continue;
       clearCellRegisters(ws);
-      if (columns) UPDATE(pc, line, x);
-      else UPDATE(pc, x, line);
+      if (columns)
+        UPDATE(pc, line, x);
+      else
+        UPDATE(pc, x, line);
     }
   }
   for (int line = first; line <= limit - n; ++line)
-    for (int x = 1; x <= across; ++x) entryOf(ws, columns, line, x) = entryOf(ws, columns, line + n, x);
+    for (int x = 1; x <= across; ++x)
+      entryOf(ws, columns, line, x) = entryOf(ws, columns, line + n, x);
   for (int line = limit - n + 1; line <= limit; ++line)
     for (int x = 1; x <= across; ++x) entryOf(ws, columns, line, x) = 0;
   int16_t& used = columns ? ws.usedCols : ws.usedRows;
@@ -312,9 +317,7 @@ EditResult blankBlock(Pc& pc, const CellBlock& block) {
   return r;
 }
 
-int widestColumn(const Workspace& ws) {
-  return std::clamp(ws.scrWidth - 6, 1, kMaxColumnWidth);
-}
+int widestColumn(const Workspace& ws) { return std::clamp(ws.scrWidth - 6, 1, kMaxColumnWidth); }
 
 EditResult setColumnWidths(Pc& pc, int col1, int col2, int width) {
   Workspace& ws = pc.ws;
@@ -388,7 +391,8 @@ void goToCell(Pc& pc, int col, int row) {
   ws.curRow = static_cast<int16_t>(std::clamp<int>(row, 1, ws.maxRows));
   const int firstRow = std::max<int>(1, ws.firstScrollRow);
   const int firstCol = std::max<int>(1, ws.firstScrollCol);
-  const bool rowShown = ws.curRow >= ws.windowTopRow && ws.curRow < ws.windowTopRow + ws.sheetRowsShown;
+  const bool rowShown =
+      ws.curRow >= ws.windowTopRow && ws.curRow < ws.windowTopRow + ws.sheetRowsShown;
   const bool colShown = ws.curCol >= ws.windowLeftCol && ws.curCol <= lastColumnThatFits(ws);
   if (!rowShown) {
     const int lastTop = std::max(firstRow, ws.maxRows - ws.sheetRowsShown + 1);

@@ -33,10 +33,10 @@ struct CellBlock {
 };
 
 struct EditResult {
-  bool done = false;       // the sheet was changed
-  int msgNo = 0;           // the message to show (a refusal's reason when !done)
-  int formulasWithErr = 0; // formulas that gained an ERR
-  int emptyFormatted = 0;  // empty cells given a format, which the sheet file does not keep
+  bool done = false;        // the sheet was changed
+  int msgNo = 0;            // the message to show (a refusal's reason when !done)
+  int formulasWithErr = 0;  // formulas that gained an ERR
+  int emptyFormatted = 0;   // empty cells given a format, which the sheet file does not keep
 };
 
 // n rows (columns) before row (column) `at`.  Refused when entries would be

@@ -7,8 +7,8 @@
 
 #include "display/screen_fit.h"
 #include "display/sheet_display.h"
-#include "sheet/cell_store.h"
 #include "sheet/celcoord.h"
+#include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "ui/error_routine.h"
 #include "ui/message_rows.h"
@@ -70,8 +70,10 @@ void redrawScreen(Pc& pc) {
     }
     ws.curCol = std::clamp<int16_t>(ws.curCol, 1, ws.maxCols);
     ws.curRow = std::clamp<int16_t>(ws.curRow, 1, ws.maxRows);
-    ws.windowLeftCol = std::clamp<int16_t>(ws.windowLeftCol, static_cast<int16_t>(firstCol(ws)), ws.maxCols);
-    ws.windowTopRow = std::clamp<int16_t>(ws.windowTopRow, static_cast<int16_t>(firstRow(ws)), ws.maxRows);
+    ws.windowLeftCol =
+        std::clamp<int16_t>(ws.windowLeftCol, static_cast<int16_t>(firstCol(ws)), ws.maxCols);
+    ws.windowTopRow =
+        std::clamp<int16_t>(ws.windowTopRow, static_cast<int16_t>(firstRow(ws)), ws.maxRows);
     scrollToCursor(ws);
     CLRSCRN(pc);
     ws.bordersDrawn = ws.falseValue;
@@ -125,17 +127,22 @@ bool usedCell(Workspace& ws, int col, int row) {
 // that direction, within the used area; the cursor itself when there is none.
 void endTarget(Workspace& ws, int key, int* col, int* row) {
   int dc = 0, dr = 0;
-  if (key == keycode::kUp) dr = -1;
-  else if (key == keycode::kDown) dr = 1;
-  else if (key == keycode::kLeftArrow) dc = -1;
-  else dc = 1;
+  if (key == keycode::kUp)
+    dr = -1;
+  else if (key == keycode::kDown)
+    dr = 1;
+  else if (key == keycode::kLeftArrow)
+    dc = -1;
+  else
+    dc = 1;
   int c = dc > 0 ? std::min<int>(ws.usedCols, ws.maxCols) : dc < 0 ? 1 : *col;
   int r = dr > 0 ? std::min<int>(ws.usedRows, ws.maxRows) : dr < 0 ? 1 : *row;
   // Walk from the far end back towards the cursor.
   while ((c != *col || r != *row) && !usedCell(ws, c, r)) {
     c -= dc;
     r -= dr;
-    if ((dc > 0 && c < *col) || (dc < 0 && c > *col) || (dr > 0 && r < *row) || (dr < 0 && r > *row)) {
+    if ((dc > 0 && c < *col) || (dc < 0 && c > *col) || (dr > 0 && r < *row) ||
+        (dr < 0 && r > *row)) {
       c = *col;
       r = *row;
       break;
@@ -157,15 +164,24 @@ bool moveCursor(Pc& pc, int key, bool afterEnd) {
   int col = ws.curCol, row = ws.curRow;
   int windowShift = 0;  // PgUp and PgDn move the window with the cursor
   const bool home = key == keycode::kLeft2 || key == hostkey::kCtrlHome;
-  if (afterEnd && isEndDirection(key)) endTarget(ws, key, &col, &row);
-  else if (key == keycode::kUp) --row;
-  else if (key == keycode::kDown) ++row;
-  else if (key == keycode::kLeftArrow || key == hostkey::kShiftTab) --col;
-  else if (key == keycode::kRightArrow || key == hostkey::kTab) ++col;
-  else if (home) col = row = 1;
-  else if (key == keycode::kPgUp) windowShift = -ws.sheetRowsShown;
-  else if (key == keycode::kPgDn) windowShift = ws.sheetRowsShown;
-  else return false;
+  if (afterEnd && isEndDirection(key))
+    endTarget(ws, key, &col, &row);
+  else if (key == keycode::kUp)
+    --row;
+  else if (key == keycode::kDown)
+    ++row;
+  else if (key == keycode::kLeftArrow || key == hostkey::kShiftTab)
+    --col;
+  else if (key == keycode::kRightArrow || key == hostkey::kTab)
+    ++col;
+  else if (home)
+    col = row = 1;
+  else if (key == keycode::kPgUp)
+    windowShift = -ws.sheetRowsShown;
+  else if (key == keycode::kPgDn)
+    windowShift = ws.sheetRowsShown;
+  else
+    return false;
   row += windowShift;
   const int oldCol = ws.curCol, oldRow = ws.curRow;
   // The cursor keys keep to the scrolling area: frozen titles stay where they

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "configure/printer_choice.h"
-#include "configure/screen_settings.h"
-#include "configure/profile_reader.h"
 #include "base/text.h"
+#include "configure/printer_choice.h"
+#include "configure/profile_reader.h"
+#include "configure/screen_settings.h"
 #include "posix/regular_file.h"
 
 namespace plix {

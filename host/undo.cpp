@@ -97,8 +97,8 @@ bool restoreUndo(Pc& pc, std::string* label) {
   Workspace& ws = pc.ws;
   // The keyboard's state and the pending message are the present's.
   const Text keyQueue = ws.keyQueue;
-  const int16_t countdown = ws.playbackCountdown, lastKey = ws.lastKey, previousKey = ws.previousKey,
-                cmdKey = ws.cmdKey;
+  const int16_t countdown = ws.playbackCountdown, lastKey = ws.lastKey,
+                previousKey = ws.previousKey, cmdKey = ws.cmdKey;
   std::memcpy(&ws, area.copy, sizeof(Workspace));
   if (patch != 0) {
     // Last noted first: a record noted twice (it cannot be) would end as
@@ -141,7 +141,8 @@ EntryUndo::EntryUndo(Pc& pc) : pc_(pc) {
   pendingJournal_.clear();
   keptJournal_.clear();
   UndoArea& area = pc.m.undo;
-  if (area.bytes != 0 && area.patchRecords != 0 && area.patchRecords <= static_cast<uint32_t>(kStoreRecords) &&
+  if (area.bytes != 0 && area.patchRecords != 0 &&
+      area.patchRecords <= static_cast<uint32_t>(kStoreRecords) &&
       area.bytes == sizeof(Workspace) + area.patchRecords * kUndoRecordBytes) {
     if (area.storeWrites != pc.m.handOver.storeWrites) {
       forgetUndo(pc.m);  // the store was written without being noted
@@ -223,7 +224,8 @@ void EntryUndo::beforeWrite(const uint8_t* store, int first, int count) {
         pendingJournal_.noted.push_back(static_cast<uint32_t>(n));
         const size_t at = records_.size();
         records_.resize(at + kUndoRecordBytes);
-        putRecord(reinterpret_cast<uint8_t*>(records_.data()) + at, static_cast<uint32_t>(n), bytes);
+        putRecord(reinterpret_cast<uint8_t*>(records_.data()) + at, static_cast<uint32_t>(n),
+                  bytes);
       }
     }
     if (extend && !keptJournal_.sees(n) && (count == 1 || !isRecordZero(bytes))) {

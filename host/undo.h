@@ -93,7 +93,7 @@ class EntryUndo final : public StoreJournal {
  private:
   // The records of a journal, each noted once.
   struct Journal {
-    std::vector<uint64_t> seen;  // a bit per record of the store
+    std::vector<uint64_t> seen;   // a bit per record of the store
     std::vector<uint32_t> noted;  // the records in the order noted
     bool sees(int n) const { return (seen[static_cast<size_t>(n) >> 6] >> (n & 63)) & 1; }
     void mark(int n) { seen[static_cast<size_t>(n) >> 6] |= uint64_t{1} << (n & 63); }
@@ -102,11 +102,11 @@ class EntryUndo final : public StoreJournal {
   bool extending() const;  // the machine's copy is this object's entry copy
 
   Pc& pc_;
-  bool pending_ = false;          // between begin() and keep() or cancel()
-  std::string workspace_;         // the workspace at begin()
-  std::string records_;           // the noted records' old bytes, kUndoRecordBytes each
+  bool pending_ = false;   // between begin() and keep() or cancel()
+  std::string workspace_;  // the workspace at begin()
+  std::string records_;    // the noted records' old bytes, kUndoRecordBytes each
   Journal pendingJournal_, keptJournal_;
-  uint32_t keptSerial_ = 0;       // the serial of the copy keptJournal_ belongs to
+  uint32_t keptSerial_ = 0;  // the serial of the copy keptJournal_ belongs to
   bool keptActive_ = false;
 };
 

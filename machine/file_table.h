@@ -18,23 +18,23 @@
 
 namespace plix {
 
-inline constexpr int kMaxFileNumbers = 15;   // file numbers 1..15
-inline constexpr int kFilePathBytes = 256;   // a resolved path: 255 bytes and a NUL
+inline constexpr int kMaxFileNumbers = 15;     // file numbers 1..15
+inline constexpr int kFilePathBytes = 256;     // a resolved path: 255 bytes and a NUL
 inline constexpr int kFileReadBuffer = 32768;  // read-ahead of a sequential input file
 
 enum class FileMode : uint8_t { kClosed = 0, kInput, kOutput, kAppend, kRandom };
 
 struct FileSlot {
-  FileMode mode;          // kClosed: the number is free
-  uint8_t atEof;          // input: the end of the file (or a Ctrl-Z) was reached
-  uint16_t recordLength;  // random files: bytes per record, 1..32767
-  int32_t fd;             // the host descriptor (inherited across exec)
-  int32_t ownerPid;       // the process that opened it (kept by exec)
-  uint8_t readOnly;       // random files: opened without write access
-  uint8_t afterCr;        // input: the last line ended at a CR, so a LF next is its line end
-  uint8_t replacing;      // output: a temporary file that is to replace `target`
-                          // (dos/dos_replace.h); closing it removes it
-  uint16_t bufPos, bufLen;  // input: bytes of buf consumed / filled
+  FileMode mode;                 // kClosed: the number is free
+  uint8_t atEof;                 // input: the end of the file (or a Ctrl-Z) was reached
+  uint16_t recordLength;         // random files: bytes per record, 1..32767
+  int32_t fd;                    // the host descriptor (inherited across exec)
+  int32_t ownerPid;              // the process that opened it (kept by exec)
+  uint8_t readOnly;              // random files: opened without write access
+  uint8_t afterCr;               // input: the last line ended at a CR, so a LF next is its line end
+  uint8_t replacing;             // output: a temporary file that is to replace `target`
+                                 // (dos/dos_replace.h); closing it removes it
+  uint16_t bufPos, bufLen;       // input: bytes of buf consumed / filled
   uint8_t buf[kFileReadBuffer];  // input: bytes read ahead of the lines handed out
   char path[kFilePathBytes];     // the resolved host path, NUL-terminated
   char target[kFilePathBytes];   // replacing: the host path of the file to replace
@@ -44,7 +44,7 @@ struct FileSlot {
 // The sheet file as it was when the session last loaded or saved it, so
 // that a save can tell when someone else has replaced or changed it since.
 struct FileStamp {
-  uint8_t noted;         // 0: nothing noted
+  uint8_t noted;              // 0: nothing noted
   char path[kFilePathBytes];  // the host path of the file, NUL-terminated
   uint64_t device, inode;     // which file it was
   int64_t modifiedNs, size;   // its modification time and size then

@@ -265,8 +265,10 @@ Machine* attachSegment(int id, std::string* why) {
 
 void release(Machine* m, bool segment) {
   if (!m) return;
-  if (segment) ::shmdt(m);
-  else ::munmap(m, sizeof(Machine));
+  if (segment)
+    ::shmdt(m);
+  else
+    ::munmap(m, sizeof(Machine));
 }
 
 }  // namespace
@@ -382,13 +384,16 @@ std::unique_ptr<MappedMachine> MappedMachine::create(std::string* error) {
   }
   // The mark comes last: a directory with it is whole, and names all there
   // is to remove.
-  const int markFd = ::openat(lockFd, kSessionMarkName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int markFd =
+      ::openat(lockFd, kSessionMarkName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (markFd < 0) return fail("cannot mark the machine directory " + dir);
-  const bool marked = ::write(markFd, mark.data(), mark.size()) == static_cast<ssize_t>(mark.size());
+  const bool marked =
+      ::write(markFd, mark.data(), mark.size()) == static_cast<ssize_t>(mark.size());
   if (::close(markFd) != 0 || !marked) return fail("cannot mark the machine directory " + dir);
 
-  void* p = segment >= 0 ? ::shmat(segment, nullptr, 0)
-                         : ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, memFd, 0);
+  void* p = segment >= 0
+                ? ::shmat(segment, nullptr, 0)
+                : ::mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, memFd, 0);
   if (p == MAP_FAILED || p == reinterpret_cast<void*>(-1)) return fail("cannot map the machine");
   auto* m = static_cast<Machine*>(p);  // the memory is zero-filled: a fresh machine
   stampHeader(*m);
@@ -397,7 +402,8 @@ std::unique_ptr<MappedMachine> MappedMachine::create(std::string* error) {
       new MappedMachine(m, isSegment, isSegment ? segment : memFd, lockFd, dir));
 }
 
-std::unique_ptr<MappedMachine> MappedMachine::attach(const std::string& handle, std::string* error) {
+std::unique_ptr<MappedMachine> MappedMachine::attach(const std::string& handle,
+                                                     std::string* error) {
   Memory mem;
   int lockFd;
   std::string dir;
@@ -414,9 +420,8 @@ std::unique_ptr<MappedMachine> MappedMachine::attach(const std::string& handle, 
   // The session's locked directory must be among this process's descriptors,
   // as the hand-over passed it on; a program started any other way has none.
   struct stat held, named;
-  if (::fstat(lockFd, &held) != 0 || !S_ISDIR(held.st_mode) ||
-      ::lstat(dir.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
-      held.st_ino != named.st_ino)
+  if (::fstat(lockFd, &held) != 0 || !S_ISDIR(held.st_mode) || ::lstat(dir.c_str(), &named) != 0 ||
+      held.st_dev != named.st_dev || held.st_ino != named.st_ino)
     return refuse(whyNotHandedOver(dir));
   if (held.st_uid != ::geteuid()) return refuse("it belongs to another user");
   if (!privateTo(held)) return refuse("others can read or write its directory");
@@ -452,8 +457,9 @@ std::unique_ptr<MappedMachine> MappedMachine::attachMemorySession(int fd, unsign
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<unsigned long long>(st.st_ino) != inode)
-    return refuse("it was not handed over to this program: a second plix2 cannot share a "
-                  "session (or the session has ended)");
+    return refuse(
+        "it was not handed over to this program: a second plix2 cannot share a "
+        "session (or the session has ended)");
   if (st.st_uid != ::geteuid()) return refuse("it belongs to another user");
   if (!privateTo(st)) return refuse("others can read or write it");
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0)

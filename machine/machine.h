@@ -26,7 +26,7 @@ namespace plix {
 
 inline constexpr int kStoreRecords = 32700 + 17;  // 16-byte records, reserve included
 inline constexpr int kStoreBytes = kStoreRecords * 16;
-inline constexpr int kVideoBytes = 32768;         // the text video memory (B800h)
+inline constexpr int kVideoBytes = 32768;  // the text video memory (B800h)
 inline constexpr int kTypeAheadKeys = 64;
 
 // Keys typed but not yet read when control passed to the next program, in
@@ -38,22 +38,22 @@ struct TypeAhead {
 };
 
 struct MachineHeader {
-  char magic[8];        // "PLIXMACH"
+  char magic[8];  // "PLIXMACH"
   uint32_t layoutVersion;
-  uint32_t size;        // sizeof(Machine)
+  uint32_t size;  // sizeof(Machine)
 };
 
 // The PC's own state.
 struct PcState {
-  uint8_t video[kVideoBytes];  // character, attribute pairs; row pitch = 2 x columns
-  int16_t cursorRow, cursorCol;  // 0-based hardware cursor position
+  uint8_t video[kVideoBytes];      // character, attribute pairs; row pitch = 2 x columns
+  int16_t cursorRow, cursorCol;    // 0-based hardware cursor position
   uint8_t cursorStart, cursorEnd;  // cursor scan lines; bit 5 of start hides it
-  uint8_t borderColor;         // overscan colour, 0..15
-  uint8_t videoMode;           // 0, 1: 40 columns; 2, 3: 80 columns; 2 and 0 grey
-  uint8_t wideColumns;         // 81..132: modes 2 and 3 widened to that many columns; else 0
-  uint16_t equipmentWord;      // BIOS equipment word: bits 4-5 = 3 monochrome
-  uint8_t bellCount;           // bells sounded since the terminal last showed one
-  uint32_t keyScriptPos;       // bytes of the key script already consumed
+  uint8_t borderColor;             // overscan colour, 0..15
+  uint8_t videoMode;               // 0, 1: 40 columns; 2, 3: 80 columns; 2 and 0 grey
+  uint8_t wideColumns;             // 81..132: modes 2 and 3 widened to that many columns; else 0
+  uint16_t equipmentWord;          // BIOS equipment word: bits 4-5 = 3 monochrome
+  uint8_t bellCount;               // bells sounded since the terminal last showed one
+  uint32_t keyScriptPos;           // bytes of the key script already consumed
   TypeAhead typeAhead;
   FileTable files;
 };
@@ -63,9 +63,9 @@ struct PcState {
 // command's letter and the count of the store's writes then.  Only the
 // host reads it; sheet/cell_store counts the writes.
 struct HandOverNote {
-  uint32_t storeWrites;  // records written to the store so far (wraps)
+  uint32_t storeWrites;       // records written to the store so far (wraps)
   uint32_t writesAtHandOver;  // storeWrites when the host handed over
-  int16_t command;       // cmdKey of the command handed over to; 0 none
+  int16_t command;            // cmdKey of the command handed over to; 0 none
 };
 
 inline constexpr int kUndoLabelBytes = 64;
@@ -78,11 +78,11 @@ inline constexpr int kUndoRecordBytes = 4 + 16;  // a record's number and its 16
 // was before (patchRecords of them, kUndoRecordBytes each).  Only the part
 // in use is ever written, so the rest of it costs no memory.
 struct UndoArea {
-  uint32_t bytes;                 // 0: no copy kept; else the copy's size
-  uint32_t patchRecords;          // 0: a whole copy; else the records held
-  uint32_t serial;                // counts the copies kept, so a copy can be told from the next
-  uint32_t storeWrites;           // a patch: the store's write count it was last brought up to
-  char label[kUndoLabelBytes];    // what the copy was taken before, NUL-ended
+  uint32_t bytes;               // 0: no copy kept; else the copy's size
+  uint32_t patchRecords;        // 0: a whole copy; else the records held
+  uint32_t serial;              // counts the copies kept, so a copy can be told from the next
+  uint32_t storeWrites;         // a patch: the store's write count it was last brought up to
+  char label[kUndoLabelBytes];  // what the copy was taken before, NUL-ended
   uint8_t copy[sizeof(Workspace) + kStoreRecords * kUndoRecordBytes];
 };
 

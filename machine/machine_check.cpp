@@ -1,7 +1,6 @@
 // machine/machine_check.cpp: the limits of a machine's values.
 #include "machine/machine_check.h"
 
-
 #include "machine/machine.h"
 
 namespace plix {
@@ -12,8 +11,8 @@ class Limits {
  public:
   void within(const char* name, long value, long lo, long hi) {
     if (!why_.empty() || (value >= lo && value <= hi)) return;
-    why_ = std::string(name) + " is " + std::to_string(value) + " (" + std::to_string(lo) +
-           " to " + std::to_string(hi) + ")";
+    why_ = std::string(name) + " is " + std::to_string(value) + " (" + std::to_string(lo) + " to " +
+           std::to_string(hi) + ")";
   }
   void require(bool ok, const std::string& what) {
     if (why_.empty() && !ok) why_ = what;
@@ -56,13 +55,13 @@ void checkSheet(const Workspace& ws, Limits& l) {
   const struct {
     const char* name;
     int16_t value;
-  } cols[] = {{"usedCols", ws.usedCols},          {"curCol", ws.curCol},
+  } cols[] = {{"usedCols", ws.usedCols},           {"curCol", ws.curCol},
               {"windowLeftCol", ws.windowLeftCol}, {"firstScrollCol", ws.firstScrollCol},
               {"markedCol", ws.markedCol},         {"titleColFirst", ws.titleColFirst},
               {"titleColCount", ws.titleColCount}, {"lastVisibleCol", ws.lastVisibleCol}},
     rows[] = {{"usedRows", ws.usedRows},          {"curRow", ws.curRow},
-              {"windowTopRow", ws.windowTopRow},   {"firstScrollRow", ws.firstScrollRow},
-              {"markedRow", ws.markedRow},         {"titleRowFirst", ws.titleRowFirst},
+              {"windowTopRow", ws.windowTopRow},  {"firstScrollRow", ws.firstScrollRow},
+              {"markedRow", ws.markedRow},        {"titleRowFirst", ws.titleRowFirst},
               {"titleRowCount", ws.titleRowCount}};
   for (const auto& c : cols) l.within(c.name, c.value, 0, kMaxColsLimit);
   for (const auto& r : rows) l.within(r.name, r.value, 0, kMaxRowsLimit);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-
 namespace plix {
 namespace {
 
@@ -57,12 +56,12 @@ int clampField(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
 
 bool parseClockSetting(std::string_view s, std::tm* t) {
   // YYYY-MM-DD HH:MM:SS
-  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' ||
-      s[16] != ':')
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
     return false;
   const int year = digitsAt(s, 0, 4), month = digitsAt(s, 5, 2), day = digitsAt(s, 8, 2);
   const int hour = digitsAt(s, 11, 2), minute = digitsAt(s, 14, 2), second = digitsAt(s, 17, 2);
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+    return false;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
   std::tm out = {};
   out.tm_year = year - 1900;
@@ -95,6 +94,8 @@ std::unique_ptr<Clock> clockFromSetting(const char* setting) {
   return std::make_unique<SystemClock>();
 }
 
-std::unique_ptr<Clock> clockFromEnvironment() { return clockFromSetting(std::getenv("PLIX_CLOCK")); }
+std::unique_ptr<Clock> clockFromEnvironment() {
+  return clockFromSetting(std::getenv("PLIX_CLOCK"));
+}
 
 }  // namespace plix

@@ -25,9 +25,8 @@ std::string findOnPath(std::string_view name, std::string_view searchPath) {
   size_t start = 0;
   for (;;) {
     const size_t colon = searchPath.find(':', start);
-    std::string dir(searchPath.substr(start, colon == std::string_view::npos
-                                                 ? std::string_view::npos
-                                                 : colon - start));
+    std::string dir(searchPath.substr(
+        start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
     if (dir.empty()) dir = ".";
     std::string candidate = dir + "/" + std::string(name);
     if (isExecutableFile(candidate)) return candidate;

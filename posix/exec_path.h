@@ -23,8 +23,8 @@ std::string findOnSearchPath(std::string_view name);
 
 // Replaces the running program with the program at `path`, started as `name`
 // with no arguments and the environment kept, and with the default handling
-// of SIGXFSZ (which this system's programs ignore) and no signal blocked.  Returns only when it could not
-// be started, with the reason as text.
+// of SIGXFSZ (which this system's programs ignore) and no signal blocked.  Returns only when it
+// could not be started, with the reason as text.
 std::string execProgram(const std::string& path, const std::string& name);
 
 }  // namespace plix

@@ -27,7 +27,8 @@ uint8_t charScan(uint8_t c) {
   if (c >= 'A' && c <= 'Z') return kLetterScan[c - 'A'];
   if (c >= '1' && c <= '9') return static_cast<uint8_t>(2 + (c - '1'));
   switch (c) {
-    case '0': case ')': return 11;
+    case '0':
+    case ')': return 11;
     case '!': return 2;
     case '@': return 3;
     case '#': return 4;
@@ -37,17 +38,28 @@ uint8_t charScan(uint8_t c) {
     case '&': return 8;
     case '*': return 9;
     case '(': return 10;
-    case '-': case '_': return 12;
-    case '=': case '+': return 13;
-    case '[': case '{': return 26;
-    case ']': case '}': return 27;
-    case ';': case ':': return 39;
-    case '\'': case '"': return 40;
-    case '`': case '~': return 41;
-    case '\\': case '|': return 43;
-    case ',': case '<': return 51;
-    case '.': case '>': return 52;
-    case '/': case '?': return 53;
+    case '-':
+    case '_': return 12;
+    case '=':
+    case '+': return 13;
+    case '[':
+    case '{': return 26;
+    case ']':
+    case '}': return 27;
+    case ';':
+    case ':': return 39;
+    case '\'':
+    case '"': return 40;
+    case '`':
+    case '~': return 41;
+    case '\\':
+    case '|': return 43;
+    case ',':
+    case '<': return 51;
+    case '.':
+    case '>': return 52;
+    case '/':
+    case '?': return 53;
     case ' ': return 57;
     default: break;
   }
@@ -71,20 +83,20 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"esc", {27, 1}},       {"enter", {13, 28}},       {"tab", {9, 15}},
-    {"bs", {8, 14}},        {"backspace", {8, 14}},    {"space", {32, 57}},
-    {"up", {0, 72}},        {"down", {0, 80}},         {"left", {0, 75}},
-    {"right", {0, 77}},     {"home", {0, 71}},         {"end", {0, 79}},
-    {"pgup", {0, 73}},      {"pgdn", {0, 81}},         {"ins", {0, 82}},
-    {"del", {0, 83}},       {"f11", {0, 133}},         {"f12", {0, 134}},
-    {"shift+tab", {0, 15}}, {"ctrl+left", {0, 115}},   {"ctrl+right", {0, 116}},
-    {"ctrl+end", {0, 117}}, {"ctrl+pgdn", {0, 118}},   {"ctrl+home", {0, 119}},
-    {"ctrl+pgup", {0, 132}},  {"ctrl+up", {0, 141}},     {"ctrl+down", {0, 145}},
-    {"ctrl+ins", {0, 146}},   {"ctrl+del", {0, 147}},    {"alt+backspace", {0, 14}},
-    {"alt+bs", {0, 14}},      {"alt+home", {0, 151}},    {"alt+up", {0, 152}},
-    {"alt+pgup", {0, 153}},   {"alt+left", {0, 155}},    {"alt+right", {0, 157}},
-    {"alt+end", {0, 159}},    {"alt+down", {0, 160}},    {"alt+pgdn", {0, 161}},
-    {"alt+ins", {0, 162}},    {"alt+del", {0, 163}},     {"center", {0, 76}},
+    {"esc", {27, 1}},        {"enter", {13, 28}},     {"tab", {9, 15}},
+    {"bs", {8, 14}},         {"backspace", {8, 14}},  {"space", {32, 57}},
+    {"up", {0, 72}},         {"down", {0, 80}},       {"left", {0, 75}},
+    {"right", {0, 77}},      {"home", {0, 71}},       {"end", {0, 79}},
+    {"pgup", {0, 73}},       {"pgdn", {0, 81}},       {"ins", {0, 82}},
+    {"del", {0, 83}},        {"f11", {0, 133}},       {"f12", {0, 134}},
+    {"shift+tab", {0, 15}},  {"ctrl+left", {0, 115}}, {"ctrl+right", {0, 116}},
+    {"ctrl+end", {0, 117}},  {"ctrl+pgdn", {0, 118}}, {"ctrl+home", {0, 119}},
+    {"ctrl+pgup", {0, 132}}, {"ctrl+up", {0, 141}},   {"ctrl+down", {0, 145}},
+    {"ctrl+ins", {0, 146}},  {"ctrl+del", {0, 147}},  {"alt+backspace", {0, 14}},
+    {"alt+bs", {0, 14}},     {"alt+home", {0, 151}},  {"alt+up", {0, 152}},
+    {"alt+pgup", {0, 153}},  {"alt+left", {0, 155}},  {"alt+right", {0, 157}},
+    {"alt+end", {0, 159}},   {"alt+down", {0, 160}},  {"alt+pgdn", {0, 161}},
+    {"alt+ins", {0, 162}},   {"alt+del", {0, 163}},   {"center", {0, 76}},
 };
 
 // The function keys F1 to F10 with a shift key: their first scan code.
@@ -92,7 +104,8 @@ struct FunctionKeys {
   const char* prefix;
   uint8_t f1;
 };
-constexpr FunctionKeys kFunctionKeys[] = {{"f", 59}, {"shift+f", 84}, {"ctrl+f", 94}, {"alt+f", 104}};
+constexpr FunctionKeys kFunctionKeys[] = {
+    {"f", 59}, {"shift+f", 84}, {"ctrl+f", 94}, {"alt+f", 104}};
 
 // A decimal number 0..255 and nothing else.
 bool byteNumber(std::string_view s, uint8_t* out) {
@@ -192,13 +205,20 @@ std::string place(std::string_view text, size_t at) {
 KeyStroke pcKeyOfChar(uint8_t c) { return {c, charScan(c)}; }
 
 bool pcAltKey(char c, KeyStroke* key) {
-  if (c >= 'a' && c <= 'z') *key = extended(kLetterScan[c - 'a']);
-  else if (c >= 'A' && c <= 'Z') *key = extended(kLetterScan[c - 'A']);
-  else if (c >= '1' && c <= '9') *key = extended(static_cast<uint8_t>(120 + (c - '1')));
-  else if (c == '0') *key = extended(129);
-  else if (c == '-') *key = extended(130);
-  else if (c == '=') *key = extended(131);
-  else return false;
+  if (c >= 'a' && c <= 'z')
+    *key = extended(kLetterScan[c - 'a']);
+  else if (c >= 'A' && c <= 'Z')
+    *key = extended(kLetterScan[c - 'A']);
+  else if (c >= '1' && c <= '9')
+    *key = extended(static_cast<uint8_t>(120 + (c - '1')));
+  else if (c == '0')
+    *key = extended(129);
+  else if (c == '-')
+    *key = extended(130);
+  else if (c == '=')
+    *key = extended(131);
+  else
+    return false;
   return true;
 }
 
@@ -262,8 +282,8 @@ std::unique_ptr<ScriptKeyboard> ScriptKeyboard::fromFile(const std::string& path
                                                          std::string* error) {
   std::string text, why;
   if (!readRegularFile(path, kMaxKeyScriptBytes, &text, &why)) {
-    *error = why.empty() ? "cannot read the key script " + path
-                         : "the key script " + path + " " + why;
+    *error =
+        why.empty() ? "cannot read the key script " + path : "the key script " + path + " " + why;
     return nullptr;
   }
   return fromText(text, path, error);

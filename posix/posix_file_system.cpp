@@ -1,16 +1,16 @@
 // posix/posix_file_system.cpp: the operating system's FileSystem: POSIX calls
 // (see devices/file_system.h for the contract).
+#include "posix/posix_file_system.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
-
-#include "posix/posix_file_system.h"
 
 namespace plix {
 namespace {
@@ -224,7 +224,8 @@ class PosixFileSystem final : public FileSystem {
         case DT_DIR: entry.type = FileType::kDirectory; break;
         case DT_LNK: entry.type = FileType::kSymlink; break;
         case DT_FIFO: entry.type = FileType::kFifo; break;
-        case DT_CHR: case DT_BLK: entry.type = FileType::kDevice; break;
+        case DT_CHR:
+        case DT_BLK: entry.type = FileType::kDevice; break;
         case DT_UNKNOWN: {
           FileInfo info;
           const std::string path = (dir.empty() ? std::string() : dir + "/") + entry.name;

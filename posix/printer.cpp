@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-
 namespace plix {
 namespace {
 
@@ -114,7 +113,8 @@ class PathPrinter : public Printer {
     // A device that is not there (a printer unplugged) must not come back as
     // a plain file in /dev that would swallow every later printout.
     const bool device = path_.rfind("/dev/", 0) == 0;
-    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (device ? 0 : O_CREAT);
+    const int flags =
+        O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (device ? 0 : O_CREAT);
     do {
       fd_ = ::open(path_.c_str(), flags, 0666);
     } while (fd_ < 0 && errno == EINTR);

@@ -17,7 +17,7 @@ void noteSignal(int sig) {
 }
 
 // The signals by which a session is ended from outside.
-constexpr int kSessionSignals[] = {SIGHUP,  SIGTERM, SIGINT,    SIGQUIT, SIGUSR1,
+constexpr int kSessionSignals[] = {SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,   SIGUSR1,
                                    SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
 
 sigset_t sessionSet() {

@@ -10,8 +10,8 @@
 // SIGALRM, SIGXCPU, SIGVTALRM and SIGPROF (the "session signals" below).
 // The faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) are not among them:
 // a program that faults only gives the terminal back.  SIGPIPE stays
-// ignored where a writer ignores it.  The handler only notes the signal; the program acts on it where it waits for a
-// key (the keyboard backends call endRunIfSignalled), by ending the run with
+// ignored where a writer ignores it.  The handler only notes the signal; the program acts on it
+// where it waits for a key (the keyboard backends call endRunIfSignalled), by ending the run with
 // RunEnded{128 + signal, signal}: the host then keeps unsaved changes and
 // removes the machine, a command program hands back to the host first.
 //

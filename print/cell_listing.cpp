@@ -19,8 +19,9 @@ constexpr int kExternalIndent = 15;
 
 // One letter from a table by the attribute's value; a blank outside it.
 char letterOf(int value, std::string_view letters) {
-  return value >= 0 && value < static_cast<int>(letters.size()) ? letters[static_cast<size_t>(value)]
-                                                                : ' ';
+  return value >= 0 && value < static_cast<int>(letters.size())
+             ? letters[static_cast<size_t>(value)]
+             : ' ';
 }
 
 // Characters from..to (1-based) of text, without the blanks around them.
@@ -52,9 +53,12 @@ std::string cellListingLine(Pc& pc, int col, int row) {
   line += ws.cellProtected == 1 ? 'Y' : ' ';
   line += letterOf(ws.cellZeroBlank, " NY");
   line += ' ';
-  if (text) line += "\"" + ws.cellText.str();
-  else if (formula) line += decodedCellText(pc);
-  else line += ws.cellText.empty() ? ws.cellValue.toPlainText() : ws.cellText.str();
+  if (text)
+    line += "\"" + ws.cellText.str();
+  else if (formula)
+    line += decodedCellText(pc);
+  else
+    line += ws.cellText.empty() ? ws.cellValue.toPlainText() : ws.cellText.str();
   return line;
 }
 

@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <string>
 
+#include "base/decimal.h"
+#include "display/keyword.h"
 #include "display/number_format.h"
 #include "files/side_format.h"
-#include "base/decimal.h"
 #include "machine/pc.h"
-#include "display/keyword.h"
 #include "print/print_output.h"
 #include "sheet/cell_store.h"
 #include "sheet/coord_text.h"
-#include "ui/bracket_codes.h"
 #include "sheet/encode.h"
+#include "ui/bracket_codes.h"
 #include "ui/keyboard.h"
 #include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
@@ -22,9 +22,9 @@
 namespace plix {
 namespace {
 
-constexpr int kLineBuffer = 255;   // the line buffer's length at the start of a row
+constexpr int kLineBuffer = 255;  // the line buffer's length at the start of a row
 constexpr int kRowNumberPlaces = 5;
-constexpr int kPauseLines = 8;     // line ends between pages with P
+constexpr int kPauseLines = 8;  // line ends between pages with P
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
 
@@ -140,7 +140,7 @@ void PageRun::pageEnd() {
   breakPending_ = false;
   if (count_ == 0) {
     if (footingPass_) return;  // nothing on this page: no footing, no second top
-    if (freshPage_) {  // a new strip on the page just begun
+    if (freshPage_) {          // a new strip on the page just begun
       beforeLine();
       return;
     }
@@ -256,7 +256,8 @@ void PageRun::printRow(int row) {
     rowActed_ = false;
     buildRow(row);
     if (keep && !rowActed_) {
-      if (built_.size() <= static_cast<size_t>(row)) built_.resize(static_cast<size_t>(ws.maxRows) + 1);
+      if (built_.size() <= static_cast<size_t>(row))
+        built_.resize(static_cast<size_t>(ws.maxRows) + 1);
       BuiltRow& b = built_[static_cast<size_t>(row)];
       b.known = true;
       b.noPrint = isTrue(ws, ws.rowNoPrint);
@@ -413,10 +414,14 @@ void PageRun::placeCell(int col, int row, int w, int pos) {
     placeText(" ", ws.effectiveJust, col, row, w, pos);
     return;
   }
-  if (f == "[PAGE]") dot = ".PA";
-  else if (keywordWithNumber(f, "[PAGE(", &n)) dot = ".CP " + std::to_string(n);
-  else if (keywordWithNumber(f, "[CPI(", &n)) dot = ".CPI " + std::to_string(n);
-  else if (keywordWithNumber(f, "[LPI(", &n)) dot = ".LPI " + std::to_string(n);
+  if (f == "[PAGE]")
+    dot = ".PA";
+  else if (keywordWithNumber(f, "[PAGE(", &n))
+    dot = ".CP " + std::to_string(n);
+  else if (keywordWithNumber(f, "[CPI(", &n))
+    dot = ".CPI " + std::to_string(n);
+  else if (keywordWithNumber(f, "[LPI(", &n))
+    dot = ".LPI " + std::to_string(n);
   if (!dot.empty()) {
     rowActed_ = true;
     if (!dotCommand(dot)) placeText(dot, ws.effectiveJust, col, row, w, pos);
@@ -434,7 +439,8 @@ void PageRun::placeText(std::string text, int just, int col, int row, int w, int
     // What did not fit goes into the blanks to the left, right to left.
     int p = pos - 1;
     for (int i = len - keep - 1; i >= 0 && p >= firstPos_; --i, --p) {
-      if (p - 1 >= static_cast<int>(line_.size()) || line_[static_cast<size_t>(p - 1)] != ' ') break;
+      if (p - 1 >= static_cast<int>(line_.size()) || line_[static_cast<size_t>(p - 1)] != ' ')
+        break;
       line_[static_cast<size_t>(p - 1)] = text[static_cast<size_t>(i)];
     }
     return;
@@ -467,7 +473,8 @@ void PageRun::placeNumber(std::string s, int just, int graph, int w, int pos) {
     }
   }
   if (static_cast<int>(s.size()) > w) {
-    s = s == "ERROR" ? s.substr(0, static_cast<size_t>(w)) : std::string(static_cast<size_t>(w), '<');
+    s = s == "ERROR" ? s.substr(0, static_cast<size_t>(w))
+                     : std::string(static_cast<size_t>(w), '<');
   }
   const int free = w - static_cast<int>(s.size());
   writeField(pos, w, static_cast<size_t>(just == ws.justL ? 0 : right ? free : free / 2), s);

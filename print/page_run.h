@@ -140,12 +140,12 @@ class PageRun {
   bool breakPending_ = false;
   bool footingPass_ = false;
   bool inFrame_ = false;
-  bool ejectOwed_ = false;  // the last footing ended a page that was not ejected
-  bool freshPage_ = false;  // a page ended, nothing printed since
-  bool topOwed_ = false;    // the fresh page's top is still to come
-  std::string line_;        // the line buffer
-  int firstPos_ = 1;        // the first position of a cell in the line
-  bool rowActed_ = false;   // a dot command or keyword acted in the row being built
+  bool ejectOwed_ = false;       // the last footing ended a page that was not ejected
+  bool freshPage_ = false;       // a page ended, nothing printed since
+  bool topOwed_ = false;         // the fresh page's top is still to come
+  std::string line_;             // the line buffer
+  int firstPos_ = 1;             // the first position of a cell in the line
+  bool rowActed_ = false;        // a dot command or keyword acted in the row being built
   std::vector<BuiltRow> built_;  // by row number
 };
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_names.h"
 #include "dos/dos_files.h"
+#include "files/file_names.h"
 #include "machine/pc.h"
 #include "print/print_file.h"
 #include "sheet/celrange.h"
-#include "ui/bracket_codes.h"
 #include "sheet/token.h"
+#include "ui/bracket_codes.h"
 #include "ui/diskdir.h"
 #include "ui/entry_prompt.h"
 #include "ui/error_routine.h"
@@ -24,9 +24,22 @@ namespace {
 
 // The path words, by their place in the command path.
 enum Word {
-  kRangeWord = 2, kWidthWord, kLinesWord, kOptionsWord, kSetupWord, kOffsetWord, kCopiesWord,
-  kTopWord, kHeadTopWord, kHeadBottomWord, kFootTopWord, kFootBottomWord, kDestWord, kFileWord,
-  kOverwriteWord, kAnswered
+  kRangeWord = 2,
+  kWidthWord,
+  kLinesWord,
+  kOptionsWord,
+  kSetupWord,
+  kOffsetWord,
+  kCopiesWord,
+  kTopWord,
+  kHeadTopWord,
+  kHeadBottomWord,
+  kFootTopWord,
+  kFootBottomWord,
+  kDestWord,
+  kFileWord,
+  kOverwriteWord,
+  kAnswered
 };
 
 constexpr int kNumberField = 3;
@@ -72,11 +85,15 @@ class Dialogue {
         case kOffsetWord: next = askSmall(msg::kPrintOffset, &ws_.printerOffset, asked); break;
         case kCopiesWord: next = askSmall(msg::kPrintCopies, &ws_.copies, asked); break;
         case kTopWord: next = askSmall(msg::kPrintTopMargin, &ws_.topMargin, asked); break;
-        case kHeadTopWord: next = askFirstRow(msg::kPrintHeadingFirst, &ws_.headingTop, asked); break;
+        case kHeadTopWord:
+          next = askFirstRow(msg::kPrintHeadingFirst, &ws_.headingTop, asked);
+          break;
         case kHeadBottomWord:
           next = askLastRow(msg::kPrintHeadingLast, ws_.headingTop, &ws_.headingBottom, asked);
           break;
-        case kFootTopWord: next = askFirstRow(msg::kPrintFootingFirst, &ws_.footingTop, asked); break;
+        case kFootTopWord:
+          next = askFirstRow(msg::kPrintFootingFirst, &ws_.footingTop, asked);
+          break;
         case kFootBottomWord:
           next = askLastRow(msg::kPrintFootingLast, ws_.footingTop, &ws_.footingBottom, asked);
           break;
@@ -187,7 +204,8 @@ class Dialogue {
   Next askLines() {
     path(kLinesWord);
     int n = 0;
-    const Next next = askNumber(msg::kPrintLinesPerPage, kNumberField, ws_.pathWord[kLinesWord].str(), &n);
+    const Next next =
+        askNumber(msg::kPrintLinesPerPage, kNumberField, ws_.pathWord[kLinesWord].str(), &n);
     if (next != Next::kOn) return next;
     ws_.linesPerPage = static_cast<int16_t>(n);
     ws_.pathWord[kLinesWord] = numberWord(n);
@@ -306,7 +324,8 @@ class Dialogue {
       if (key == ws_.keyEsc) return Next::kRestart;
       if (key == ws_.keyLeft) return Next::kBack;
       int letter = key;
-      if (isAccept(ws_, key)) letter = ws_.pathWord[kDestWord].empty() ? 0 : ws_.pathWord[kDestWord].at(1);
+      if (isAccept(ws_, key))
+        letter = ws_.pathWord[kDestWord].empty() ? 0 : ws_.pathWord[kDestWord].at(1);
       if (letter != ws_.letterP && letter != ws_.letterD) {
         soundBeep(pc_);
         continue;

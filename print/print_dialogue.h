@@ -45,10 +45,10 @@ struct Pc;
 
 struct PrintAnswers {
   PrintArea area;
-  std::string setup;      // the setup text (bracket codes of a cpi string expanded)
+  std::string setup;  // the setup text (bracket codes of a cpi string expanded)
   bool toDisk = false;
-  std::string fileName;   // toDisk: the print file, as typed
-  bool backup = false;    // toDisk: keep the old file under its backup name
+  std::string fileName;  // toDisk: the print file, as typed
+  bool backup = false;   // toDisk: keep the old file under its backup name
 };
 
 // Asks the questions; false when the user left at the range.

@@ -1,12 +1,12 @@
 // print/print_file.cpp: the print file (see print_file.h).
 #include "print/print_file.h"
 
-#include "files/file_names.h"
-#include "files/side_format.h"
+#include "devices/file_system.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
+#include "files/file_names.h"
+#include "files/side_format.h"
 #include "machine/pc.h"
-#include "devices/file_system.h"
 #include "ui/error_routine.h"
 #include "ui/message_numbers.h"
 #include "workspace/workspace.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "files/file_dialog.h"
 #include "dos/bios.h"
 #include "dos/dos_files.h"
+#include "files/file_dialog.h"
 #include "machine/pc.h"
 #include "ui/bracket_codes.h"
 #include "ui/error_routine.h"

@@ -129,8 +129,8 @@ bool usesLetter(std::string_view locale) {
   const size_t under = locale.find('_');
   if (under == std::string_view::npos) return false;
   const std::string_view territory = locale.substr(under + 1, 2);
-  for (std::string_view t : {"US", "CA", "MX", "CL", "CO", "VE", "PH", "PR", "CR", "GT", "PA",
-                             "SV", "NI", "DO"})
+  for (std::string_view t :
+       {"US", "CA", "MX", "CL", "CO", "VE", "PH", "PR", "CR", "GT", "PA", "SV", "NI", "DO"})
     if (territory == t) return true;
   return false;
 }
@@ -185,7 +185,8 @@ bool namesPdf(std::string_view name) {
 std::unique_ptr<Printer> printerForPages(std::string_view setting, Paper paper) {
   if (setting.empty()) {
     return std::make_unique<PagePrinter>(
-        paper, [](std::string_view pdf) {
+        paper,
+        [](std::string_view pdf) {
           const std::string lp = findOnPath("lp");
           return !lp.empty() && spool(lp, pdf);
         },

@@ -36,8 +36,11 @@ class Renderer {
     left_ = std::max(0.0, (size.width - kPrintLine) / 2);
     right_ = std::min(size.width, left_ + kPrintLine);
     x_ = left_;
-    strings_ = {{{codes.cpi10, kPitch, 10}, {codes.cpi12, kPitch, 12}, {codes.cpi17, kPitch, 17},
-                 {codes.lpi6, kSpacing, 6}, {codes.lpi8, kSpacing, 8}}};
+    strings_ = {{{codes.cpi10, kPitch, 10},
+                 {codes.cpi12, kPitch, 12},
+                 {codes.cpi17, kPitch, 17},
+                 {codes.lpi6, kSpacing, 6},
+                 {codes.lpi8, kSpacing, 8}}};
     out_->paper = paper;
     out_->pages.assign(1, PrintedPage{});
   }
@@ -114,7 +117,8 @@ class Renderer {
         return;
       }
     }
-    runs.push_back(InkRun{x_, top_, w, h, bold(), underline_, std::string(1, static_cast<char>(c))});
+    runs.push_back(
+        InkRun{x_, top_, w, h, bold(), underline_, std::string(1, static_cast<char>(c))});
   }
 
   void carriageReturn() { x_ = left_; }
@@ -143,10 +147,13 @@ class Renderer {
         best = &s;
     const ControlCode* code = nullptr;
     for (const ControlCode& c : familyCodes(family_))
-      if (startsWith(bytes, i, c.bytes) && (!code || c.bytes.size() > code->bytes.size())) code = &c;
+      if (startsWith(bytes, i, c.bytes) && (!code || c.bytes.size() > code->bytes.size()))
+        code = &c;
     if (best && (!code || best->bytes.size() >= code->bytes.size())) {
-      if (best->kind == kPitch) setPitch(best->value);
-      else lpi_ = best->value;
+      if (best->kind == kPitch)
+        setPitch(best->value);
+      else
+        lpi_ = best->value;
       return i + best->bytes.size();
     }
     if (code) return apply(*code, bytes, i);
@@ -235,8 +242,10 @@ class Renderer {
           ++out_->droppedCodes;
           break;
         }
-        if (code.effect == CodeEffect::kCharSpacing120) setPitch(120.0 / units);
-        else lpi_ = 48.0 / units;
+        if (code.effect == CodeEffect::kCharSpacing120)
+          setPitch(120.0 / units);
+        else
+          lpi_ = 48.0 / units;
         break;
       }
       case CodeEffect::kPrintNext: printChar(n); break;

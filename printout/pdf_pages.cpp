@@ -76,7 +76,8 @@ void dropPageGroups(std::string* pdf) {
   for (size_t at = pdf->find(kPage); at != std::string::npos; at = pdf->find(kPage, at + 1)) {
     const size_t end = pdf->find("endobj", at);
     const size_t group = pdf->find(kGroup, at);
-    if (group != std::string::npos && group < end) pdf->replace(group, kGroup.size(), kGroup.size(), ' ');
+    if (group != std::string::npos && group < end)
+      pdf->replace(group, kGroup.size(), kGroup.size(), ' ');
   }
 }
 

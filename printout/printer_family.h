@@ -22,30 +22,30 @@ enum class PrinterFamily { kEpson, kProprinter, kOkidata, kMpi, kToshiba };
 // What a control code does.  The codes marked (n) act on their first
 // parameter byte.
 enum class CodeEffect {
-  kDrop,           // understood, but nothing a page shows: dropped and counted
+  kDrop,  // understood, but nothing a page shows: dropped and counted
   kBoldOn,
   kBoldOff,
-  kStrikeOn,       // double strike, drawn bold
+  kStrikeOn,  // double strike, drawn bold
   kStrikeOff,
   kBoldAndStrikeOff,
-  kUnderline,      // (n) on when n is 1 or '1', off when 0 or '0'
+  kUnderline,  // (n) on when n is 1 or '1', off when 0 or '0'
   kUnderlineOn,
   kUnderlineOff,
-  kWide,           // (n) double width on or off, as kUnderline
+  kWide,  // (n) double width on or off, as kUnderline
   kWideOn,
   kWideOff,
-  kWideLineOn,     // double width up to the end of the line
+  kWideLineOn,  // double width up to the end of the line
   kWideLineOff,
   kCondensedOn,
   kCondensedOff,
-  kMasterSelect,   // (n) Epson's bits: 1 elite, 4 condensed, 8 bold, 16 double
-                   // strike, 32 double width, 128 underline
-  kPitch,          // value characters per inch; condensed ends
-  kSpacing,        // value lines per inch
-  kCharSpacing120, // (n n) two digits: characters n/120 inch apart
-  kLineSpacing48,  // (n n) two digits: lines n/48 inch apart
-  kPrintNext,      // (n) the parameter is printed as a character
-  kReset,          // the printer's start state: 10 cpi, 6 lpi, no emphasis
+  kMasterSelect,    // (n) Epson's bits: 1 elite, 4 condensed, 8 bold, 16 double
+                    // strike, 32 double width, 128 underline
+  kPitch,           // value characters per inch; condensed ends
+  kSpacing,         // value lines per inch
+  kCharSpacing120,  // (n n) two digits: characters n/120 inch apart
+  kLineSpacing48,   // (n n) two digits: lines n/48 inch apart
+  kPrintNext,       // (n) the parameter is printed as a character
+  kReset,           // the printer's start state: 10 cpi, 6 lpi, no emphasis
 };
 
 // How many parameter bytes follow a code's own bytes.

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "dos/bios.h"
 #include "base/error.h"
+#include "dos/bios.h"
 #include "posix/exec_path.h"
 #include "prseq/com_file.h"
 #include "prseq/prseq_screen.h"
@@ -24,10 +24,10 @@ constexpr int kShortScreenLines = 24;  // the common terminal's height
 
 // The Alt-key table: the extended scan code that enters control code i.
 constexpr uint8_t kAltScan[32] = {
-    129,                                                                     // Alt+0
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,                      // Alt+A .. Alt+M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,                      // Alt+N .. Alt+Z
-    126, 127, 128, 130, 131};                                                // Alt+7 8 9 - =
+    129,                                                     // Alt+0
+    30,  48,  46,  32,  18, 33, 34, 35, 23, 36, 37, 38, 50,  // Alt+A .. Alt+M
+    49,  24,  25,  16,  19, 31, 20, 22, 47, 17, 45, 21, 44,  // Alt+N .. Alt+Z
+    126, 127, 128, 130, 131};                                // Alt+7 8 9 - =
 
 constexpr std::string_view kNameCharacters =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-$%:\\";
@@ -35,20 +35,18 @@ constexpr std::string_view kNameCharacters =
 constexpr std::string_view kEmptyListNotice = "Nothing saved: the code list is empty.";
 
 struct Editor {
-  std::string text[4];       // text[1..3]: the fields
-  int field = kPathField;    // the current field
+  std::string text[4];         // text[1..3]: the fields
+  int field = kPathField;      // the current field
   int col = kFieldTextColumn;  // the cursor column; col - 24 characters lie before it
-  bool insert = false;       // insert (true) or replace typed characters
-  bool noticeShown = false;  // a notice on line 24 waits to be cleared by the next key
+  bool insert = false;         // insert (true) or replace typed characters
+  bool noticeShown = false;    // a notice on line 24 waits to be cleared by the next key
 };
 
 enum class Step { kGoOn, kQuit };
 
 std::string& current(Editor& e) { return e.text[e.field]; }
 
-int textEnd(const Editor& e) {
-  return kFieldTextColumn + static_cast<int>(e.text[e.field].size());
-}
+int textEnd(const Editor& e) { return kFieldTextColumn + static_cast<int>(e.text[e.field].size()); }
 
 // Fields 3 and 2 plainly, then field 1 as the current one, cursor before its
 // first character.
@@ -90,8 +88,10 @@ void moveTo(Pc& pc, Editor& e, int field) {
 void enter(Editor& e, char c) {
   std::string& t = current(e);
   const size_t at = std::min(static_cast<size_t>(e.col - kFieldTextColumn), t.size());
-  if (e.insert || at == t.size()) t.insert(at, 1, c);
-  else t[at] = c;
+  if (e.insert || at == t.size())
+    t.insert(at, 1, c);
+  else
+    t[at] = c;
   ++e.col;
 }
 
@@ -222,7 +222,8 @@ Step act(Pc& pc, Editor& e, KeyStroke k) {
 // covers the notice line.  From 25 lines on it is the 25-line screen.
 void fitToTerminal(Pc& pc) {
   int cols = 0, rows = 0;
-  if (pc.display.size(&cols, &rows) && rows == kShortScreenLines) pc.ws.screenLines = kShortScreenLines;
+  if (pc.display.size(&cols, &rows) && rows == kShortScreenLines)
+    pc.ws.screenLines = kShortScreenLines;
 }
 
 KeyStroke readKey(Pc& pc) {

@@ -26,8 +26,8 @@ namespace plix {
 
 // How PRSEQ ended.
 struct PrseqEnd {
-  int status = 0;       // the exit status
-  std::string report;   // the error report for standard error; empty when none
+  int status = 0;           // the exit status
+  std::string report;       // the error report for standard error; empty when none
   bool toHomeback = false;  // F1: hand control to "homeback"
 };
 

@@ -13,13 +13,14 @@ constexpr int kScreenColumns = 80;
 constexpr int kNoticeLine = 24;
 
 constexpr std::string_view kTitle = "PRSEQ  -  Printer Code Program Builder";
-constexpr std::string_view kByline = "Type your printer codes once; the program it writes sends them";
+constexpr std::string_view kByline =
+    "Type your printer codes once; the program it writes sends them";
 constexpr std::string_view kNotice = "Free to copy and to share; it comes with no warranty";
 
 constexpr std::string_view kShownAs = "0ABCDEFGHIJKLMNOPQRSTUVWXYZ789-=";
 
-constexpr std::string_view kLabels[4] = {"", "Drive\\path for file:", "Name of file:",
-                                          "Complete code list:"};
+constexpr std::string_view kLabels[4] = {
+    "", "Drive\\path for file:", "Name of file:", "Complete code list:"};
 
 void put(Pc& pc, int row, int col, std::string_view text, int attr) {
   directWriteString(pc, text, row, col, attr);
@@ -105,8 +106,10 @@ void drawFieldText(Pc& pc, int field, std::string_view text, bool current) {
     int col = kFieldTextColumn;
     for (char c : text) {
       const auto code = static_cast<uint8_t>(c);
-      if (code < 32) put(pc, line, col, std::string(1, shownAs(code)), (colour << 4) & 0xFF);
-      else put(pc, line, col, std::string_view(&c, 1), colour);
+      if (code < 32)
+        put(pc, line, col, std::string(1, shownAs(code)), (colour << 4) & 0xFF);
+      else
+        put(pc, line, col, std::string_view(&c, 1), colour);
       ++col;
     }
   }

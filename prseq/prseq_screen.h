@@ -15,12 +15,12 @@
 namespace plix {
 
 // The fields, their lines and where their text starts.
-inline constexpr int kPathField = 1;      // "Drive\path for file:"
-inline constexpr int kNameField = 2;      // "Name of file:"
-inline constexpr int kCodeField = 3;      // "Complete code list:"
+inline constexpr int kPathField = 1;  // "Drive\path for file:"
+inline constexpr int kNameField = 2;  // "Name of file:"
+inline constexpr int kCodeField = 3;  // "Complete code list:"
 inline constexpr int kFieldTextColumn = 24;
-int fieldLine(int field);                 // 6, 7, 8 (field 3 runs on to line 9)
-int fieldMaxLength(int field);            // 55, 55, 130
+int fieldLine(int field);       // 6, 7, 8 (field 3 runs on to line 9)
+int fieldMaxLength(int field);  // 55, 55, 130
 
 // Colours (PC text attributes).
 inline constexpr int kBright = 15;        // title and key lines; the cleared screen

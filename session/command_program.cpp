@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/error.h"
 #include "devices/backends.h"
 #include "dos/dos_files.h"
-#include "base/error.h"
 #include "posix/handover.h"
 #include "posix/session_signals.h"
 #include "session/finish_run.h"
@@ -71,8 +71,7 @@ int runCommandProgram(const CommandProgram& program, ChooseBackends chooseBacken
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock,
-        *devices.files);
+  Pc pc(m, *devices.keyboard, *devices.display, *devices.printer, *devices.clock, *devices.files);
   pc.onResize = program.onResize;
   try {
     if (program.atStart) program.atStart(pc);

@@ -12,17 +12,17 @@ namespace plix {
 namespace {
 
 // Field positions of attribute word 1.
-constexpr int kJustShift = 13;     // bits 13..14
-constexpr int kCommasShift = 11;   // bits 11..12
-constexpr int kGraphShift = 8;     // bits 8..10, 8 - g
-constexpr int kDollarShift = 6;    // bits 6..7
-constexpr int kParenShift = 4;     // bits 4..5
-constexpr int kPercentShift = 2;   // bits 2..3
+constexpr int kJustShift = 13;    // bits 13..14
+constexpr int kCommasShift = 11;  // bits 11..12
+constexpr int kGraphShift = 8;    // bits 8..10, 8 - g
+constexpr int kDollarShift = 6;   // bits 6..7
+constexpr int kParenShift = 4;    // bits 4..5
+constexpr int kPercentShift = 2;  // bits 2..3
 // Field positions of attribute word 2.
-constexpr int kHiddenShift = 13;     // bits 13..14
-constexpr int kProtectShift = 11;    // bit 11
-constexpr int kZeroBlankShift = 9;   // bits 9..10
-constexpr int kDecimalsMask = 0x1FF; // bits 0..8: decimals + 1
+constexpr int kHiddenShift = 13;      // bits 13..14
+constexpr int kProtectShift = 11;     // bit 11
+constexpr int kZeroBlankShift = 9;    // bits 9..10
+constexpr int kDecimalsMask = 0x1FF;  // bits 0..8: decimals + 1
 
 int field(int word, int shift, int mask) { return (word >> shift) & mask; }
 
@@ -42,9 +42,7 @@ void putWord(uint8_t* at, int16_t w) {
 
 // The record of L bytes splits into chunks; the last one starts at byte
 // 14n + 1 and holds r bytes.  Returns r.
-int lastChunkBytes(int length) {
-  return length <= kRecordBytes ? length : chainSplit(length).last;
-}
+int lastChunkBytes(int length) { return length <= kRecordBytes ? length : chainSplit(length).last; }
 
 // A last record that carries 16 data bytes, all zero, would look free.
 bool lastRecordLooksFree(const uint8_t* rec, int length) {
@@ -83,9 +81,7 @@ ChainSplit chainSplit(int length) {
   return r <= 2 ? ChainSplit{length / 14 - 1, r + 14} : ChainSplit{length / 14, r};
 }
 
-int chainRecords(int length) {
-  return length <= kRecordBytes ? 1 : chainSplit(length).full + 1;
-}
+int chainRecords(int length) { return length <= kRecordBytes ? 1 : chainSplit(length).full + 1; }
 
 int valueOffset(uint8_t flags) {
   return 2 + ((flags & recflag::kAttr1) ? 2 : 0) + ((flags & recflag::kAttr2) ? 2 : 0);
@@ -202,9 +198,8 @@ void putFixedPart(Workspace& ws, uint8_t* rec, RecordParts* p) {
     } else if (isValue || isFormula) {
       storeValue = true;
       p->compiled = errorValue ? &ws.cellAux : &ws.cellCompiled;
-      p->withCompiled = !p->compiled->empty() &&
-                        p->compiled->size() + p->extLen + p->textLen <=
-                            static_cast<size_t>(kMaxWithCompiled);
+      p->withCompiled = !p->compiled->empty() && p->compiled->size() + p->extLen + p->textLen <=
+                                                     static_cast<size_t>(kMaxWithCompiled);
     }
   }
   p->compiledLen = p->compiled ? static_cast<size_t>(p->compiled->size()) : 0;
@@ -219,7 +214,8 @@ void putFixedPart(Workspace& ws, uint8_t* rec, RecordParts* p) {
 // and last the external reference itself.
 void fitIntoRecord(RecordParts* p) {
   const size_t room = kMaxRecordLength - p->headLen;
-  if (p->withCompiled && 1 + p->compiledLen + p->extLen + p->textLen > room) p->withCompiled = false;
+  if (p->withCompiled && 1 + p->compiledLen + p->extLen + p->textLen > room)
+    p->withCompiled = false;
   if (p->extLen + p->textLen > room) {
     if (p->extLen > room) {
       p->extLen = room;

@@ -28,9 +28,9 @@ namespace plix {
 
 struct Workspace;
 
-inline constexpr int kRecordBytes = 16;     // one store record
-inline constexpr int kMaxRecordLength = 200; // the longest logical record (recBuf)
-inline constexpr int kMaxWithCompiled = 180; // compiled part + texts, at most
+inline constexpr int kRecordBytes = 16;       // one store record
+inline constexpr int kMaxRecordLength = 200;  // the longest logical record (recBuf)
+inline constexpr int kMaxWithCompiled = 180;  // compiled part + texts, at most
 
 // Byte 1 of the logical record.
 namespace recflag {

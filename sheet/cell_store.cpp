@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "base/decimal.h"
-#include "devices/devices.h"
 #include "base/error.h"
+#include "devices/devices.h"
 #include "machine/pc.h"
-#include "sheet/cell_record.h"
 #include "sheet/celcoord.h"
+#include "sheet/cell_record.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_numbers.h"
@@ -51,10 +51,10 @@ struct CurrentCell {
       cellZeroBlank, cellGraph, cellHidden, cellProtected, cellDecimals;
 
   static CurrentCell save(const Workspace& ws) {
-    return {ws.cellRecNo,     ws.cellType,   ws.cellValue,     ws.cellText,    ws.cellCompiled,
-            ws.cellExtRef,    ws.cellHasExtRef, ws.cellAux,    ws.attrWord1,   ws.attrWord2,
-            ws.cellJust,      ws.cellCommas, ws.cellDollar,    ws.cellParen,   ws.cellPercent,
-            ws.cellZeroBlank, ws.cellGraph,  ws.cellHidden,    ws.cellProtected, ws.cellDecimals};
+    return {ws.cellRecNo,     ws.cellType,      ws.cellValue,  ws.cellText,      ws.cellCompiled,
+            ws.cellExtRef,    ws.cellHasExtRef, ws.cellAux,    ws.attrWord1,     ws.attrWord2,
+            ws.cellJust,      ws.cellCommas,    ws.cellDollar, ws.cellParen,     ws.cellPercent,
+            ws.cellZeroBlank, ws.cellGraph,     ws.cellHidden, ws.cellProtected, ws.cellDecimals};
   }
   void restore(Workspace& ws) const {
     ws.cellRecNo = cellRecNo;

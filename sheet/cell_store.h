@@ -25,7 +25,8 @@
 //
 // Reads:  storeBase, memoryTop, maxCols, maxRows, keepCompiled, defDecimals,
 //         defColWidth, scrWidth, usedCols, usedRows, the type codes.
-// Writes: pc.m.handOver.storeWrites (counts every record written), cellIndex, storeRecs, memAvail, freeHint, memFull, memWarnCount,
+// Writes: pc.m.handOver.storeWrites (counts every record written), cellIndex, storeRecs, memAvail,
+// freeHint, memFull, memWarnCount,
 //         keepCompiled (switched off when the store runs full),
 //         updateValueOnly, recBuf, the current-cell members, usedCols,
 //         usedRows, sheetChanged, refOutOfRange (quickRetrieve), msgNo; ZAP
@@ -46,10 +47,10 @@ struct Pc;
 struct Workspace;
 struct CellRecord;
 
-inline constexpr int kMaxStoreRecs = 32700;     // records addressed through the index
-inline constexpr int kReserveRecords = 17;      // storeRecs .. storeRecs + 16
-inline constexpr int kMinStoreUnits = 2000;     // less memory than this: no sheet
-inline constexpr int kMemWarnWrites = 20;       // writes between free-memory displays
+inline constexpr int kMaxStoreRecs = 32700;  // records addressed through the index
+inline constexpr int kReserveRecords = 17;   // storeRecs .. storeRecs + 16
+inline constexpr int kMinStoreUnits = 2000;  // less memory than this: no sheet
+inline constexpr int kMemWarnWrites = 20;    // writes between free-memory displays
 inline constexpr const char* kNoMemoryText = "There is not enough RAM memory for PLIX to run.";
 
 // Clears the sheet: sizes and zeroes the store, empties cellIndex, resets the

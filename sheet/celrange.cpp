@@ -72,8 +72,7 @@ int acceptAnswer(Pc& pc, const std::string& answer) {
 
 void askRangeBody(Pc& pc) {
   Workspace& ws = pc.ws;
-  ws.usedRange = encodedRange(1, 1, std::max<int>(ws.usedCols, 1),
-                              std::max<int>(ws.usedRows, 1));
+  ws.usedRange = encodedRange(1, 1, std::max<int>(ws.usedCols, 1), std::max<int>(ws.usedRows, 1));
   const int start = ws.scrCol;
   std::string defaultAnswer = ws.workText.empty() ? std::string(" ") : ws.workText.str();
   std::string answer;

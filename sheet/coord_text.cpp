@@ -6,8 +6,8 @@
 
 #include "base/decimal.h"
 #include "base/error.h"
-#include "machine/pc.h"
 #include "base/text.h"
+#include "machine/pc.h"
 #include "ui/error_routine.h"
 
 namespace plix {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/error.h"
-#include "machine/pc.h"
 #include "base/text.h"
+#include "machine/pc.h"
 #include "sheet/coord_text.h"
 #include "sheet/token.h"
 #include "ui/error_routine.h"
@@ -69,11 +69,12 @@ bool matchKeyword(std::string_view rest, size_t* length, int* kind, int* argumen
     int argument;
   };
   static constexpr Fixed kFixed[] = {
-      {"NOPRINT", keyword::kNoPrint, 0}, {"NOLF", keyword::kNoLf, 0},
+      {"NOPRINT", keyword::kNoPrint, 0},
+      {"NOLF", keyword::kNoLf, 0},
   };
   static constexpr Fixed kBracketed[] = {
-      {"LPI(6)", keyword::kLpi, 6},    {"LPI(8)", keyword::kLpi, 8},
-      {"CPI(10)", keyword::kCpi, 10},  {"CPI(12)", keyword::kCpi, 12},
+      {"LPI(6)", keyword::kLpi, 6},   {"LPI(8)", keyword::kLpi, 8},
+      {"CPI(10)", keyword::kCpi, 10}, {"CPI(12)", keyword::kCpi, 12},
       {"CPI(17)", keyword::kCpi, 17},
   };
   // Every keyword begins with one of these letters.

@@ -24,8 +24,7 @@ std::string keywordText(int row) {
   switch (kind) {
     case keyword::kNoPrint: return "NOPRINT";
     case keyword::kNoLf: return "NOLF";
-    case keyword::kPage:
-      return argument == 0 ? "PAGE" : "PAGE(" + std::to_string(argument) + ")";
+    case keyword::kPage: return argument == 0 ? "PAGE" : "PAGE(" + std::to_string(argument) + ")";
     case keyword::kLpi: return "LPI(" + std::to_string(argument) + ")";
     case keyword::kCpi: return "CPI(" + std::to_string(argument) + ")";
     default: return {};
@@ -35,8 +34,8 @@ std::string keywordText(int row) {
 bool readToken(std::string_view bytes, int* col, int* row) {
   if (bytes.size() < kTokenBytes || static_cast<uint8_t>(bytes[0]) != kRefMark) return false;
   *col = static_cast<uint8_t>(bytes[1]);
-  const auto r = static_cast<uint16_t>(static_cast<uint8_t>(bytes[2]) |
-                                       (static_cast<uint8_t>(bytes[3]) << 8));
+  const auto r =
+      static_cast<uint16_t>(static_cast<uint8_t>(bytes[2]) | (static_cast<uint8_t>(bytes[3]) << 8));
   *row = static_cast<int16_t>(r);
   return true;
 }

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "dos/bios.h"
-#include "posix/key_script.h"
 #include "machine/machine.h"
-#include "posix/session_signals.h"
 #include "machine/type_ahead.h"
+#include "posix/key_script.h"
+#include "posix/session_signals.h"
 
 namespace plix {
 namespace {
@@ -34,7 +34,8 @@ constexpr auto kPollRepaint = std::chrono::milliseconds(100);
 // The PC's colours 0..15 in the xterm 256-colour palette (closest to the
 // CGA's RGB values, brown included), in the 16 ANSI colours, and the low
 // eight in the 8 ANSI colours (bright is then A_BOLD).
-constexpr short k256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+constexpr short k256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                            240, 63, 83, 87, 203, 207, 227, 231};
 constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // Brightness (0..255) of the PC's colours, for the monochrome modes.
@@ -54,8 +55,8 @@ const char* stringCap(const char* name) {
 // only read after.
 struct ShellTerminal {
   bool known = false;
-  termios modes{};           // the modes of the shell the session started from
-  char reset[512] = {};      // what gives the screen back (attributes, cursor, keypad)
+  termios modes{};       // the modes of the shell the session started from
+  char reset[512] = {};  // what gives the screen back (attributes, cursor, keypad)
   size_t resetLength = 0;
 };
 ShellTerminal shellTerminal;
@@ -197,10 +198,16 @@ uint8_t scanOfKeyCode(int code) {
     case KEY_DOWN: return 80;
     case KEY_LEFT: return 75;
     case KEY_RIGHT: return 77;
-    case KEY_HOME: case KEY_FIND: case KEY_A1: return 71;
-    case KEY_END: case KEY_SELECT: case KEY_C1: return 79;
-    case KEY_PPAGE: case KEY_A3: return 73;
-    case KEY_NPAGE: case KEY_C3: return 81;
+    case KEY_HOME:
+    case KEY_FIND:
+    case KEY_A1: return 71;
+    case KEY_END:
+    case KEY_SELECT:
+    case KEY_C1: return 79;
+    case KEY_PPAGE:
+    case KEY_A3: return 73;
+    case KEY_NPAGE:
+    case KEY_C3: return 81;
     case KEY_IC: return 82;
     case KEY_DC: return 83;
     case KEY_B2: return 76;
@@ -230,7 +237,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* error) {
 
 bool TerminalBackend::start(std::string* error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    *error = "standard input and output are not a terminal (set PLIX_KEYS to run from a key script)";
+    *error =
+        "standard input and output are not a terminal (set PLIX_KEYS to run from a key script)";
     return false;
   }
   utf8_ = chooseUtf8();
@@ -293,8 +301,8 @@ short TerminalBackend::pairFor(int fg, int bg) {
   if (!colours_) return 0;
   short& p = pairs_[fg & 0xFF][bg & 0xFF];
   if (p == 0) {
-    if (nextPair_ >= COLOR_PAIRS || init_pair(nextPair_, static_cast<short>(fg),
-                                              static_cast<short>(bg)) != OK)
+    if (nextPair_ >= COLOR_PAIRS ||
+        init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg)) != OK)
       return 0;
     p = nextPair_++;
   }
@@ -361,7 +369,8 @@ void TerminalBackend::present(const Machine& m) {
 
   // The terminal beyond the PC screen is the border.
   const auto attrsOf = [](int extra) {
-    return static_cast<attr_t>(((extra & kBold) ? A_BOLD : 0) | ((extra & kReverse) ? A_REVERSE : 0));
+    return static_cast<attr_t>(((extra & kBold) ? A_BOLD : 0) |
+                               ((extra & kReverse) ? A_REVERSE : 0));
   };
   int extra;
   const short borderPair = cellStyle(7, m.pc.borderColor & 7, mono, &extra);
@@ -468,8 +477,7 @@ bool TerminalBackend::poll(Machine& m, KeyStroke* key) {
 }
 
 bool TerminalBackend::pollDuringWork(Machine& m, WorkPoll kind,
-                                     const std::function<bool(KeyStroke)>& wanted,
-                                     KeyStroke* key) {
+                                     const std::function<bool(KeyStroke)>& wanted, KeyStroke* key) {
   KeyStroke first;
   if (!peek(m, &first)) return false;
   if (kind == WorkPoll::kInterrupt) {
@@ -515,15 +523,20 @@ void TerminalBackend::decodeEscapeSequence(char introducer) {
     case 'D': scan = 75; break;
     case 'H': scan = 71; break;
     case 'F': scan = 79; break;
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       if (introducer == 'O') scan = static_cast<uint8_t>(59 + (c - 'P'));  // F1..F4
       break;
     case '~': {
       const int n = std::atoi(params.c_str());
-      static constexpr struct { int n; uint8_t scan; } kTilde[] = {
-          {1, 71}, {7, 71}, {4, 79}, {8, 79}, {2, 82}, {3, 83}, {5, 73}, {6, 81},
-          {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63},
-          {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68}};
+      static constexpr struct {
+        int n;
+        uint8_t scan;
+      } kTilde[] = {{1, 71},  {7, 71},  {4, 79},  {8, 79},  {2, 82},  {3, 83},
+                    {5, 73},  {6, 81},  {11, 59}, {12, 60}, {13, 61}, {14, 62},
+                    {15, 63}, {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68}};
       for (const auto& t : kTilde)
         if (t.n == n) scan = t.scan;
       break;
@@ -556,7 +569,8 @@ void TerminalBackend::decode(bool isKeyCode, unsigned code) {
   switch (code) {
     case 13: pending_.push_back({13, 28}); return;
     case 10: pending_.push_back({10, 36}); return;
-    case 8: case 127: pending_.push_back({8, 14}); return;
+    case 8:
+    case 127: pending_.push_back({8, 14}); return;
     case 0: return;  // Ctrl-Space: no key of the PC's
     case 27: {
       // Esc followed at once by a key is Alt with that key; Esc with "[" or

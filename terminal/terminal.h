@@ -98,9 +98,9 @@ class TerminalBackend : public Keyboard, public Display {
   void applyCursorShape(int shape);
 
   static constexpr int kBold = 1, kReverse = 2;
-  bool active_ = false;   // curses has the terminal
-  bool utf8_ = false;     // the terminal is written in UTF-8
-  bool resized_ = false;  // the terminal changed its size: repaint all
+  bool active_ = false;       // curses has the terminal
+  bool utf8_ = false;         // the terminal is written in UTF-8
+  bool resized_ = false;      // the terminal changed its size: repaint all
   bool resizeNoted_ = false;  // and the program has not yet been told
   bool colours_ = false;
   int colourCount_ = 0;  // 256, 16 or 8 usable colours

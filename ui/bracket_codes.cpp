@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/decimal.h"
-#include "machine/pc.h"
 #include "base/text.h"
+#include "machine/pc.h"
 #include "ui/error_routine.h"
 
 namespace plix {

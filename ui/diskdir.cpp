@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "dos/dos_files.h"
 #include "machine/pc.h"
-#include "base/text.h"
 #include "ui/error_routine.h"
 #include "ui/keyboard.h"
 #include "ui/message_numbers.h"

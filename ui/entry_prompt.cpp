@@ -57,15 +57,19 @@ void prepareAnswerField(Pc& pc, std::string_view text, int width, int cursorPos)
 
 int editAnswer(Pc& pc, std::string_view text, int width, int cursorPos, bool replacing) {
   prepareAnswerField(pc, text, width, cursorPos);
-  if (replacing) editCommandWordReplacing(pc);
-  else editCommandWord(pc);
+  if (replacing)
+    editCommandWordReplacing(pc);
+  else
+    editCommandWord(pc);
   return pc.ws.cmdKey;
 }
 
 int editAnswerLine(Pc& pc, std::string_view text, int width, bool replacing) {
   prepareAnswerField(pc, text, width, 1);
-  if (replacing) editLineReplacing(pc);
-  else editLine(pc);
+  if (replacing)
+    editLineReplacing(pc);
+  else
+    editLine(pc);
   return pc.ws.cmdKey;
 }
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "dos/bios.h"
 #include "base/decimal.h"
+#include "base/text.h"
+#include "dos/bios.h"
 #include "dos/dos_files.h"
 #include "posix/handover.h"
-#include "base/text.h"
 #include "ui/message_file.h"
 #include "ui/message_numbers.h"
 #include "ui/prtscrn.h"
@@ -149,8 +149,7 @@ void runErrorRoutine(Pc& pc) {
       // (dos/dos_replace.h) is removed as its number is closed.
       closeCommandFile(pc);
       break;
-    default:
-      break;
+    default: break;
   }
   ws.msgNo = static_cast<int16_t>(messageFor(code));
   biosBell(pc);

@@ -25,8 +25,8 @@ constexpr int kPlaybackPolls = 200;
 // smart key that leads back to itself.
 constexpr int kMaxExpansions = kTransSlots;
 
-constexpr int kCtrlA = 1, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7,
-              kLineFeed = 10, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kDel = 127;
+constexpr int kCtrlA = 1, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7, kLineFeed = 10,
+              kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kDel = 127;
 
 bool on(const Workspace& ws, int16_t flag) { return isTrue(ws, flag); }
 void setOn(Workspace& ws, int16_t& flag) { flag = ws.trueValue; }
@@ -264,8 +264,10 @@ bool showPromptAgain(Workspace& ws, int key, bool helpKey, int16_t promptMsgNo,
                      const std::string& promptText) {
   if (key != keycode::kF1 || !helpKey || !(promptMsgNo > 1 || !promptText.empty())) return false;
   ws.msgText.clear();
-  if (promptMsgNo > 1) ws.msgNo = promptMsgNo;
-  else ws.msgText = promptText;
+  if (promptMsgNo > 1)
+    ws.msgNo = promptMsgNo;
+  else
+    ws.msgText = promptText;
   return true;
 }
 
@@ -298,13 +300,15 @@ bool translateCursorKey(Workspace& ws, int* key) {
     case kCtrlF: *key = ws.keyRight; break;
     default: break;
   }
-  if (on(ws, ws.exitOnVertical) && (*key == ws.keyUp || *key == ws.keyDown ||
-                                    *key == ws.keyLeft2 || *key == ws.keyRight)) {
+  if (on(ws, ws.exitOnVertical) &&
+      (*key == ws.keyUp || *key == ws.keyDown || *key == ws.keyLeft2 || *key == ws.keyRight)) {
     setOff(ws, ws.exitOnVertical);
     return true;
   }
-  if (*key == ws.keyRightArrow) *key = ws.keyRight;
-  else if (*key == ws.keyLeftArrow) *key = ws.keyLeft;
+  if (*key == ws.keyRightArrow)
+    *key = ws.keyRight;
+  else if (*key == ws.keyLeftArrow)
+    *key = ws.keyLeft;
   return false;
 }
 

@@ -44,9 +44,9 @@ inline int narrowRecord(int n) { return 3 * n - 3; }
 
 // One line of a message as a record holds it.
 struct MessageLine {
-  int length = 0;     // the length field's value; 0 for blanks or no digits
-  char flag = ' ';    // ' ', '*' or '+'
-  std::string text;   // the whole text field (75 or 35 characters)
+  int length = 0;    // the length field's value; 0 for blanks or no digits
+  char flag = ' ';   // ' ', '*' or '+'
+  std::string text;  // the whole text field (75 or 35 characters)
 };
 
 // The value of a two-character length field: leading blanks skipped, then

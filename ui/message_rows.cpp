@@ -139,7 +139,8 @@ std::string messageWithText(Pc& pc, int n, std::string_view inserted) {
     std::vector<uint8_t> record(kRecordBuffer, 0);
     dosGetRecord(pc, ws.msgFile, wide ? wideFirstRecord(n) : narrowRecord(n), record.data());
     const MessageLine line = wide ? wideLine(record.data()) : narrowFirstLine(record.data());
-    text = line.text.substr(0, static_cast<size_t>(std::clamp<int>(line.length, 0, static_cast<int>(line.text.size()))));
+    text = line.text.substr(0, static_cast<size_t>(std::clamp<int>(
+                                   line.length, 0, static_cast<int>(line.text.size()))));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (line.flag == '*') text.insert(0, "*");
   });

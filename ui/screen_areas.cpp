@@ -13,8 +13,8 @@
 namespace plix {
 namespace {
 
-constexpr int kPathColumn = 7;    // the command path starts here
-constexpr int kRowStrip = 3;      // columns of the row-number strip
+constexpr int kPathColumn = 7;  // the command path starts here
+constexpr int kRowStrip = 3;    // columns of the row-number strip
 
 // Writes `count` blanks through printText in `color` from scrCol on.
 void blanks(Pc& pc, int count, int16_t color) {

@@ -77,8 +77,8 @@ bool lookOfFormatCode(std::string_view code, NumberLook* look) {
   }
   std::string literals;
   const std::string first = plainCode(sections[0], &literals);
-  if (first.find_first_of("DMYHS") != std::string::npos && first.find("GENERAL") == std::string::npos &&
-      first.find('E') == std::string::npos)
+  if (first.find_first_of("DMYHS") != std::string::npos &&
+      first.find("GENERAL") == std::string::npos && first.find('E') == std::string::npos)
     return false;  // a date or a time
   if (first.empty() || first.find("GENERAL") != std::string::npos) {
     look->decimals = 14;
@@ -120,7 +120,8 @@ std::string builtInFormatCode(int id) {
     case 9: return "0%";
     case 10: return "0.00%";
     case 11: return "0.00E+00";
-    case 12: case 13: return "# ?/?";
+    case 12:
+    case 13: return "# ?/?";
     case 37: return "#,##0;(#,##0)";
     case 38: return "#,##0;(#,##0)";
     case 39: return "#,##0.00;(#,##0.00)";

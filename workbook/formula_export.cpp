@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "formula/compiled_form.h"
 #include "base/decimal.h"
+#include "formula/compiled_form.h"
 #include "sheet/coord_text.h"
 #include "sheet/token.h"
 #include "workspace/workspace.h"
@@ -19,12 +19,24 @@ using namespace fml;
 
 // One node of the formula's tree.
 struct Node {
-  enum Kind { kRef, kConst, kKeyword, kBinary, kFunction, kRandom, kIf, kRound, kRange, kNpv,
-              kLookup, kFinancial } kind = kConst;
+  enum Kind {
+    kRef,
+    kConst,
+    kKeyword,
+    kBinary,
+    kFunction,
+    kRandom,
+    kIf,
+    kRound,
+    kRange,
+    kNpv,
+    kLookup,
+    kFinancial
+  } kind = kConst;
   uint8_t code = 0;
-  int col = 0, row = 0;          // kRef
-  Decimal value;                 // kConst
-  int a = -1, b = -1, c = -1;    // operands (indices)
+  int col = 0, row = 0;                        // kRef
+  Decimal value;                               // kConst
+  int a = -1, b = -1, c = -1;                  // operands (indices)
   int col1 = 0, row1 = 0, col2 = 0, row2 = 0;  // the range of kRange, kNpv, kLookup
 };
 
@@ -72,7 +84,8 @@ class TreeBuilder {
           if (row < 1 || row > n) throw Malformed{};
           uint8_t bytes[kConstantBytes];
           for (int k = 0; k < kConstantBytes; ++k)
-            bytes[k] = static_cast<uint8_t>(form_[1 + static_cast<size_t>((row - 1) * kConstantBytes + k)]);
+            bytes[k] = static_cast<uint8_t>(
+                form_[1 + static_cast<size_t>((row - 1) * kConstantBytes + k)]);
           node.value = Decimal::fromBytes(bytes);
         }
         stack.push_back(add(node));
@@ -151,7 +164,14 @@ class TreeBuilder {
 };
 
 // Binding strength of a written expression in the workbook syntax.
-enum Strength { kBindCompare = 3, kBindSum = 5, kBindProduct = 6, kBindPower = 7, kBindUnary = 9, kBindAtom = 10 };
+enum Strength {
+  kBindCompare = 3,
+  kBindSum = 5,
+  kBindProduct = 6,
+  kBindPower = 7,
+  kBindUnary = 9,
+  kBindAtom = 10
+};
 
 struct Written {
   std::string text;
@@ -216,7 +236,8 @@ std::string rangeText(int c1, int r1, int c2, int r2) {
 
 class Writer {
  public:
-  Writer(const std::vector<Node>& nodes, const ExportCellKinds& kinds) : nodes_(nodes), kinds_(kinds) {}
+  Writer(const std::vector<Node>& nodes, const ExportCellKinds& kinds)
+      : nodes_(nodes), kinds_(kinds) {}
 
   // A number is wanted.
   Written number(int i) { return write(i, false); }
@@ -231,9 +252,13 @@ class Writer {
   }
 
  private:
-  ExportCellKind kindOf(int col, int row) const { return kinds_ ? kinds_(col, row) : ExportCellKind::kNumber; }
+  ExportCellKind kindOf(int col, int row) const {
+    return kinds_ ? kinds_(col, row) : ExportCellKind::kNumber;
+  }
 
-  bool isZeroConstant(int i) const { return node(i).kind == Node::kConst && node(i).value.isZero(); }
+  bool isZeroConstant(int i) const {
+    return node(i).kind == Node::kConst && node(i).value.isZero();
+  }
 
   Written write(int i, bool truthWanted) {
     const Node& n = node(i);
@@ -246,13 +271,18 @@ class Writer {
       case Node::kConst: return {numberText(n.value), kBindAtom};
       case Node::kKeyword: return {"0", kBindAtom};
       case Node::kBinary: return binary(n, truthWanted);
-      case Node::kFunction: return {std::string(functionName(n.code)) + "(" + number(n.a).text + ")", kBindAtom};
+      case Node::kFunction:
+        return {std::string(functionName(n.code)) + "(" + number(n.a).text + ")", kBindAtom};
       case Node::kRandom: return {"RAND()", kBindAtom};
       case Node::kIf:
-        return {"IF(" + truth(n.a).text + "," + number(n.b).text + "," + number(n.c).text + ")", kBindAtom};
-      case Node::kRound: return {"ROUND(" + number(n.a).text + "," + number(n.b).text + ")", kBindAtom};
+        return {"IF(" + truth(n.a).text + "," + number(n.b).text + "," + number(n.c).text + ")",
+                kBindAtom};
+      case Node::kRound:
+        return {"ROUND(" + number(n.a).text + "," + number(n.b).text + ")", kBindAtom};
       case Node::kRange:
-        return {std::string(rangeName(n.code)) + "(" + rangeText(n.col1, n.row1, n.col2, n.row2) + ")", kBindAtom};
+        return {
+            std::string(rangeName(n.code)) + "(" + rangeText(n.col1, n.row1, n.col2, n.row2) + ")",
+            kBindAtom};
       case Node::kNpv: return npv(n);
       case Node::kLookup: return lookup(n);
       case Node::kFinancial: return financial(n);
@@ -270,7 +300,8 @@ class Writer {
   Written binary(const Node& n, bool truthWanted) {
     const uint8_t c = n.code;
     if (isComparison(c)) {
-      Written w{atLeast(number(n.a), kBindCompare + 1) + comparisonText(c) + atLeast(number(n.b), kBindCompare + 1),
+      Written w{atLeast(number(n.a), kBindCompare + 1) + comparisonText(c) +
+                    atLeast(number(n.b), kBindCompare + 1),
                 kBindCompare};
       return truthWanted ? w : asNumber(w);
     }
@@ -290,7 +321,8 @@ class Writer {
     }
     switch (c) {
       case kPower:  // brackets on the left too: not every program groups "^" to the left
-        return {atLeast(number(n.a), kBindPower + 1) + "^" + atLeast(number(n.b), kBindPower + 1), kBindPower};
+        return {atLeast(number(n.a), kBindPower + 1) + "^" + atLeast(number(n.b), kBindPower + 1),
+                kBindPower};
       case kTimes: return arithmetic(number(n.a), "*", number(n.b), kBindProduct);
       case kDivide: return arithmetic(number(n.a), "/", number(n.b), kBindProduct);
       case kPlus: return arithmetic(number(n.a), "+", number(n.b), kBindSum);
@@ -300,7 +332,8 @@ class Writer {
       default: {  // MOD: a - b * TRUNC(a / b), the sign of a
         const Written a = number(n.a), b = number(n.b);
         const std::string quotient = atLeast(a, kBindProduct) + "/" + atLeast(b, kBindProduct + 1);
-        return {atLeast(a, kBindSum) + "-" + atLeast(b, kBindProduct) + "*TRUNC(" + quotient + ")", kBindSum};
+        return {atLeast(a, kBindSum) + "-" + atLeast(b, kBindProduct) + "*TRUNC(" + quotient + ")",
+                kBindSum};
       }
     }
   }
@@ -309,12 +342,16 @@ class Writer {
   void gatherLogical(const Node& n, uint8_t code, std::vector<std::string>* args) {
     for (int side : {n.a, n.b}) {
       const Node& s = node(side);
-      if (s.kind == Node::kBinary && s.code == code) gatherLogical(s, code, args);
-      else args->push_back(truth(side).text);
+      if (s.kind == Node::kBinary && s.code == code)
+        gatherLogical(s, code, args);
+      else
+        args->push_back(truth(side).text);
     }
   }
 
-  static Written asNumber(const Written& truthText) { return {"IF(" + truthText.text + ",1,0)", kBindAtom}; }
+  static Written asNumber(const Written& truthText) {
+    return {"IF(" + truthText.text + ",1,0)", kBindAtom};
+  }
 
   Written npv(const Node& n) {
     const Written rate = number(n.a);
@@ -325,7 +362,8 @@ class Writer {
     const bool line = n.col1 == n.col2 || n.row1 == n.row2;
     const long cells = static_cast<long>(n.col2 - n.col1 + 1) * (n.row2 - n.row1 + 1);
     if ((allNumbers && line) || cells > 64)
-      return {"NPV(" + rate.text + "," + rangeText(n.col1, n.row1, n.col2, n.row2) + ")", kBindAtom};
+      return {"NPV(" + rate.text + "," + rangeText(n.col1, n.row1, n.col2, n.row2) + ")",
+              kBindAtom};
     // Every cell, row by row, discounted one period more than the one before.
     const std::string growth = "(1+" + atLeast(rate, kBindSum + 1) + ")";
     std::string text;
@@ -336,8 +374,8 @@ class Writer {
         if (!text.empty()) text += "+";
         // N() only for a text: some programs make an error of N() of an empty cell.
         const std::string name = workbookCellName(c, r);
-        text += (kindOf(c, r) == ExportCellKind::kText ? "N(" + name + ")" : name) + "/" + growth + "^" +
-                std::to_string(k);
+        text += (kindOf(c, r) == ExportCellKind::kText ? "N(" + name + ")" : name) + "/" + growth +
+                "^" + std::to_string(k);
       }
     }
     return {text, kBindSum};
@@ -383,8 +421,10 @@ class Writer {
   Written financial(const Node& n) {
     const Written a = number(n.a), b = number(n.b), c = number(n.c);
     switch (n.code) {
-      case kPayment: return negated({"PMT(" + b.text + "," + c.text + "," + a.text + ")", kBindAtom});
-      case kPrincipal: return negated({"PV(" + b.text + "," + c.text + "," + a.text + ")", kBindAtom});
+      case kPayment:
+        return negated({"PMT(" + b.text + "," + c.text + "," + a.text + ")", kBindAtom});
+      case kPrincipal:
+        return negated({"PV(" + b.text + "," + c.text + "," + a.text + ")", kBindAtom});
       case kTerm: return {"NPER(" + c.text + "," + negated(b).text + "," + a.text + ")", kBindAtom};
       default: return {"RATE(" + c.text + "," + negated(b).text + "," + a.text + ")", kBindAtom};
     }

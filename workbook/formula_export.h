@@ -37,8 +37,8 @@ using ExportCellKinds = std::function<ExportCellKind(int col, int row)>;
 
 // The result of a translation.
 struct ExportedFormula {
-  std::string text;      // the workbook formula, without "="
-  bool keyword = false;  // the formula is a print keyword alone: no formula
+  std::string text;        // the workbook formula, without "="
+  bool keyword = false;    // the formula is a print keyword alone: no formula
   bool reference = false;  // the formula is one reference alone (it may show a text)
 };
 

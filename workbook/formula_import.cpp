@@ -81,7 +81,8 @@ class Parser {
 
  private:
   void skipBlanks() {
-    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t'))
+      ++i_;
   }
   bool take(std::string_view op) {
     skipBlanks();
@@ -111,13 +112,20 @@ class Parser {
     NodePtr a = additive();
     for (;;) {
       std::string op;
-      if (take("<=")) op = "<=";
-      else if (take(">=")) op = ">=";
-      else if (take("<>")) op = "<>";
-      else if (take("<")) op = "<";
-      else if (take(">")) op = ">";
-      else if (take("=")) op = "=";
-      else break;
+      if (take("<="))
+        op = "<=";
+      else if (take(">="))
+        op = ">=";
+      else if (take("<>"))
+        op = "<>";
+      else if (take("<"))
+        op = "<";
+      else if (take(">"))
+        op = ">";
+      else if (take("="))
+        op = "=";
+      else
+        break;
       a = binary(op, std::move(a), additive());
     }
     if (peek() == '&') refuse();  // texts joined
@@ -128,18 +136,24 @@ class Parser {
   NodePtr additive() {
     NodePtr a = multiplicative();
     for (;;) {
-      if (take("+")) a = binary("+", std::move(a), multiplicative());
-      else if (take("-")) a = binary("-", std::move(a), multiplicative());
-      else return a;
+      if (take("+"))
+        a = binary("+", std::move(a), multiplicative());
+      else if (take("-"))
+        a = binary("-", std::move(a), multiplicative());
+      else
+        return a;
     }
   }
 
   NodePtr multiplicative() {
     NodePtr a = power();
     for (;;) {
-      if (take("*")) a = binary("*", std::move(a), power());
-      else if (take("/")) a = binary("/", std::move(a), power());
-      else return a;
+      if (take("*"))
+        a = binary("*", std::move(a), power());
+      else if (take("/"))
+        a = binary("/", std::move(a), power());
+      else
+        return a;
     }
   }
 
@@ -209,8 +223,8 @@ class Parser {
 
   NodePtr word() {
     const size_t from = i_;
-    while (i_ < s_.size() && (isLetter(s_[i_]) || isDigitChar(s_[i_]) || s_[i_] == '$' || s_[i_] == '_' ||
-                              s_[i_] == '.'))
+    while (i_ < s_.size() && (isLetter(s_[i_]) || isDigitChar(s_[i_]) || s_[i_] == '$' ||
+                              s_[i_] == '_' || s_[i_] == '.'))
       ++i_;
     const std::string_view w = s_.substr(from, i_ - from);
     if (i_ < s_.size() && (s_[i_] == '!' || s_[i_] == '[')) refuse();  // another sheet or book
@@ -279,8 +293,17 @@ std::string numberText(const std::string& text) {
 }
 
 // Priorities of the language: 1 binds tightest; 0 an operand.
-enum Priority { kOperand = 0, kPow = 1, kProd = 2, kModulo = 3, kSumLevel = 4, kCompareLevel = 5,
-                kNotLevel = 6, kAndLevel = 7, kOrLevel = 8 };
+enum Priority {
+  kOperand = 0,
+  kPow = 1,
+  kProd = 2,
+  kModulo = 3,
+  kSumLevel = 4,
+  kCompareLevel = 5,
+  kNotLevel = 6,
+  kAndLevel = 7,
+  kOrLevel = 8
+};
 
 struct Lang {
   std::string text;
@@ -387,9 +410,12 @@ class Emitter {
     }
     int p = kCompareLevel;
     std::string text = op;
-    if (op == "^") p = kPow;
-    else if (op == "*" || op == "/") p = kProd;
-    else if (op == "+" || op == "-") p = kSumLevel;
+    if (op == "^")
+      p = kPow;
+    else if (op == "*" || op == "/")
+      p = kProd;
+    else if (op == "+" || op == "-")
+      p = kSumLevel;
     const Lang la = emit(a), lb = emit(b);
     return {bracketed(la, p) + text + bracketed(lb, p - 1), p};
   }
@@ -406,7 +432,9 @@ class Emitter {
     return n.kind == Node::kCall && (n.text == "AND" || n.text == "OR" || n.text == "NOT");
   }
 
-  bool isNumberText(const Node& n, const char* digits) { return n.kind == Node::kNumber && n.text == digits; }
+  bool isNumberText(const Node& n, const char* digits) {
+    return n.kind == Node::kNumber && n.text == digits;
+  }
 
   // A test as a truth for AND, OR, NOT.
   Lang logical(const Node& n, const char* word, int priority) {
@@ -427,9 +455,9 @@ class Emitter {
       const char* workbook;
       const char* language;
     };
-    static const Single kSingles[] = {{"ABS", "ABS"}, {"ATAN", "ATN"}, {"COS", "COS"}, {"EXP", "EXP"},
-                                      {"INT", "INT"}, {"LN", "LOG"},   {"SIGN", "SGN"}, {"SIN", "SIN"},
-                                      {"SQRT", "SQR"}, {"TAN", "TAN"}};
+    static const Single kSingles[] = {
+        {"ABS", "ABS"}, {"ATAN", "ATN"}, {"COS", "COS"}, {"EXP", "EXP"},  {"INT", "INT"},
+        {"LN", "LOG"},  {"SIGN", "SGN"}, {"SIN", "SIN"}, {"SQRT", "SQR"}, {"TAN", "TAN"}};
     for (const Single& s : kSingles) {
       if (f == s.workbook) {
         arity(n, 1, 1);
@@ -441,8 +469,9 @@ class Emitter {
       if (n.args.size() == 2 && !isNumberText(*n.args[1], "0")) refuse();
       return {"FIX(" + emit(*n.args[0]).text + ")", kOperand};
     }
-    static const Single kRanges[] = {{"SUM", "SUM"}, {"MIN", "MIN"}, {"MAX", "MAX"}, {"COUNT", "COUNT"},
-                                     {"AVERAGE", "AVERAGE"}, {"STDEVP", "STDEV"}, {"STDEV.P", "STDEV"}};
+    static const Single kRanges[] = {
+        {"SUM", "SUM"},         {"MIN", "MIN"},      {"MAX", "MAX"},      {"COUNT", "COUNT"},
+        {"AVERAGE", "AVERAGE"}, {"STDEVP", "STDEV"}, {"STDEV.P", "STDEV"}};
     for (const Single& s : kRanges) {
       if (f == s.workbook) {
         arity(n, 1, 1);
@@ -495,8 +524,8 @@ class Emitter {
     if (f == "MOD") {  // the sign of the divisor: a - b * INT(a / b)
       arity(n, 2, 2);
       const Lang a = emit(*n.args[0]), b = emit(*n.args[1]);
-      return {bracketed(a, kSumLevel - 1) + "-" + bracketed(b, kProd) + "*INT(" + bracketed(a, kProd) + "/" +
-                  bracketed(b, kPow) + ")",
+      return {bracketed(a, kSumLevel - 1) + "-" + bracketed(b, kProd) + "*INT(" +
+                  bracketed(a, kProd) + "/" + bracketed(b, kPow) + ")",
               kSumLevel};
     }
     if (f == "PMT" || f == "PV") {
@@ -505,12 +534,14 @@ class Emitter {
     }
     if (f == "NPER") {
       arity(n, 3, 3);
-      return {"TERM(" + emit(*n.args[2]).text + "," + negatedText(*n.args[1]) + "," + emit(*n.args[0]).text + ")",
+      return {"TERM(" + emit(*n.args[2]).text + "," + negatedText(*n.args[1]) + "," +
+                  emit(*n.args[0]).text + ")",
               kOperand};
     }
     if (f == "RATE") {
       arity(n, 3, 3);
-      return {"RATE(" + emit(*n.args[2]).text + "," + negatedText(*n.args[1]) + "," + emit(*n.args[0]).text + ")",
+      return {"RATE(" + emit(*n.args[2]).text + "," + negatedText(*n.args[1]) + "," +
+                  emit(*n.args[0]).text + ")",
               kOperand};
     }
     if (f == "NPV") {
@@ -562,7 +593,8 @@ class Emitter {
     corners(*n.args[1], &c1, &r1, &c2, &r2);
     if (offset < 0 || offset > (vertical ? c2 - c1 : r2 - r1)) refuse();
     const std::string table = vertical ? rangeText(c1, r1, c1, r2) : rangeText(c1, r1, c2, r1);
-    return {"LOOKUP(" + emit(*n.args[0]).text + "," + table + "," + std::to_string(offset) + ")", kOperand};
+    return {"LOOKUP(" + emit(*n.args[0]).text + "," + table + "," + std::to_string(offset) + ")",
+            kOperand};
   }
 
   const ImportShift& shift_;
@@ -585,8 +617,9 @@ bool importFormula(std::string_view formula, const ImportShift& shift, std::stri
   try {
     const NodePtr tree = Parser(formula).parseAll();
     const Node* top = tree.get();
-    if (shift.roundedTo >= 0 && top->kind == Node::kCall && top->text == "ROUND" && top->args.size() == 2 &&
-        top->args[1]->kind == Node::kNumber && top->args[1]->text == std::to_string(shift.roundedTo))
+    if (shift.roundedTo >= 0 && top->kind == Node::kCall && top->text == "ROUND" &&
+        top->args.size() == 2 && top->args[1]->kind == Node::kNumber &&
+        top->args[1]->text == std::to_string(shift.roundedTo))
       top = top->args[0].get();
     std::string text = Emitter(shift).emit(*top).text;
     if (text.size() > kMaxImportedEntry) return false;

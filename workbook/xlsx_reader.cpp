@@ -14,12 +14,12 @@
 #include <map>
 #include <vector>
 
+#include "base/decimal.h"
 #include "files/external_reference.h"
 #include "files/sheet_file.h"
 #include "formula/parser.h"
-#include "base/decimal.h"
-#include "posix/helper_program.h"
 #include "machine/pc.h"
+#include "posix/helper_program.h"
 #include "sheet/cell_store.h"
 #include "sheet/dos_charset.h"
 #include "workbook/cell_formats.h"
@@ -32,7 +32,7 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 256u << 20;
 constexpr size_t kMaxCellsRead = 200000;  // cells kept from the file (a sheet holds at most 16384)
-constexpr size_t kMaxTextBytes = 32768;    // of one cell's text while it is read
+constexpr size_t kMaxTextBytes = 32768;   // of one cell's text while it is read
 constexpr const char* kEntrySheet = "PLIX";
 constexpr int kWorkbookColsLimit = 16384, kWorkbookRowsLimit = 1048576;
 
@@ -144,7 +144,8 @@ class Archive {
       failWith("the file is no workbook (not a zip archive)");
     }
     zip_error_fini(&err);
-    if (zip_get_num_entries(zip_, 0) > limits_.members) failWith("the archive holds too many members");
+    if (zip_get_num_entries(zip_, 0) > limits_.members)
+      failWith("the archive holds too many members");
   }
   ~Archive() {
     if (zip_) zip_discard(zip_);
@@ -152,7 +153,9 @@ class Archive {
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
 
-  bool has(const std::string& name) { return zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE) >= 0; }
+  bool has(const std::string& name) {
+    return zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE) >= 0;
+  }
 
   // Inflates member `name` into the XML reader; false when there is none.
   bool parse(const std::string& name, XmlHandler& h) {
@@ -160,8 +163,8 @@ class Archive {
     if (index < 0) return false;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-        st.size > limits_.partBytes)
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
+        (st.valid & ZIP_STAT_SIZE) && st.size > limits_.partBytes)
       failWith(name + " is too large when unpacked");
     zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
     if (f == nullptr) failWith(name + " cannot be unpacked");
@@ -200,8 +203,10 @@ struct WorkbookPart : XmlHandler {
     const char* id = attribute(attrs, "id");
     const char* sheetName = attribute(attrs, "name");
     if (id == nullptr) return;
-    if (firstId.empty()) firstId = id;
-    else if (sheetName && std::string_view(sheetName) == kEntrySheet) entryId = id;
+    if (firstId.empty())
+      firstId = id;
+    else if (sheetName && std::string_view(sheetName) == kEntrySheet)
+      entryId = id;
   }
   void end(std::string_view) override {}
 };
@@ -224,7 +229,8 @@ struct StringsPart : XmlHandler {
   size_t bytes = 0;
   void start(std::string_view name, const char**) override {
     if (name == "si") {
-      if (strings.size() >= static_cast<size_t>(kMaxSharedStrings)) failWith("too many shared strings");
+      if (strings.size() >= static_cast<size_t>(kMaxSharedStrings))
+        failWith("too many shared strings");
       inSi = true;
       current.clear();
     } else if (name == "t") {
@@ -244,7 +250,8 @@ struct StringsPart : XmlHandler {
     }
   }
   void text(std::string_view s) override {
-    if (inSi && inT && !inPhonetic && current.size() < kMaxTextBytes) current.append(s.substr(0, kMaxTextBytes));
+    if (inSi && inT && !inPhonetic && current.size() < kMaxTextBytes)
+      current.append(s.substr(0, kMaxTextBytes));
   }
 };
 
@@ -306,14 +313,17 @@ struct SheetPart : XmlHandler {
   int nextRow = 1, nextCol = 1;
   void start(std::string_view name, const char** attrs) override {
     if (name == "row") {
-      if (const char* r = attribute(attrs, "r")) nextRow = std::atoi(r);
-      else ++nextRow;
+      if (const char* r = attribute(attrs, "r"))
+        nextRow = std::atoi(r);
+      else
+        ++nextRow;
       nextCol = 1;
       if (nextRow < 1 || nextRow > 1048576) failWith("a row number beyond the workbook's rows");
     } else if (name == "c") {
       cur = FileCell{};
       if (const char* r = attribute(attrs, "r")) {
-        if (!readWorkbookCellName(r, &cur.col, &cur.row)) failWith("a cell reference beyond the workbook's size");
+        if (!readWorkbookCellName(r, &cur.col, &cur.row))
+          failWith("a cell reference beyond the workbook's size");
       } else {
         cur.col = nextCol;
         cur.row = nextRow;
@@ -322,8 +332,13 @@ struct SheetPart : XmlHandler {
       nextRow = cur.row;
       if (const char* s = attribute(attrs, "s")) cur.style = std::atoi(s);
       const std::string_view t = attribute(attrs, "t") ? attribute(attrs, "t") : "n";
-      cur.type = t == "s" ? 's' : t == "b" ? 'b' : t == "e" ? 'e' : t == "inlineStr" ? 'i' : t == "str" ? 't' :
-                 t == "d" ? 'd' : 'n';
+      cur.type = t == "s"           ? 's'
+                 : t == "b"         ? 'b'
+                 : t == "e"         ? 'e'
+                 : t == "inlineStr" ? 'i'
+                 : t == "str"       ? 't'
+                 : t == "d"         ? 'd'
+                                    : 'n';
       inCell = true;
     } else if (inCell && name == "v") {
       textTarget = &cur.value;
@@ -355,8 +370,10 @@ struct SheetPart : XmlHandler {
     } else if (name == "pane") {
       const char* state = attribute(attrs, "state");
       if (state && std::string_view(state).substr(0, 6) == "frozen") {
-        if (const char* x = attribute(attrs, "xSplit")) frozenCols = std::clamp(std::atoi(x), 0, kMaxColsLimit);
-        if (const char* y = attribute(attrs, "ySplit")) frozenRows = std::clamp(std::atoi(y), 0, kMaxRowsLimit);
+        if (const char* x = attribute(attrs, "xSplit"))
+          frozenCols = std::clamp(std::atoi(x), 0, kMaxColsLimit);
+        if (const char* y = attribute(attrs, "ySplit"))
+          frozenRows = std::clamp(std::atoi(y), 0, kMaxRowsLimit);
       }
     }
   }
@@ -379,7 +396,8 @@ struct SheetPart : XmlHandler {
     }
   }
   void text(std::string_view s) override {
-    if (textTarget && !inPhonetic && textTarget->size() < kMaxTextBytes) textTarget->append(s.substr(0, kMaxTextBytes));
+    if (textTarget && !inPhonetic && textTarget->size() < kMaxTextBytes)
+      textTarget->append(s.substr(0, kMaxTextBytes));
   }
 };
 
@@ -396,7 +414,9 @@ std::string attrLine(char type, const NumberLook* look, char just, bool protect)
   f[0] = type;
   f[1] = just;
   if (look) {
-    f[2] = look->decimals == 14 ? 'F' : look->decimals == 15 ? 'S' : static_cast<char>('0' + look->decimals);
+    f[2] = look->decimals == 14   ? 'F'
+           : look->decimals == 15 ? 'S'
+                                  : static_cast<char>('0' + look->decimals);
     if (look->commas) f[3] = 'Y';
     if (look->dollar) f[5] = 'Y';
     if (look->paren) f[6] = 'Y';
@@ -427,11 +447,19 @@ class Placer {
   Placer(Pc& pc, const SheetPart& sheet, const StringsPart& strings, const StylesPart& styles,
          const std::map<std::pair<int, int>, std::string>& entries, int startCol, int startRow,
          WorkbookReadReport* report)
-      : pc_(pc), ws_(pc.ws), sheet_(sheet), strings_(strings), styles_(styles), entries_(entries),
-        startCol_(startCol), startRow_(startRow), report_(report) {
+      : pc_(pc),
+        ws_(pc.ws),
+        sheet_(sheet),
+        strings_(strings),
+        styles_(styles),
+        entries_(entries),
+        startCol_(startCol),
+        startRow_(startRow),
+        report_(report) {
     for (const FileCell& c : sheet.cells) {
       ExportCellKind k = ExportCellKind::kNumber;
-      if (c.type == 's' || c.type == 'i' || c.type == 't' || c.type == 'd') k = ExportCellKind::kText;
+      if (c.type == 's' || c.type == 'i' || c.type == 't' || c.type == 'd')
+        k = ExportCellKind::kText;
       kinds_[{c.col, c.row}] = k;
       if (c.sharedMaster && c.sharedIndex >= 0) masters_[c.sharedIndex] = &c;
     }
@@ -439,7 +467,8 @@ class Placer {
 
   void placeAll() {
     for (const FileCell& c : sheet_.cells) {
-      const long col = static_cast<long>(c.col) + startCol_ - 1, row = static_cast<long>(c.row) + startRow_ - 1;
+      const long col = static_cast<long>(c.col) + startCol_ - 1,
+                 row = static_cast<long>(c.row) + startRow_ - 1;
       if (col > ws_.maxCols || row > ws_.maxRows) {
         ++report_->outside;
         continue;
@@ -497,8 +526,8 @@ class Placer {
   }
 
   // Rebuilds and stores the cell from its lines.
-  void store(const std::string& attr, const std::string& lineA, const std::string& lineB, int col, int row,
-             bool formula) {
+  void store(const std::string& attr, const std::string& lineA, const std::string& lineB, int col,
+             int row, bool formula) {
     decodeCellGroup(pc_, attr, lineA, lineB);
     if (!ws_.cellExtRef.empty()) XTERNAL(pc_);
     if (formula || ws_.cellType == ws_.typeFormula) {
@@ -510,7 +539,8 @@ class Placer {
       ws_.msgNo = msgNo;
       if (!isTrue(ws_, ws_.keepCompiled)) ws_.cellCompiled.clear();
     }
-    if ((ws_.cellType == ws_.typeValue || ws_.cellType == ws_.typeFormula) && ws_.cellValue.isErrorMarker()) {
+    if ((ws_.cellType == ws_.typeValue || ws_.cellType == ws_.typeFormula) &&
+        ws_.cellValue.isErrorMarker()) {
       ws_.recomputePending = ws_.trueValue;
       ws_.cellAux = ws_.cellCompiled;
     }
@@ -523,7 +553,8 @@ class Placer {
 
   // Does the entry in the file's own sheet (a formula) still give what the
   // first sheet holds?
-  bool formulaMatches(const std::string& attr, const std::string& entry, const std::string& fileFormula) {
+  bool formulaMatches(const std::string& attr, const std::string& entry,
+                      const std::string& fileFormula) {
     decodeCellGroup(pc_, attr, "0", entry);
     Text compiled;
     const int16_t msgNo = ws_.msgNo;
@@ -574,7 +605,8 @@ class Placer {
       case 'F':
         if (c.hasFormula && c.sharedIndex < 0 && c.formula != "{" &&
             formulaMatches(attr, entry, c.formula)) {
-          const std::string value = c.type == 'n' ? numberLine(c.value) : valueText(Decimal::errorMarker());
+          const std::string value =
+              c.type == 'n' ? numberLine(c.value) : valueText(Decimal::errorMarker());
           store(attr, value, entry, col, row, true);
           ++report_->formulas;
           return true;
@@ -594,7 +626,8 @@ class Placer {
     const char just = s ? s->just : ' ';
     NumberLook look;
     const bool numberLook = lookOf(c, &look);
-    const bool isText = c.type == 's' || c.type == 'i' || c.type == 'd' || (c.type == 't' && !c.hasFormula);
+    const bool isText =
+        c.type == 's' || c.type == 'i' || c.type == 'd' || (c.type == 't' && !c.hasFormula);
     if (c.hasFormula) {
       std::string source = c.formula;
       ImportShift shift{startCol_ - 1, startRow_ - 1, 0, 0, -1};
@@ -616,7 +649,8 @@ class Placer {
         if (c.type == 'n') value = numberLine(c.value);
         if (c.type == 'b') value = c.value == "1" ? "1" : "0";
         const size_t before = static_cast<size_t>(report_->cells);
-        store(attrLine('F', numberLook ? &look : nullptr, just, false), value, entry, col, row, true);
+        store(attrLine('F', numberLook ? &look : nullptr, just, false), value, entry, col, row,
+              true);
         if (ws_.cellType == ws_.typeFormula && !ws_.cellCompiled.empty()) {
           ++report_->formulas;
           return;
@@ -632,12 +666,15 @@ class Placer {
       return;
     }
     std::string value;
-    if (c.type == 'b') value = c.value == "1" || c.value == "true" ? "1" : "0";
-    else if (c.type == 'e') value = valueText(Decimal::errorMarker());
-    else value = numberLine(c.value);
+    if (c.type == 'b')
+      value = c.value == "1" || c.value == "true" ? "1" : "0";
+    else if (c.type == 'e')
+      value = valueText(Decimal::errorMarker());
+    else
+      value = numberLine(c.value);
     if (c.type == 'n' && c.value.empty()) return;  // a cell of a format alone
-    store(attrLine('V', numberLook && c.type == 'n' ? &look : nullptr, just, false), value,
-          value, col, row, false);
+    store(attrLine('V', numberLook && c.type == 'n' ? &look : nullptr, just, false), value, value,
+          col, row, false);
   }
 
   Pc& pc_;
@@ -653,12 +690,14 @@ class Placer {
 };
 
 // The hidden sheet's texts by their cells.
-std::map<std::pair<int, int>, std::string> entriesOf(const SheetPart& sheet, const StringsPart& strings) {
+std::map<std::pair<int, int>, std::string> entriesOf(const SheetPart& sheet,
+                                                     const StringsPart& strings) {
   std::map<std::pair<int, int>, std::string> out;
   for (const FileCell& c : sheet.cells) {
     if (c.type == 's') {
       const long k = std::strtol(c.value.c_str(), nullptr, 10);
-      if (k >= 0 && static_cast<size_t>(k) < strings.strings.size()) out[{c.col, c.row}] = strings.strings[static_cast<size_t>(k)];
+      if (k >= 0 && static_cast<size_t>(k) < strings.strings.size())
+        out[{c.col, c.row}] = strings.strings[static_cast<size_t>(k)];
     } else if (c.type == 'i' || c.type == 't') {
       out[{c.col, c.row}] = c.value;
     }
@@ -668,8 +707,9 @@ std::map<std::pair<int, int>, std::string> entriesOf(const SheetPart& sheet, con
 
 }  // namespace
 
-bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int startRow, bool withWidths,
-                       WorkbookReadReport* report, std::string* error, const WorkbookLimits& limits) {
+bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int startRow,
+                       bool withWidths, WorkbookReadReport* report, std::string* error,
+                       const WorkbookLimits& limits) {
   Workspace& ws = pc.ws;
   *report = WorkbookReadReport{};
   try {
@@ -681,9 +721,11 @@ bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int start
     {
       Archive zip(bytes, limits);
       WorkbookPart book;
-      if (!zip.parse("xl/workbook.xml", book) || book.firstId.empty()) failWith("the file holds no worksheet");
+      if (!zip.parse("xl/workbook.xml", book) || book.firstId.empty())
+        failWith("the file holds no worksheet");
       RelsPart rels;
-      if (!zip.parse("xl/_rels/workbook.xml.rels", rels)) failWith("the workbook's parts are missing");
+      if (!zip.parse("xl/_rels/workbook.xml.rels", rels))
+        failWith("the workbook's parts are missing");
       auto first = rels.targets.find(book.firstId);
       if (first == rels.targets.end() || !zip.parse(memberOf(first->second), sheet))
         failWith("the first worksheet is missing");
@@ -706,7 +748,8 @@ bool readWorkbookBytes(Pc& pc, const std::string& bytes, int startCol, int start
         // The workbook's width counts a little padding that a column of
         // this system has not.
         const double w = std::round(width - 0.71);
-        ws.colWidth[c] = static_cast<int16_t>(std::clamp(w, 0.0, static_cast<double>(kMaxColumnWidth)));
+        ws.colWidth[c] =
+            static_cast<int16_t>(std::clamp(w, 0.0, static_cast<double>(kMaxColumnWidth)));
       }
     }
     if (startCol == 1 && startRow == 1 && (sheet.frozenRows > 0 || sheet.frozenCols > 0)) {

@@ -45,13 +45,13 @@ inline constexpr long kMaxSharedStrings = 4000000;
 
 // What could not come over as it was.
 struct WorkbookReadReport {
-  int cells = 0;          // cells placed
-  int formulas = 0;       // formulas translated
-  int keptValues = 0;     // formulas kept as their values
-  int cutTexts = 0;       // texts cut to 255 characters
-  int unmapped = 0;       // characters without a DOS equivalent
-  int outside = 0;        // cells beyond the sheet, left out
-  bool storeFull = false; // the store ran full
+  int cells = 0;           // cells placed
+  int formulas = 0;        // formulas translated
+  int keptValues = 0;      // formulas kept as their values
+  int cutTexts = 0;        // texts cut to 255 characters
+  int unmapped = 0;        // characters without a DOS equivalent
+  int outside = 0;         // cells beyond the sheet, left out
+  bool storeFull = false;  // the store ran full
 };
 
 // The limits a file is read under (tests lower them).

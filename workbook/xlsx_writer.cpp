@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/decimal.h"
+#include "dos/bios.h"
 #include "files/sheet_file.h"
 #include "formula/compiled_form.h"
 #include "formula/parser.h"
-#include "dos/bios.h"
-#include "base/decimal.h"
 #include "machine/pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
@@ -93,7 +93,8 @@ CellKinds readKinds(Pc& pc) {
       quickRetrieve(pc, col, row);
       ExportCellKind kind = ExportCellKind::kEmpty;
       if (ws.cellType == ws.typeText) kind = ExportCellKind::kText;
-      if (ws.cellType == ws.typeValue || ws.cellType == ws.typeFormula) kind = ExportCellKind::kNumber;
+      if (ws.cellType == ws.typeValue || ws.cellType == ws.typeFormula)
+        kind = ExportCellKind::kNumber;
       k.kinds[static_cast<size_t>((row - 1) * k.cols + col - 1)] = kind;
     }
   }
@@ -198,14 +199,16 @@ bool writeWorkbook(Pc& pc, const std::string& path, const std::string& tmpDir,
           // A result shown with fixed decimals is held rounded to them.
           const bool rounded = !f.reference && look.decimals >= 0 && look.decimals <= 13;
           const std::string formula =
-              rounded ? "=ROUND(" + f.text + "," + std::to_string(look.decimals) + ")" : "=" + f.text;
+              rounded ? "=ROUND(" + f.text + "," + std::to_string(look.decimals) + ")"
+                      : "=" + f.text;
           if (value.isErrorMarker()) {
             const std::string shown = referencedText(pc, compiled);
             worksheet_write_formula_str(sheet, r, c, formula.c_str(),
                                         shown.empty() ? numberFormat : textFormat,
                                         shown.empty() ? "#VALUE!" : cp437ToUtf8(shown).c_str());
           } else {
-            worksheet_write_formula_num(sheet, r, c, formula.c_str(), numberFormat, toDouble(value));
+            worksheet_write_formula_num(sheet, r, c, formula.c_str(), numberFormat,
+                                        toDouble(value));
           }
         }
       }
@@ -228,7 +231,8 @@ std::string writeRemarks(const WorkbookWriteReport& report) {
     if (!out.empty()) out += "; ";
     out += std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  add(report.keywords, "keyword formula was written as its text", "keyword formulas were written as their texts");
+  add(report.keywords, "keyword formula was written as its text",
+      "keyword formulas were written as their texts");
   add(report.bars, "bar cell was written as its number", "bar cells were written as their numbers");
   add(report.hidden, "hidden cell was written with a hidden number format",
       "hidden cells were written with a hidden number format");

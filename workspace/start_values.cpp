@@ -12,12 +12,11 @@ namespace {
 void fillCodes(Workspace& ws) {
   ws.trueValue = 1;
   ws.falseValue = 0;
-  int16_t* letters[] = {&ws.letterA, &ws.letterB, &ws.letterC, &ws.letterD, &ws.letterE,
-                        &ws.letterF, &ws.letterG, &ws.letterH, &ws.letterI, &ws.letterJ,
-                        &ws.letterK, &ws.letterL, &ws.letterM, &ws.letterN, &ws.letterO,
-                        &ws.letterP, &ws.letterQ, &ws.letterR, &ws.letterS, &ws.letterT,
-                        &ws.letterU, &ws.letterV, &ws.letterW, &ws.letterX, &ws.letterY,
-                        &ws.letterZ};
+  int16_t* letters[] = {
+      &ws.letterA, &ws.letterB, &ws.letterC, &ws.letterD, &ws.letterE, &ws.letterF, &ws.letterG,
+      &ws.letterH, &ws.letterI, &ws.letterJ, &ws.letterK, &ws.letterL, &ws.letterM, &ws.letterN,
+      &ws.letterO, &ws.letterP, &ws.letterQ, &ws.letterR, &ws.letterS, &ws.letterT, &ws.letterU,
+      &ws.letterV, &ws.letterW, &ws.letterX, &ws.letterY, &ws.letterZ};
   for (int i = 0; i < 26; ++i) *letters[i] = static_cast<int16_t>('A' + i);
   ws.digit0 = '0';
   ws.digit1 = '1';
@@ -64,12 +63,15 @@ void fillKeys(Workspace& ws) {
   ws.oneKeyC = '"';
 
   // The keys that cut a sheet redraw short: movement, the menu and Esc.
-  const int16_t interrupt[kInterruptKeys] = {
-      keycode::kUp,   keycode::kDown, keycode::kLeftArrow, keycode::kRightArrow,
-      keycode::kPgUp, keycode::kPgDn, keycode::kLeft2,     keycode::kEnd,
-      keycode::kEsc,  '/',            keycode::kEnter,     keycode::kRight,
-      keycode::kLeft, keycode::kF1,   keycode::kAbort2,    keycode::kInsert,
-      keycode::kDeleteChar};
+  const int16_t interrupt[kInterruptKeys] = {keycode::kUp,        keycode::kDown,
+                                             keycode::kLeftArrow, keycode::kRightArrow,
+                                             keycode::kPgUp,      keycode::kPgDn,
+                                             keycode::kLeft2,     keycode::kEnd,
+                                             keycode::kEsc,       '/',
+                                             keycode::kEnter,     keycode::kRight,
+                                             keycode::kLeft,      keycode::kF1,
+                                             keycode::kAbort2,    keycode::kInsert,
+                                             keycode::kDeleteChar};
   for (int i = 0; i < kInterruptKeys; ++i) ws.interruptKeys[i + 1] = interrupt[i];
 }
 
@@ -95,9 +97,9 @@ void fillFilesAndTexts(Workspace& ws) {
   ws.memoryTop = static_cast<int16_t>(32700 + 17);
   ws.zeroRec = std::string_view("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
 
-  static constexpr const char* kMonths[12] = {"January", "February", "March",     "April",
-                                              "May",     "June",     "July",      "August",
-                                              "September", "October", "November", "December"};
+  static constexpr const char* kMonths[12] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
   for (int i = 0; i < 12; ++i) ws.monthName[i + 1] = kMonths[i];
 }
 

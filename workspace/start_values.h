@@ -20,11 +20,11 @@ void fillStartValues(Workspace& ws);
 namespace keycode {
 inline constexpr int kEnter = 13;
 inline constexpr int kEsc = 27;
-inline constexpr int kAbort2 = 3;          // Ctrl-C
+inline constexpr int kAbort2 = 3;  // Ctrl-C
 inline constexpr int kAccept2 = ',';
-inline constexpr int kLeft = 8;            // Backspace: the back key
-inline constexpr int kLeft2 = 256 + 71;    // Home
-inline constexpr int kRight = 9;           // Tab
+inline constexpr int kLeft = 8;          // Backspace: the back key
+inline constexpr int kLeft2 = 256 + 71;  // Home
+inline constexpr int kRight = 9;         // Tab
 inline constexpr int kLeftArrow = 256 + 75;
 inline constexpr int kRightArrow = 256 + 77;
 inline constexpr int kUp = 256 + 72;

@@ -25,8 +25,8 @@ Lines cellGroups(const std::string& file) {
   const Lines lines = fileLines(file);
   Lines groups;
   for (size_t i = 1; i + 4 < lines.size() && lines[i] != "END"; i += 5)
-    groups.push_back(lines[i] + "," + lines[i + 1] + "," + lines[i + 2] + "," + lines[i + 3] +
-                     "," + lines[i + 4]);
+    groups.push_back(lines[i] + "," + lines[i + 1] + "," + lines[i + 2] + "," + lines[i + 3] + "," +
+                     lines[i + 4]);
   return groups;
 }
 
@@ -37,19 +37,14 @@ class Acceptance : public SheetTest {
 
 TEST_F(Acceptance, MixedColumnLoadedSortedAndSaved) {
   // A1:A7 hold 3, apple, (empty), -2, 0, Banana, 12x; B7 a formula on A2.
-  dir.write("MIXED.CAL", sheetFile({"PLIX 3.0",
-                                    "1", "1", "V", "3", "3",
-                                    "1", "2", "T", "apple", "",
-                                    "1", "4", "V", "-2", "-2",
-                                    "1", "5", "V", "0", "0",
-                                    "1", "6", "T", "Banana", "",
-                                    "1", "7", "T", "12x", "",
-                                    "2", "7", "F", "0", "A2+A6",
-                                    "END", "11", "11", "END"}));
+  dir.write("MIXED.CAL",
+            sheetFile({"PLIX 3.0", "1", "1", "V", "3",      "3",     "1",   "2",  "T",  "apple",
+                       "",         "1", "4", "V", "-2",     "-2",    "1",   "5",  "V",  "0",
+                       "0",        "1", "6", "T", "Banana", "",      "1",   "7",  "T",  "12x",
+                       "",         "2", "7", "F", "0",      "A2+A6", "END", "11", "11", "END"}));
   ASSERT_EQ(loadSheetFile(pc, "MIXED.CAL", LoadMode::kAll, LoadArea{1, 1, ws.maxCols, ws.maxRows}),
             LoadOutcome::kLoaded);
-  ASSERT_EQ(column(1, 1, 7),
-            (Lines{"V:3", "T:apple", "", "V:-2", "V:0", "T:Banana", "T:12x"}));
+  ASSERT_EQ(column(1, 1, 7), (Lines{"V:3", "T:apple", "", "V:-2", "V:0", "T:Banana", "T:12x"}));
 
   typist.text("C");  // by column
   typist.enter();    // A, the current cell's column
@@ -63,8 +58,7 @@ TEST_F(Acceptance, MixedColumnLoadedSortedAndSaved) {
   // apple, Banana, 12x, -2, 0, 3, then the empty cell; the formula went with
   // row 7 (12x) to row 3 and now names the rows where apple and Banana went.
   EXPECT_EQ(cellGroups(saved), (Lines{"1,1,T,apple,", "1,2,T,Banana,", "1,3,T,12x,",
-                                            "2,3,F,0,A1+A2", "1,4,V,-2,-2", "1,5,V,0,0",
-                                            "1,6,V,3,3"}));
+                                      "2,3,F,0,A1+A2", "1,4,V,-2,-2", "1,5,V,0,0", "1,6,V,3,3"}));
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // Tests of the Arrange dialogue, typed key by key: the prompts and the
 // command path at each depth, the defaults, the back key and Esc, the reset
 // of later answers, refused answers, ranges, and the sort they start.
-#include "arrange/arrange.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "arrange/arrange.h"
 #include "dos/bios.h"
 #include "tests/arrange/arrange_fixture.h"
 
@@ -70,9 +69,9 @@ TEST_F(Dialogue, DefaultsAllTheWay) {
   typist.enter();  // Ascending
   typist.enter();  // no key 2: sort
   ARRANGE(person);
-  EXPECT_EQ(prompts(), (Lines{"74 /Arrange,Column", "75 /Arrange,Column,A",
-                              "77 /Arrange,Column,A,Ascending",
-                              "78 /Arrange,Column,A,Ascending,"}));
+  EXPECT_EQ(prompts(),
+            (Lines{"74 /Arrange,Column", "75 /Arrange,Column,A", "77 /Arrange,Column,A,Ascending",
+                   "78 /Arrange,Column,A,Ascending,"}));
   EXPECT_EQ(order(), (Lines{"V:3", "V:1", "V:2"}));
   EXPECT_EQ(typist.pending(), 0u);
   EXPECT_TRUE(isTrue(ws, ws.sheetChanged));
@@ -80,8 +79,7 @@ TEST_F(Dialogue, DefaultsAllTheWay) {
   EXPECT_EQ(ws.redrawPending, 1);
   EXPECT_EQ(bellsRung(), 0);
   // The path of the answers stays on the entry row while sorting.
-  EXPECT_EQ(Typist::rowText(*t.machine, ws.entryRow).substr(6),
-            "/Arrange,Column,A,Ascending,");
+  EXPECT_EQ(Typist::rowText(*t.machine, ws.entryRow).substr(6), "/Arrange,Column,A,Ascending,");
   EXPECT_NE(Typist::rowsText(*t.machine, ws.messageRow, 2).find("Adjusting formulas"),
             std::string::npos);
 }
@@ -133,8 +131,8 @@ TEST_F(Dialogue, ColumnDefaultFromTwoLetterColumns) {
   typist.esc();
   typist.esc();
   ARRANGE(person);
-  EXPECT_EQ(prompts(), (Lines{"74 /Arrange,Column", "75 /Arrange,Column,AB",
-                              "74 /Arrange,Column"}));
+  EXPECT_EQ(prompts(),
+            (Lines{"74 /Arrange,Column", "75 /Arrange,Column,AB", "74 /Arrange,Column"}));
 }
 
 TEST_F(Dialogue, EscOrBackAtTheFirstQuestionLeaves) {
@@ -157,7 +155,7 @@ TEST_F(Dialogue, EscLaterStartsAgainWithEveryAnswerReset) {
   typist.esc();  // at key 2
   typist.text("C");
   typist.enter();
-  typist.esc();  // at the order
+  typist.esc();    // at the order
   typist.enter();  // Column again
   typist.text("B");
   typist.esc();  // in the key field
@@ -168,10 +166,9 @@ TEST_F(Dialogue, EscLaterStartsAgainWithEveryAnswerReset) {
   ARRANGE(person);
   EXPECT_EQ(prompts(),
             (Lines{"74 /Arrange,Column", "76 /Arrange,Row,1", "77 /Arrange,Row,1,Ascending",
-                   "79 /Arrange,Row,1,Descending,", "74 /Arrange,Column",
-                   "75 /Arrange,Column,A", "77 /Arrange,Column,A,Ascending",
-                   "74 /Arrange,Column", "75 /Arrange,Column,A", "75 /Arrange,Column,B",
-                   "74 /Arrange,Column", "75 /Arrange,Column,A",
+                   "79 /Arrange,Row,1,Descending,", "74 /Arrange,Column", "75 /Arrange,Column,A",
+                   "77 /Arrange,Column,A,Ascending", "74 /Arrange,Column", "75 /Arrange,Column,A",
+                   "75 /Arrange,Column,B", "74 /Arrange,Column", "75 /Arrange,Column,A",
                    "77 /Arrange,Column,A,Ascending", "78 /Arrange,Column,A,Ascending,"}));
   EXPECT_EQ(order(), (Lines{"V:3", "V:1", "V:2"}));
 }
@@ -181,18 +178,17 @@ TEST_F(Dialogue, TheBackKeyStepsBackAndShowsTheAnswers) {
   typist.text("B");
   typist.enter();
   typist.text("D");
-  typist.back();  // key 2 -> order 1
-  typist.back();  // order 1 -> key 1
+  typist.back();   // key 2 -> order 1
+  typist.back();   // order 1 -> key 1
   typist.enter();  // B again
   typist.enter();  // keeps Descending
   typist.enter();  // no key 2
   ARRANGE(person);
-  EXPECT_EQ(prompts(), (Lines{"74 /Arrange,Column", "75 /Arrange,Column,A",
-                              "75 /Arrange,Column,B", "77 /Arrange,Column,B,Ascending",
-                              "78 /Arrange,Column,B,Descending,",
-                              "77 /Arrange,Column,B,Descending", "75 /Arrange,Column,B",
-                              "77 /Arrange,Column,B,Descending",
-                              "78 /Arrange,Column,B,Descending,"}));
+  EXPECT_EQ(prompts(),
+            (Lines{"74 /Arrange,Column", "75 /Arrange,Column,A", "75 /Arrange,Column,B",
+                   "77 /Arrange,Column,B,Ascending", "78 /Arrange,Column,B,Descending,",
+                   "77 /Arrange,Column,B,Descending", "75 /Arrange,Column,B",
+                   "77 /Arrange,Column,B,Descending", "78 /Arrange,Column,B,Descending,"}));
   EXPECT_EQ(order(), (Lines{"V:1", "V:3", "V:2"}));  // c, b, a
 }
 
@@ -203,10 +199,10 @@ TEST_F(Dialogue, AnotherFirstAnswerResetsTheLaterOnes) {
   typist.text("D");
   typist.text("C");
   typist.enter();  // key 2 C
-  typist.back();  // order 2 -> key 2
-  typist.back();  // key 2 -> order 1
-  typist.back();  // -> key 1
-  typist.back();  // -> the first question, which shows Column
+  typist.back();   // order 2 -> key 2
+  typist.back();   // key 2 -> order 1
+  typist.back();   // -> key 1
+  typist.back();   // -> the first question, which shows Column
   typist.text("R");
   typist.enter();  // key 1 = the current row, 1
   typist.enter();  // the order was reset: Ascending
@@ -254,9 +250,9 @@ TEST_F(Dialogue, RefusedKeyOneRingsAndAsksAgain) {
     const char* answer;
   };
   const Case cases[] = {
-      {"C", "1"},     {"C", "#B"},      {"C", " "},       {"R", "0"},        {"R", "257"},
-      {"R", "AB"},    {"R", "ABC"},     {"R", "X"},       {"R", "-3"},       {"C", "C3:A1"},
-      {"C", "A3.A1"}, {"C", "A1:IV1"},  {"C", "A1:A300"}, {"C", "A1:B"},     {"C", "A1."},
+      {"C", "1"},     {"C", "#B"},        {"C", " "},        {"R", "0"},    {"R", "257"},
+      {"R", "AB"},    {"R", "ABC"},       {"R", "X"},        {"R", "-3"},   {"C", "C3:A1"},
+      {"C", "A3.A1"}, {"C", "A1:IV1"},    {"C", "A1:A300"},  {"C", "A1:B"}, {"C", "A1."},
       {"R", "B1:A2"}, {"C", "NOLF:NOLF"}, {"C", "A1:B2:C3"},
   };
   for (const Case& c : cases) {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "arrange/arrange.h"
-#include "formula/parser.h"
-#include "dos/bios.h"
-#include "devices/devices.h"
 #include "base/decimal.h"
+#include "devices/devices.h"
+#include "dos/bios.h"
+#include "formula/parser.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
@@ -99,9 +99,12 @@ class SheetTest : public ::testing::Test {
   // number a value, "=B7+1" a formula (value 0).
   void put(int col, int row, std::string_view entry) {
     if (entry.empty()) return;
-    if (entry[0] == '\'') putText(col, row, entry.substr(1));
-    else if (entry[0] == '=') putFormula(col, row, entry.substr(1));
-    else putValue(col, row, entry);
+    if (entry[0] == '\'')
+      putText(col, row, entry.substr(1));
+    else if (entry[0] == '=')
+      putFormula(col, row, entry.substr(1));
+    else
+      putValue(col, row, entry);
   }
 
   std::string show(int col, int row) {

@@ -103,7 +103,7 @@ class Property : public SheetTest {
   }
 
   void randomCell(int col, int row, int cols, int rows) {
-    static const char* kTexts[] = {"apple", "Apple", "banana", "Banana", "12x", "9", "#x",
+    static const char* kTexts[] = {"apple", "Apple", "banana", "Banana", "12x", "9",  "#x",
                                    " lead", "",      "zeta",   "b",      "B",   "ab", "abc"};
     switch (pick(0, 3)) {
       case 0: break;  // empty
@@ -116,9 +116,9 @@ class Property : public SheetTest {
   void randomSettings() {
     ws.sortCaseMode = static_cast<int16_t>(pick(0, 2));
     if (pick(0, 2) == 0) {
-      int16_t* p[] = {&ws.sortSpaces,   &ws.sortSpecial, &ws.sortLower,
-                      &ws.sortUpper,    &ws.sortNumerals, &ws.sortNegative,
-                      &ws.sortZero,     &ws.sortPositive, &ws.sortEmpty};
+      int16_t* p[] = {&ws.sortSpaces, &ws.sortSpecial,  &ws.sortLower,
+                      &ws.sortUpper,  &ws.sortNumerals, &ws.sortNegative,
+                      &ws.sortZero,   &ws.sortPositive, &ws.sortEmpty};
       for (int16_t* q : p) *q = static_cast<int16_t>(10 * pick(0, 5));
     }
   }
@@ -149,8 +149,10 @@ TEST_F(Property, SortsArePermutationsInKeyOrderAndFormulasFollow) {
     for (int r = 1; r <= lines; ++r)
       for (int c = 1; c <= cols; ++c) randomCell(c, r, sheetCols, sheetRows + 2);
     for (int i = 1; i <= items; ++i) {
-      if (rows) putText(tagLine, i, "#" + std::to_string(i));
-      else putText(i, tagLine, "#" + std::to_string(i));
+      if (rows)
+        putText(tagLine, i, "#" + std::to_string(i));
+      else
+        putText(i, tagLine, "#" + std::to_string(i));
     }
 
     ArrangeOrder order;
@@ -179,8 +181,10 @@ TEST_F(Property, SortsArePermutationsInKeyOrderAndFormulasFollow) {
       std::string key;
       for (int k = 0; k < order.keyCount; ++k) {
         if (k > 0) key += kKeyPartSeparator;
-        if (rows) RETRIEVE(pc, order.keys[k].line, item);
-        else RETRIEVE(pc, item, order.keys[k].line);
+        if (rows)
+          RETRIEVE(pc, order.keys[k].line, item);
+        else
+          RETRIEVE(pc, item, order.keys[k].line);
         appendKeyPart(ws, order.keys[k].descending, k == 0, key);
       }
       keyOf[item] = key;
@@ -244,8 +248,8 @@ TEST_F(Property, SortsArePermutationsInKeyOrderAndFormulasFollow) {
         }
         const auto [rc, rr] = follows ? newPos(wasRefs[i].col, wasRefs[i].row)
                                       : std::make_pair(wasRefs[i].col, wasRefs[i].row);
-        EXPECT_EQ(nowRefs[i], (Ref{rc, rr})) << "reference " << i << " of "
-                                             << coord(pos.first, pos.second);
+        EXPECT_EQ(nowRefs[i], (Ref{rc, rr}))
+            << "reference " << i << " of " << coord(pos.first, pos.second);
         // A reference alone names the entry it named before.
         auto it = before.find({wasRefs[i].col, wasRefs[i].row});
         if (partner[i] < 0 && it != before.end() && !it->second.formula) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "arrange/sort_keys.h"
-#include "formula/compiled_form.h"
 #include "dos/bios.h"
+#include "formula/compiled_form.h"
 #include "sheet/token.h"
 #include "tests/arrange/arrange_fixture.h"
 #include "tests/sheet/store_check.h"
@@ -49,8 +49,7 @@ class Arrange : public SheetTest {
 TEST_F(Arrange, MixedColumnAscending) {
   mixedColumn();
   EXPECT_EQ(sort(byColumn(1, false, 1, 7)), ArrangeOutcome::kSorted);
-  EXPECT_EQ(column(1, 1, 7),
-            (Column{"T:apple", "T:Banana", "T:12x", "V:-2", "V:0", "V:3", ""}));
+  EXPECT_EQ(column(1, 1, 7), (Column{"T:apple", "T:Banana", "T:12x", "V:-2", "V:0", "V:3", ""}));
   EXPECT_EQ(column(2, 1, 7), (Column{"T:r2", "T:r6", "T:r7", "T:r4", "T:r5", "T:r1", "T:r3"}));
   EXPECT_EQ(testing::storeProblems(pc), "");
 }
@@ -58,8 +57,7 @@ TEST_F(Arrange, MixedColumnAscending) {
 TEST_F(Arrange, MixedColumnDescending) {
   mixedColumn();
   EXPECT_EQ(sort(byColumn(1, true, 1, 7)), ArrangeOutcome::kSorted);
-  EXPECT_EQ(column(1, 1, 7),
-            (Column{"T:Banana", "T:apple", "T:12x", "V:3", "V:0", "V:-2", ""}));
+  EXPECT_EQ(column(1, 1, 7), (Column{"T:Banana", "T:apple", "T:12x", "V:3", "V:0", "V:-2", ""}));
   EXPECT_EQ(column(2, 1, 7), (Column{"T:r6", "T:r2", "T:r7", "T:r1", "T:r5", "T:r4", "T:r3"}));
 }
 
@@ -70,16 +68,21 @@ TEST_F(Arrange, OrdersInsideEachClass) {
     Column sorted;
   };
   const Case cases[] = {
-      {{"10", "-1.5", "2", "-30", ".25", "-.001", "1E20"}, false,
+      {{"10", "-1.5", "2", "-30", ".25", "-.001", "1E20"},
+       false,
        {"V:-30", "V:-1.5", "V:-.001", "V:.25", "V:2", "V:10", "V:1E20"}},
-      {{"10", "-1.5", "2", "-30", ".25", "-.001", "1E20"}, true,
+      {{"10", "-1.5", "2", "-30", ".25", "-.001", "1E20"},
+       true,
        {"V:1E20", "V:10", "V:2", "V:.25", "V:-.001", "V:-1.5", "V:-30"}},
-      {{"'pear", "'Pear", "'apple", "'Apple", "'b", "'B"}, false,
+      {{"'pear", "'Pear", "'apple", "'Apple", "'b", "'B"},
+       false,
        {"T:apple", "T:Apple", "T:b", "T:B", "T:pear", "T:Pear"}},
-      {{"'pear", "'Pear", "'apple", "'Apple", "'b", "'B"}, true,
+      {{"'pear", "'Pear", "'apple", "'Apple", "'b", "'B"},
+       true,
        {"T:Pear", "T:pear", "T:B", "T:b", "T:Apple", "T:apple"}},
       // Blanks, then special characters, letters, numerals.
-      {{"'9 lives", "'#3", "' lead", "'x", "'", "'10"}, false,
+      {{"'9 lives", "'#3", "' lead", "'x", "'", "'10"},
+       false,
        {"T:", "T: lead", "T:#3", "T:x", "T:10", "T:9 lives"}},
       // Only the first character keeps its case: the rest compares in capitals.
       {{"'aBc", "'abd", "'abC"}, false, {"T:aBc", "T:abC", "T:abd"}},
@@ -138,11 +141,10 @@ TEST_F(Arrange, CaseSettings) {
 
 TEST_F(Arrange, ProfilePrioritiesReorderTheClasses) {
   mixedColumn();
-  ws.sortEmpty = 1;      // empty cells first
+  ws.sortEmpty = 1;       // empty cells first
   ws.sortNumerals = 100;  // texts starting with a digit after the numbers
   sort(byColumn(1, false, 1, 7));
-  EXPECT_EQ(column(1, 1, 7),
-            (Column{"", "T:apple", "T:Banana", "V:-2", "V:0", "V:3", "T:12x"}));
+  EXPECT_EQ(column(1, 1, 7), (Column{"", "T:apple", "T:Banana", "V:-2", "V:0", "V:3", "T:12x"}));
 }
 
 TEST_F(Arrange, SeveralKeys) {

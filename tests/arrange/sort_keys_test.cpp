@@ -101,10 +101,14 @@ TEST_F(KeyPart, CaseModes) {
     const char* bytes;
   };
   const Case cases[] = {
-      {0, "apple", "28 01 50 50 4C 45"},  {0, "Apple", "28 02 50 50 4C 45"},
-      {1, "apple", "28 02 50 50 4C 45"},  {1, "Apple", "28 01 50 50 4C 45"},
-      {1, "b", "28 04"},                  {1, "B", "28 03"},
-      {2, "apple", "28 41 50 50 4C 45"},  {2, "Apple", "28 41 50 50 4C 45"},
+      {0, "apple", "28 01 50 50 4C 45"},
+      {0, "Apple", "28 02 50 50 4C 45"},
+      {1, "apple", "28 02 50 50 4C 45"},
+      {1, "Apple", "28 01 50 50 4C 45"},
+      {1, "b", "28 04"},
+      {1, "B", "28 03"},
+      {2, "apple", "28 41 50 50 4C 45"},
+      {2, "Apple", "28 41 50 50 4C 45"},
       // A mode the profile never sets is read as lower case first.
       {7, "apple", "28 01 50 50 4C 45"},
   };

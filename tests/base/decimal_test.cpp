@@ -275,8 +275,13 @@ TEST(DecimalParse, Table) {
 
 TEST(DecimalParse, TooLargeRaisesOverflow) {
   const std::string cases[] = {
-      "1E63", "-1E63", "9.99999999999999D62", "1D+99999999999999999999",
-      "1" + std::string(63, '0'), ".1E64", "-" + std::string(70, '9'),
+      "1E63",
+      "-1E63",
+      "9.99999999999999D62",
+      "1D+99999999999999999999",
+      "1" + std::string(63, '0'),
+      ".1E64",
+      "-" + std::string(70, '9'),
   };
   for (const std::string& text : cases)
     EXPECT_EQ(raised([&] { Decimal::parse(text); }), err::kOverflow) << text;
@@ -325,9 +330,12 @@ TEST(DecimalText, PositionalText) {
     const char* value;
     const char* text;
   } cases[] = {
-      {"0", " 0"},           {"5", " 5"},
-      {"-0.5", "-.5"},       {"1234.5", " 1234.5"},
-      {"1E-15", " .000000000000001"},  {"1E17", " 100000000000000000"},
+      {"0", " 0"},
+      {"5", " 5"},
+      {"-0.5", "-.5"},
+      {"1234.5", " 1234.5"},
+      {"1E-15", " .000000000000001"},
+      {"1E17", " 100000000000000000"},
       {"-1.2345678901234E-3", "-.0012345678901234"},
   };
   for (const auto& c : cases) EXPECT_EQ(D(c.value).positionalText(), c.text) << c.value;
@@ -350,7 +358,7 @@ TEST(DecimalArithmetic, PlusHalfUnit) {
       {"9.96", 1, "10.01"},
       {"0", 2, "0.005"},
       {"0", 0, "0.5"},
-      {"3.1415926535898", 13, "3.1415926535898"},   // the half lies below the 14 digits: cut
+      {"3.1415926535898", 13, "3.1415926535898"},  // the half lies below the 14 digits: cut
       {"3.1415926535898", 12, "3.1415926535903"},
       {".02696358801188", 14, ".026963588011885"},  // 14 digits: nothing to cut
       {"12345678901234", 0, "12345678901234"},
@@ -360,7 +368,8 @@ TEST(DecimalArithmetic, PlusHalfUnit) {
       {"1E-30", 2, "0.005"},   // the value 27 places below the half: cut
       {"1E-40", 2, "0.005"},   // 37 places below
   };
-  for (const auto& c : cases) EXPECT_EQ(D(c.value).plusHalfUnit(c.n), D(c.sum)) << c.value << " " << c.n;
+  for (const auto& c : cases)
+    EXPECT_EQ(D(c.value).plusHalfUnit(c.n), D(c.sum)) << c.value << " " << c.n;
   EXPECT_EQ(raised([] { D("9.9999999999999E+62").plusHalfUnit(0); }), 0);
 }
 
@@ -415,9 +424,14 @@ TEST(DecimalText, DigitsAndExponent) {
     const char* digits;
     int exponent;
   } cases[] = {
-      {"0", "0", 0},           {"123.45", "12345", 3},  {"-123.45", "12345", 3},
-      {"0.001", "1", -2},      {"1000", "1", 4},        {"1", "1", 1},
-      {kLargest, "99999999999999", 63}, {kSmallest, "1", -64},
+      {"0", "0", 0},
+      {"123.45", "12345", 3},
+      {"-123.45", "12345", 3},
+      {"0.001", "1", -2},
+      {"1000", "1", 4},
+      {"1", "1", 1},
+      {kLargest, "99999999999999", 63},
+      {kSmallest, "1", -64},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(D(c.value).digits(), c.digits) << c.value;
@@ -443,9 +457,19 @@ Decimal randomValue(std::mt19937_64& rng, int minExp = Decimal::kMinExponent,
 TEST(DecimalText, TextReadsBackToTheSameValue) {
   std::mt19937_64 rng(19870314);
   std::vector<Decimal> values = {
-      Decimal(), D(kLargest), -D(kLargest), D(kSmallest), -D(kSmallest),
-      Decimal::errorMarker(), D("99999999999999"), D("1D14"), D("1D-14"), D("1D-15"),
-      D("12345678901234"), D(".12345678901234"), D(".012345678901234"),
+      Decimal(),
+      D(kLargest),
+      -D(kLargest),
+      D(kSmallest),
+      -D(kSmallest),
+      Decimal::errorMarker(),
+      D("99999999999999"),
+      D("1D14"),
+      D("1D-14"),
+      D("1D-15"),
+      D("12345678901234"),
+      D(".12345678901234"),
+      D(".012345678901234"),
   };
   for (int i = 0; i < 50000; ++i) values.push_back(randomValue(rng));
   // Fourteen-digit mantissas around the switch to the exponent form.
@@ -559,7 +583,9 @@ struct Exact {
   int scale;           // value = digits x 10^scale
 };
 
-Exact exactOf(const Decimal& d) { return {d.isNegative(), d.digits(), d.exponent() - static_cast<int>(d.digits().size())}; }
+Exact exactOf(const Decimal& d) {
+  return {d.isNegative(), d.digits(), d.exponent() - static_cast<int>(d.digits().size())};
+}
 
 int compareMagnitude(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
@@ -663,10 +689,27 @@ TEST(DecimalArithmetic, ProductsAndQuotientsRoundTheExactValue) {
 
 TEST(DecimalOrder, AscendingValues) {
   std::vector<Decimal> v = {
-      -D(kLargest), D("-1D20"), D("-99999999999999"), D("-1.0000000000001"), D("-1"),
-      D("-.99999999999999"), D("-.5"), Decimal::errorMarker(), -D(kSmallest), Decimal(),
-      D(kSmallest), D("1D-15"), D(".5"), D("1"), D("1.0000000000001"), D("2"),
-      D("10"), D("99999999999999"), D("1D14"), D("1D20"), D(kLargest),
+      -D(kLargest),
+      D("-1D20"),
+      D("-99999999999999"),
+      D("-1.0000000000001"),
+      D("-1"),
+      D("-.99999999999999"),
+      D("-.5"),
+      Decimal::errorMarker(),
+      -D(kSmallest),
+      Decimal(),
+      D(kSmallest),
+      D("1D-15"),
+      D(".5"),
+      D("1"),
+      D("1.0000000000001"),
+      D("2"),
+      D("10"),
+      D("99999999999999"),
+      D("1D14"),
+      D("1D20"),
+      D(kLargest),
   };
   for (size_t i = 0; i < v.size(); ++i) {
     for (size_t j = 0; j < v.size(); ++j) {
@@ -768,7 +811,6 @@ TEST(DecimalWhole, FromInt) {
   EXPECT_TRUE(Decimal::fromInt(32767) == D("32767"));
 }
 
-
 // The running sum gives what adding one by one gives, in every kind of run:
 // figures of a few decimals, sums that pass 14 digits and round, scales far
 // apart, cancellation to zero, and sums near the top of the range (which
@@ -777,14 +819,18 @@ TEST(DecimalArithmetic, RunningSumEqualsAddingOneByOne) {
   std::mt19937_64 random(11);
   const auto pick = [&](int kind) -> std::string {
     switch (kind) {
-      case 0: return std::to_string(static_cast<long long>(random() % 2000001) - 1000000) + "." +
-                     std::to_string(random() % 100);
-      case 1: return std::to_string(static_cast<long long>(random() % 99999999999999ULL)) +
-                     (random() % 2 ? "" : "E3");
-      case 2: return (random() % 2 ? "-" : "") + std::to_string(random() % 1000) + "E" +
-                     std::to_string(static_cast<int>(random() % 40) - 20);
-      default: return (random() % 2 ? "-" : "") + std::string("9.9999999999") +
-                      std::to_string(random() % 100) + "E62";
+      case 0:
+        return std::to_string(static_cast<long long>(random() % 2000001) - 1000000) + "." +
+               std::to_string(random() % 100);
+      case 1:
+        return std::to_string(static_cast<long long>(random() % 99999999999999ULL)) +
+               (random() % 2 ? "" : "E3");
+      case 2:
+        return (random() % 2 ? "-" : "") + std::to_string(random() % 1000) + "E" +
+               std::to_string(static_cast<int>(random() % 40) - 20);
+      default:
+        return (random() % 2 ? "-" : "") + std::string("9.9999999999") +
+               std::to_string(random() % 100) + "E62";
     }
   };
   for (int run = 0; run < 4000; ++run) {
@@ -794,7 +840,8 @@ TEST(DecimalArithmetic, RunningSumEqualsAddingOneByOne) {
     bool overflowAtOne = false, overflowInSum = false;
     std::string terms;
     for (int i = 0; i < count && !overflowAtOne; ++i) {
-      const Decimal v = Decimal::parse(pick(random() % 5 == 0 ? static_cast<int>(random() % 3) : kind));
+      const Decimal v =
+          Decimal::parse(pick(random() % 5 == 0 ? static_cast<int>(random() % 3) : kind));
       terms += v.toText();
       try {
         byOne = byOne + v;

@@ -24,8 +24,7 @@ TEST(ColourSteps, WrapButNeverToAttributeZero) {
       {'B', 127, 15},  // Bright White on White keeps only the foreground
       {'F', 31, 16},   // Bright White on Blue to Black on Blue
       {'F', 15, 1},    // Bright White on Black would be 0: Blue on Black
-      {'F', 62, 63},
-      {'F', 16, 17},
+      {'F', 62, 63},  {'F', 16, 17},
   };
   for (const StepCase& c : cases) {
     const int got = c.step == 'B' ? stepBackground(c.before) : stepForeground(c.before);
@@ -38,7 +37,7 @@ TEST(ColourNames, TextAndBack) {
   EXPECT_EQ(colourText(62, " ON "), "Yellow ON Cyan");
   EXPECT_EQ(colourText(116, " ON "), "Red ON White");
   EXPECT_EQ(attributeOfText("Bright White ON Blue"), 31);
-  EXPECT_EQ(attributeOfText("light magenta on gray") , -1);  // gray is no background
+  EXPECT_EQ(attributeOfText("light magenta on gray"), -1);  // gray is no background
   EXPECT_EQ(attributeOfText("  Light Magenta ON Brown "), 6 * 16 + 13);
   EXPECT_EQ(attributeOfText("Pink ON Blue"), -1);
   EXPECT_EQ(attributeOfText("Black ON Black"), -1);  // attribute 0
@@ -73,7 +72,7 @@ TEST(ColorEntry, RepaintsInPlaceWithoutDirectVideo) {
   EXPECT_TRUE(c.run());
   EXPECT_EQ(c.ws.borderColor, 16);
   EXPECT_EQ(videoAttr(*c.t.machine, 1, 20), 16);  // the column-letter row
-  EXPECT_EQ(c.row(1, 1, 9), "        A");        // its letters stay
+  EXPECT_EQ(c.row(1, 1, 9), "        A");         // its letters stay
 }
 
 TEST(ColorEntry, KeysOutsideTheTablesRingTheBell) {

@@ -23,7 +23,9 @@ struct ConfigurePc {
   // test share (tests/support/memory_dir.h).
   explicit ConfigurePc(std::string_view script = "") : ConfigurePc(t.files, script) {}
   ConfigurePc(FileSystem& files, std::string_view script)
-      : keyboard(script), pc(*t.machine, keyboard, t.display, t.printer, t.clock, files), ws(pc.ws) {
+      : keyboard(script),
+        pc(*t.machine, keyboard, t.display, t.printer, t.clock, files),
+        ws(pc.ws) {
     ZAP(pc);
     SCRLINES(pc);
     // The sheet on the screen, as the main program leaves it.

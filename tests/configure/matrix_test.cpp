@@ -69,8 +69,8 @@ TEST(Matrix, UsedSheetAsksAndClearsOnlyOnYes) {
 }
 
 TEST(Matrix, EscapeOrBackAtEitherPromptKeepsTheSize) {
-  for (const char* keys : {"M{Esc}{Esc}", "M100{Enter}{Esc}{Esc}", "M{Left}{Esc}",
-                           "M100{Enter}{Left}{Esc}"}) {
+  for (const char* keys :
+       {"M{Esc}{Esc}", "M100{Enter}{Esc}{Esc}", "M{Left}{Esc}", "M100{Enter}{Left}{Esc}"}) {
     ConfigurePc c(keys);
     EXPECT_TRUE(c.run()) << keys;
     EXPECT_EQ(c.ws.maxCols, 64) << keys;

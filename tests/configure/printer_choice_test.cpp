@@ -23,8 +23,8 @@ TEST(PrinterTypes, NamesAndControlStrings) {
       {'P', "Proprinter", "12", "1B 3A", "12 0F", "1B 32", "1B 30"},
       {'O', "Okidata", "1E", "1C", "1D", "1B 36", "1B 38"},
       {'M', "MPI    ", "1B 5E", "1B 5D", "1B 5F", "1B 32", "1B 30"},
-      {'T', "Toshiba", "1B 2A 32 1B 45 31 32", "1B 2A 31 1B 45 31 30",
-       "1B 2A 30 1B 5B 1B 45 31 32", "1B 4C 30 38", "1B 4C 30 36"},
+      {'T', "Toshiba", "1B 2A 32 1B 45 31 32", "1B 2A 31 1B 45 31 30", "1B 2A 30 1B 5B 1B 45 31 32",
+       "1B 4C 30 38", "1B 4C 30 36"},
   };
   ASSERT_EQ(printerTypes().size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -143,11 +143,13 @@ TEST(ProfileReader, TolerantWhereTheWriterIsStrict) {
 
 TEST(ProfileReader, BadLinesAreReportedAndChangeNothing) {
   const Lines bad = {
-      "MAXIMUM COLUMNS 300", "MAXIMUM COLUMNS", "MAXIMUM COLUMNS x", "MAXIMUM COLUMNSX",
-      "SCREEN WIDTH 20",     "SCREEN LINES 33", "SCREEN LAYOUT DDD", "BORDER COLOR Pink ON Blue",
-      "BORDER COLOR Blue",   "GRAPH1 SCREEN 178", "GRAPH1 SCREEN [300]", "TRANSLATE 376 TO x",
-      "TRANSLATE [0] TO x",  "TRANSLATE [376] x", "OLD CURSOR NOW", "BRACKETS (",
-      "DEFAULT DECIMALS 16", "FOO",             "ITERATIONS 99999",
+      "MAXIMUM COLUMNS 300", "MAXIMUM COLUMNS",           "MAXIMUM COLUMNS x",
+      "MAXIMUM COLUMNSX",    "SCREEN WIDTH 20",           "SCREEN LINES 33",
+      "SCREEN LAYOUT DDD",   "BORDER COLOR Pink ON Blue", "BORDER COLOR Blue",
+      "GRAPH1 SCREEN 178",   "GRAPH1 SCREEN [300]",       "TRANSLATE 376 TO x",
+      "TRANSLATE [0] TO x",  "TRANSLATE [376] x",         "OLD CURSOR NOW",
+      "BRACKETS (",          "DEFAULT DECIMALS 16",       "FOO",
+      "ITERATIONS 99999",
   };
   Lines text = {"MAXIMUM COLUMNS 10"};
   text.insert(text.end(), bad.begin(), bad.end());
@@ -178,7 +180,8 @@ TEST(ProfileReader, ASheetTooLargeIsCutToFit) {
 TEST(ProfileReader, AFullTranslationTableTakesNoMore) {
   TestPc t;
   std::string text;
-  for (int i = 1; i <= kTransSlots + 1; ++i) text += "TRANSLATE [" + std::to_string(400 + i) + "] TO x\r\n";
+  for (int i = 1; i <= kTransSlots + 1; ++i)
+    text += "TRANSLATE [" + std::to_string(400 + i) + "] TO x\r\n";
   const ProfileResult r = applyProfile(t.ws, text);
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_EQ(r.problems[0].line, kTransSlots + 1);

@@ -37,7 +37,9 @@ struct LineCase {
 
 TEST(ProfileLines, EachLineUnderItsCondition) {
   const std::vector<LineCase> cases = {
-      {"computer", [](Workspace& w) { w.computerName = "Tandy 1000"; }, {"COMPUTER NAME Tandy 1000"}},
+      {"computer",
+       [](Workspace& w) { w.computerName = "Tandy 1000"; },
+       {"COMPUTER NAME Tandy 1000"}},
       {"computer case", [](Workspace& w) { w.computerName = "ibm pc"; }, {}},
       {"printer", [](Workspace& w) { w.printerName = "Epson  "; }, {"PRINTER NAME Epson  "}},
       {"printer case", [](Workspace& w) { w.printerName = "Epson"; }, {}},
@@ -56,17 +58,23 @@ TEST(ProfileLines, EachLineUnderItsCondition) {
       {"width not chosen", [](Workspace& w) { w.scrWidth = 60; }, {}},
       {"column width", [](Workspace& w) { w.defColWidth = 12; }, {"COLUMN WIDTH 12"}},
       {"border colour", [](Workspace& w) { w.borderColor = 112; }, {"BORDER COLOR Black ON White"}},
-      {"display colour", [](Workspace& w) { w.displayColor = w.protectColor = 31; },
+      {"display colour",
+       [](Workspace& w) { w.displayColor = w.protectColor = 31; },
        {"DISPLAY COLOR Bright White ON Blue"}},
-      {"message colour", [](Workspace& w) { w.messageColor = 7; }, {"MESSAGE COLOR White ON Black"}},
+      {"message colour",
+       [](Workspace& w) { w.messageColor = 7; },
+       {"MESSAGE COLOR White ON Black"}},
       {"entry colour", [](Workspace& w) { w.entryColor = 7; }, {"ENTRY COLOR White ON Black"}},
-      {"cursor colour", [](Workspace& w) { w.cursorColor = w.helpColor = 113; },
+      {"cursor colour",
+       [](Workspace& w) { w.cursorColor = w.helpColor = 113; },
        {"CURSOR COLOR Blue ON White"}},
       {"graph colours",
        [](Workspace& w) { w.graph1Color = 1, w.graph2Color = 2, w.graph3Color = 3; },
        {"GRAPH1 COLOR Blue ON Black", "GRAPH2 COLOR Green ON Black", "GRAPH3 COLOR Cyan ON Black"}},
       {"help", [](Workspace& w) { w.helpColor = 14; }, {"HELP COLOR Yellow ON Black"}},
-      {"protect", [](Workspace& w) { w.protectColor = 63; }, {"PROTECT COLOR Bright White ON Cyan"}},
+      {"protect",
+       [](Workspace& w) { w.protectColor = 63; },
+       {"PROTECT COLOR Bright White ON Cyan"}},
       {"border off", [](Workspace& w) { w.bordersShown = 0; }, {"BORDER OFF"}},
       {"column calc", [](Workspace& w) { w.calculationOrder = 0; }, {"COLUMN CALCULATION"}},
       {"floating", [](Workspace& w) { w.defDecimals = 14; }, {"DEFAULT FLOATING"}},
@@ -135,7 +143,8 @@ TEST(ProfileLines, EachLineUnderItsCondition) {
          w.defaultDrive = "B", w.defaultExt = "CAL", w.onExitRun = "MENU", w.keyinText = "ABC";
        },
        {"DEFAULT DRIVE B", "DEFAULT EXTENSION CAL", "ON EXIT RUN MENU", "KEYIN ABC"}},
-      {"modes", [](Workspace& w) { w.debugMode = w.timingMode = w.glimboMode = 1; },
+      {"modes",
+       [](Workspace& w) { w.debugMode = w.timingMode = w.glimboMode = 1; },
        {"DEBUG", "TIMING", "GLIMBO"}},
   };
   for (const LineCase& c : cases) {
@@ -150,16 +159,15 @@ TEST(ProfileLines, BlackAndWhiteDecidesOnFiveColours) {
   Workspace& w = t.ws;
   w.borderColor = 112, w.displayColor = 7, w.messageColor = 7, w.entryColor = 7;
   w.cursorColor = 112;
-  w.graph1Color = 1;        // left out with BLACK AND WHITE
-  w.helpColor = 15;         // still written: it differs from the cursor
-  w.protectColor = 7;       // the display colour: not written
+  w.graph1Color = 1;   // left out with BLACK AND WHITE
+  w.helpColor = 15;    // still written: it differs from the cursor
+  w.protectColor = 7;  // the display colour: not written
   EXPECT_EQ(profileLines(w), (Lines{"BLACK AND WHITE", "HELP COLOR Bright White ON Black"}));
   w.cursorColor = 113;  // one of the five differs: each colour on its own line
-  EXPECT_EQ(profileLines(w),
-            (Lines{"BORDER COLOR Black ON White", "DISPLAY COLOR White ON Black",
-                   "MESSAGE COLOR White ON Black", "ENTRY COLOR White ON Black",
-                   "CURSOR COLOR Blue ON White", "GRAPH1 COLOR Blue ON Black",
-                   "HELP COLOR Bright White ON Black"}));
+  EXPECT_EQ(profileLines(w), (Lines{"BORDER COLOR Black ON White", "DISPLAY COLOR White ON Black",
+                                    "MESSAGE COLOR White ON Black", "ENTRY COLOR White ON Black",
+                                    "CURSOR COLOR Blue ON White", "GRAPH1 COLOR Blue ON Black",
+                                    "HELP COLOR Bright White ON Black"}));
 }
 
 TEST(ProfileLines, TheOrderOfTheTable) {
@@ -176,8 +184,9 @@ TEST(ProfileLines, TheOrderOfTheTable) {
 TEST(ProfileFileName, ExtensionRule) {
   const struct {
     const char *typed, *file;
-  } cases[] = {{"WORK", "WORK.PRO"},       {"WORK.XYZ", "WORK.PRO"}, {"WORK.", "WORK.PRO"},
-               {"A.B.C", "A.PRO"},         {"B:WORK", "B:WORK.PRO"}, {"DIR.X\\WORK", "DIR.X\\WORK.PRO"},
+  } cases[] = {{"WORK", "WORK.PRO"},     {"WORK.XYZ", "WORK.PRO"},
+               {"WORK.", "WORK.PRO"},    {"A.B.C", "A.PRO"},
+               {"B:WORK", "B:WORK.PRO"}, {"DIR.X\\WORK", "DIR.X\\WORK.PRO"},
                {"WORK.PRO", "WORK.PRO"}};
   for (const auto& c : cases) EXPECT_EQ(profileFileName(c.typed), c.file) << c.typed;
 }

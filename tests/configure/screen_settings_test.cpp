@@ -16,8 +16,8 @@ TEST(ScreenSettings, VideoModeOfAWidth) {
     int width;
     bool mono;
     int mode;
-  } cases[] = {{40, false, 1}, {40, true, 0}, {41, false, 3}, {41, true, 2},
-               {80, false, 3}, {132, true, 2}};
+  } cases[] = {{40, false, 1}, {40, true, 0},  {41, false, 3},
+               {41, true, 2},  {80, false, 3}, {132, true, 2}};
   for (const auto& c : cases) EXPECT_EQ(videoModeFor(c.width, c.mono), c.mode) << c.width;
 }
 

@@ -28,10 +28,10 @@ TEST(SmartKeys, Jumps) {
     Jump jump;
     int from, to;
   } cases[] = {
-      {Jump::kUp, 10, 250},  {Jump::kUp, 67, 255},  {Jump::kUp, 68, 1},
-      {Jump::kUp, 100, 20},  {Jump::kDown, 250, 10}, {Jump::kDown, 228, 1},
+      {Jump::kUp, 10, 250},    {Jump::kUp, 67, 255},    {Jump::kUp, 68, 1},
+      {Jump::kUp, 100, 20},    {Jump::kDown, 250, 10},  {Jump::kDown, 228, 1},
       {Jump::kDown, 227, 255}, {Jump::kDown, 100, 180}, {Jump::kLeft, 1, 255},
-      {Jump::kLeft, 2, 1},   {Jump::kRight, 255, 1}, {Jump::kRight, 7, 8},
+      {Jump::kLeft, 2, 1},     {Jump::kRight, 255, 1},  {Jump::kRight, 7, 8},
   };
   for (const auto& c : cases)
     EXPECT_EQ(smartKeyJump(c.jump, c.from), c.to) << static_cast<int>(c.jump) << " " << c.from;
@@ -97,7 +97,9 @@ TEST(SmartKeyEditor, DefineChangeAndFree) {
   d.ws.keyTransCode[7] = 378;
   d.ws.keyTransText[7] = "abc";
   EXPECT_FALSE(d.run());
-  EXPECT_EQ(d.row(20, 1, 16), "SmartKey 3 \x10" "abc ");
+  EXPECT_EQ(d.row(20, 1, 16),
+            "SmartKey 3 \x10"
+            "abc ");
   // Clearing the text frees its entry.
   ConfigurePc e("K3{Del}{Del}{Del}{Enter}{Esc}{Esc}");
   e.ws.keyTransCode[7] = 378;
@@ -120,7 +122,9 @@ TEST(SmartKeyEditor, EscapeStoresNothingAndTypingPastTheEndStores) {
 TEST(SmartKeyEditor, ControlCharactersCanBeTyped) {
   ConfigurePc c("K2a{Ctrl+B}b{Enter}{Esc}{Esc}");
   EXPECT_TRUE(c.run());
-  EXPECT_EQ(smartKeyText(c.ws, 2), "a\x02" "b");
+  EXPECT_EQ(smartKeyText(c.ws, 2),
+            "a\x02"
+            "b");
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ std::string slurp(const std::string& path) {
 }
 
 // Runs a shell command; its exit status, its error stream in *errors.
-int run(const std::string& command, std::string* errors = nullptr, const std::string& errFile = "/dev/null") {
+int run(const std::string& command, std::string* errors = nullptr,
+        const std::string& errFile = "/dev/null") {
   const int st = std::system((command + " 2>" + errFile + " >/dev/null").c_str());
   if (errors) *errors = slurp(errFile);
   return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
@@ -63,7 +64,8 @@ std::map<std::pair<int, int>, CalCell> calCells(const std::string& path) {
   }
   std::map<std::pair<int, int>, CalCell> out;
   for (size_t i = 1; i + 4 < lines.size() && lines[i] != "END"; i += 5)
-    out[{std::stoi(lines[i]), std::stoi(lines[i + 1])}] = {lines[i + 2], lines[i + 3], lines[i + 4]};
+    out[{std::stoi(lines[i]), std::stoi(lines[i + 1])}] = {lines[i + 2], lines[i + 3],
+                                                           lines[i + 4]};
   return out;
 }
 
@@ -75,7 +77,8 @@ std::string sheetXml(const std::string& path) {
   std::string out;
   if (zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0)) {
     char buf[65536];
-    for (zip_int64_t n; (n = zip_fread(f, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (zip_int64_t n; (n = zip_fread(f, buf, sizeof buf)) > 0;)
+      out.append(buf, static_cast<size_t>(n));
     zip_fclose(f);
   }
   zip_discard(z);
@@ -98,7 +101,8 @@ void expectSameValues(const std::map<std::pair<int, int>, CalCell>& ours, const 
   ZAP(t.pc);
   WorkbookReadReport report;
   std::string error;
-  ASSERT_TRUE(readWorkbookBytes(t.pc, slurp(theirs), 1, 1, false, &report, &error)) << who << ": " << error;
+  ASSERT_TRUE(readWorkbookBytes(t.pc, slurp(theirs), 1, 1, false, &report, &error))
+      << who << ": " << error;
   const std::string xml = sheetXml(theirs);
   int formulas = 0;
   for (const auto& [at, c] : ours) {
@@ -155,11 +159,12 @@ TEST_F(ConverterAcceptance, LibreOfficeRecomputesEveryCellToOurValue) {
   std::ofstream(profile + "/user/registrymodifications.xcu")
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">"
-         "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
+         "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop "
+         "oor:name=\"OOXMLRecalcMode\" "
          "oor:op=\"fuse\"><value>0</value></prop></item></oor:items>\n";
   const std::string out = dir_.path().string() + "/lo";
-  ASSERT_EQ(run("soffice -env:UserInstallation=file://" + profile + " --headless --convert-to xlsx --outdir " +
-                out + " " + book_),
+  ASSERT_EQ(run("soffice -env:UserInstallation=file://" + profile +
+                " --headless --convert-to xlsx --outdir " + out + " " + book_),
             0);
   expectSameValues(calCells(ours_), out + "/BOOK.xlsx", "libreoffice");
 }
@@ -173,8 +178,8 @@ TEST(ConverterInterop, WorkbooksWrittenByOtherProgramsLoadWithTheirFormulas) {
     ZAP(t.pc);
     WorkbookReadReport report;
     std::string error;
-    ASSERT_TRUE(readWorkbookBytes(t.pc, slurp(kSource + "/tests/convert/interop/" + name), 2, 2, true, &report,
-                                  &error))
+    ASSERT_TRUE(readWorkbookBytes(t.pc, slurp(kSource + "/tests/convert/interop/" + name), 2, 2,
+                                  true, &report, &error))
         << name << ": " << error;
     EXPECT_EQ(report.formulas, 70) << name;
     EXPECT_EQ(report.keptValues, 1) << name;  // the NPV written out is longer than an entry
@@ -204,11 +209,12 @@ TEST(ConverterInterop, WorkbooksMadeFromTheSharedFilesLoad) {
     ZAP(t.pc);
     WorkbookReadReport report;
     std::string error;
-    ASSERT_TRUE(readWorkbookBytes(t.pc, slurp(kSource + "/tests/convert/interop/" + e.file), 1, 1, true, &report,
-                                  &error))
+    ASSERT_TRUE(readWorkbookBytes(t.pc, slurp(kSource + "/tests/convert/interop/" + e.file), 1, 1,
+                                  true, &report, &error))
         << e.file << ": " << error;
     RETRIEVE(t.pc, e.col, e.row);
-    const std::string got = t.ws.cellType == t.ws.typeText ? t.ws.cellText.str() : t.ws.cellValue.toPlainText();
+    const std::string got =
+        t.ws.cellType == t.ws.typeText ? t.ws.cellText.str() : t.ws.cellValue.toPlainText();
     EXPECT_EQ(got, e.text) << e.file;
   }
 }
@@ -245,7 +251,10 @@ TEST(Converter, StatusesAndMessages) {
   EXPECT_NE(errors.find("the file is no workbook"), std::string::npos) << errors;
   EXPECT_FALSE(std::filesystem::exists(d + "/B.CAL"));
   // CSV and DIF in, a workbook out, and the other way.
-  EXPECT_EQ(run(converter() + " " + kSource + "/tests/files/interop/csv/r-utils-exDIF.csv " + d + "/X.XLSX", &errors, errFile), 0)
+  EXPECT_EQ(run(converter() + " " + kSource + "/tests/files/interop/csv/r-utils-exDIF.csv " + d +
+                    "/X.XLSX",
+                &errors, errFile),
+            0)
       << errors;
   EXPECT_EQ(run(converter() + " " + d + "/X.XLSX " + d + "/X.DIF", &errors, errFile), 0) << errors;
   EXPECT_NE(slurp(d + "/X.DIF").find("3.14"), std::string::npos);

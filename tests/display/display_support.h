@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "files/sheet_file.h"
-#include "dos/bios.h"
 #include "base/decimal.h"
+#include "dos/bios.h"
+#include "files/sheet_file.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
 #include "tests/support/screen_text.h"
@@ -99,9 +99,9 @@ class Sheet : public ::testing::Test {
   // One letter per attribute: d display, b border, c cursor, p protect,
   // 1 2 3 the graph colours, ? any other.
   std::string attrs(int row, int col, int n) {
-    static const std::map<int, char> kLetters = {
-        {kDisplay, 'd'}, {kBorder, 'b'}, {kCursor, 'c'}, {kProtect, 'p'},
-        {kGraph1, '1'},  {kGraph2, '2'}, {kGraph3, '3'}};
+    static const std::map<int, char> kLetters = {{kDisplay, 'd'}, {kBorder, 'b'}, {kCursor, 'c'},
+                                                 {kProtect, 'p'}, {kGraph1, '1'}, {kGraph2, '2'},
+                                                 {kGraph3, '3'}};
     std::string s;
     for (int i = 0; i < n; ++i) {
       const auto it = kLetters.find(videoAttr(*t.machine, row, col + i));

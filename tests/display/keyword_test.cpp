@@ -30,7 +30,7 @@ const Case kCases[] = {
     {"KEYWORD(TIME)", "03-05-1990", "09:05:00", 1, "9:05:00 AM"},
     {"KEYWORD(TIME)", "03-05-1990", "12:00:00", 1, "12:00:00 PM"},
     {"KEYWORD(HZ.MI)", "03-05-1990", "09:05:00", 1, "09.05"},
-    {"KEYWORD(HO:MI)", "03-05-1990", "21:05:00", 1, "21:05"},     // no AM/PM: 24 hours
+    {"KEYWORD(HO:MI)", "03-05-1990", "21:05:00", 1, "21:05"},  // no AM/PM: 24 hours
     {"KEYWORD(HO:MI am)", "03-05-1990", "21:05:00", 1, "9:05 pm"},
     {"KEYWORD(HZ:MN a.m.)", "03-05-1990", "08:04:00", 1, "08:04 a.m."},
     {"KEYWORD(HO P.M.)", "03-05-1990", "08:04:00", 1, "8 A.M."},
@@ -54,8 +54,8 @@ const Case kCases[] = {
     {"KEYWORD()", "03-05-1990", "14:07:09", 1, ""},
     {"KEYWORD(Printed on TODAY at TIME, page #)", "03-05-1990", "14:07:09", 3,
      "Printed on March 5, 1990 at 2:07:09 PM, page 3"},
-    {"KEYWORD(Am)", "03-05-1990", "14:07:09", 1, "Am"},  // mixed case is no AM form
-    {"KEYWORD(xyz", "03-05-1990", "14:07:09", 1, "xyz"},  // no closing bracket
+    {"KEYWORD(Am)", "03-05-1990", "14:07:09", 1, "Am"},           // mixed case is no AM form
+    {"KEYWORD(xyz", "03-05-1990", "14:07:09", 1, "xyz"},          // no closing bracket
     {"KEYWORD(TODAY)", "13-05-1990", "14:07:09", 1, " 5, 1990"},  // no such month
 };
 

@@ -109,7 +109,7 @@ const Case kCases[] = {
     {"0.95", "V.F", {}, 2, "1", 'R'},
     {"0.495", "V.F", {}, 3, ".50", 'R'},
     {"-0.45", "V.F", {}, 3, "-.5", 'R'},
-    {"9.96", "V.F", {}, 3, "10", 'R'},   // the carry keeps the whole digits
+    {"9.96", "V.F", {}, 3, "10", 'R'},  // the carry keeps the whole digits
     {"9.95", "V.F", {}, 3, "10", 'R'},
     {"2.95", "V.F", {}, 3, "3.0", 'R'},
     {"99999.5", "V.F", {}, 7, "100,000", 'R'},
@@ -217,7 +217,8 @@ TEST(FormatNumber, NarrowFloatingShowsTheValueRoundedToTheDecimalsShown) {
       formatNumber(t.pc);
       const std::string shown = withoutCommas(t.ws.formatted.str());
       const size_t point = shown.find('.');
-      const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+      const int decimals =
+          point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
       Decimal rounded = v;
       ROUND(t.pc, rounded, decimals);
       EXPECT_EQ(Decimal::parse(shown), rounded)
@@ -227,8 +228,8 @@ TEST(FormatNumber, NarrowFloatingShowsTheValueRoundedToTheDecimalsShown) {
 }
 
 TEST(FormatNumber, AnyValueFormatAndWidthGivesABoundedText) {
-  const char* const formats[] = {"V 2Y",  "V F",   "V S",     "V 0Y YYY", "V =",
-                                 "V   1", "V 5NNN", "V F YYY", "V S YYY", "V 2          Y"};
+  const char* const formats[] = {"V 2Y",  "V F",    "V S",     "V 0Y YYY", "V =",
+                                 "V   1", "V 5NNN", "V F YYY", "V S YYY",  "V 2          Y"};
   std::vector<Decimal> values = randomValues(300);
   values.push_back(Decimal::parse("9.9999999999999E+62"));
   values.push_back(Decimal::parse("-9.9999999999999E+62"));
@@ -288,10 +289,14 @@ TEST_F(Special, PrintKeywords) {
   const struct {
     int kind, argument;
     const char* text;
-  } cases[] = {{keyword::kNoPrint, 0, "[NOPRINT]"}, {keyword::kNoLf, 0, "[NOLF]"},
-               {keyword::kPage, 0, "[PAGE]"},       {keyword::kPage, 12, "[PAGE(12)]"},
-               {keyword::kLpi, 6, "[LPI(6)]"},      {keyword::kLpi, 8, "[LPI(8)]"},
-               {keyword::kCpi, 17, "[CPI(17)]"},    {3, 0, ""},
+  } cases[] = {{keyword::kNoPrint, 0, "[NOPRINT]"},
+               {keyword::kNoLf, 0, "[NOLF]"},
+               {keyword::kPage, 0, "[PAGE]"},
+               {keyword::kPage, 12, "[PAGE(12)]"},
+               {keyword::kLpi, 6, "[LPI(6)]"},
+               {keyword::kLpi, 8, "[LPI(8)]"},
+               {keyword::kCpi, 17, "[CPI(17)]"},
+               {3, 0, ""},
                {7, 2, ""}};
   for (const auto& c : cases) {
     EXPECT_EQ(show(keywordToken(c.kind, c.argument)), c.text) << c.kind << "," << c.argument;
@@ -314,10 +319,10 @@ TEST_F(Special, NoPrintAndNoLfSetTheirFlagsAndNeverClearThem) {
 
 TEST_F(Special, MalformedCompiledFormsShowError) {
   EXPECT_EQ(show(""), "ERROR");
-  EXPECT_EQ(show(referenceToken(1, 1) + "+"), "ERROR");  // not exactly 4 bytes
+  EXPECT_EQ(show(referenceToken(1, 1) + "+"), "ERROR");               // not exactly 4 bytes
   EXPECT_EQ(show("\x01" + referenceToken(1, 1).substr(1)), "ERROR");  // no refMark
-  EXPECT_EQ(show(std::string("\xFF\x00\x01\x00", 4)), "ERROR");  // a constant token
-  EXPECT_EQ(show(referenceToken(200, 1)), "ERROR");  // beyond the sheet: empty
+  EXPECT_EQ(show(std::string("\xFF\x00\x01\x00", 4)), "ERROR");       // a constant token
+  EXPECT_EQ(show(referenceToken(200, 1)), "ERROR");                   // beyond the sheet: empty
 }
 
 TEST_F(Special, AReferenceToATextCellShowsItsText) {
@@ -367,7 +372,7 @@ TEST(Justify, TextCellsGoLeftOthersRight) {
     const char* attrs;
     int defJust;
     char just;
-  } cases[] = {{"T", 0, 'L'}, {"V", 0, 'R'}, {"F", 0, 'R'}, {"TR", 0, 'R'}, {"VC", 0, 'C'},
+  } cases[] = {{"T", 0, 'L'}, {"V", 0, 'R'}, {"F", 0, 'R'},  {"TR", 0, 'R'}, {"VC", 0, 'C'},
                {"T", 2, 'R'}, {"V", 3, 'L'}, {"TL", 1, 'L'}, {"", 0, 'R'}};
   for (const auto& c : cases) {
     TestPc t;

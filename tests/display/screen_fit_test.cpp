@@ -23,13 +23,13 @@ TEST(ScreenFit, OnlyTheSizesThatFollowTheTerminalChangeWithinTheLimits) {
   };
   const Case cases[] = {
       {3, 132, 32, 132, 32, true},
-      {3, 200, 60, 132, 32, true},   // drawn at most at the largest size
-      {3, 20, 3, 40, 7, true},       // and at least at the smallest
-      {1, 100, 30, 100, 25, true},   // the lines were set: they stay
-      {2, 100, 30, 80, 30, true},    // the width was set
-      {0, 132, 32, 80, 25, false},   // both were set
-      {3, 80, 25, 80, 25, false},    // no change
-      {3, 0, 0, 80, 25, false},      // no terminal
+      {3, 200, 60, 132, 32, true},  // drawn at most at the largest size
+      {3, 20, 3, 40, 7, true},      // and at least at the smallest
+      {1, 100, 30, 100, 25, true},  // the lines were set: they stay
+      {2, 100, 30, 80, 30, true},   // the width was set
+      {0, 132, 32, 80, 25, false},  // both were set
+      {3, 80, 25, 80, 25, false},   // no change
+      {3, 0, 0, 80, 25, false},     // no terminal
   };
   for (const Case& c : cases) {
     TestPc t;

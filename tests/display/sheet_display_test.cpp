@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "dos/bios.h"
 #include "base/decimal.h"
+#include "dos/bios.h"
 #include "sheet/token.h"
 #include "tests/display/display_support.h"
 #include "workspace/start_values.h"
@@ -403,7 +403,7 @@ TEST_F(Display, AKeyInterruptsTheRedrawAndTheNextOneFinishesIt) {
   EXPECT_EQ(ws.redrawInterrupted, 1);
   EXPECT_EQ(ws.cmdKey, keycode::kDown);
   EXPECT_NE(ws.redrawPending, 0);
-  EXPECT_EQ(chars(2, 1, 3), "1  ");   // the cursor's row came first
+  EXPECT_EQ(chars(2, 1, 3), "1  ");     // the cursor's row came first
   EXPECT_EQ(chars(6, 4, 9), blank(9));  // row 5 not yet
   ws.redrawInterrupted = 0;
   ws.cmdKey = 0;

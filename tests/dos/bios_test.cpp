@@ -35,9 +35,7 @@ TEST_F(Bios, SetVideoModeClearsTheMemoryAndHomesTheCursor) {
 }
 
 TEST_F(Bios, ColumnsFollowTheVideoMode) {
-  const struct {
-    int mode, columns;
-  } cases[] = {{0, 40}, {1, 40}, {2, 80}, {3, 80}};
+  const struct { int mode, columns; } cases[] = {{0, 40}, {1, 40}, {2, 80}, {3, 80}};
   for (const auto& c : cases) {
     biosSetVideoMode(t.pc, c.mode);
     EXPECT_EQ(videoColumns(m), c.columns) << "mode " << c.mode;
@@ -259,9 +257,9 @@ TEST_F(Bios, ScreenTextOfAKnownScreen) {
   col = 3;
   biosWriteString(t.pc, std::string("\xB3", 1) + std::string(1, '\0') + "\xB3", row, col, 0x07, 40);
   const std::string blank40(40, ' ');
-  const std::string want = "Hello" + std::string(35, ' ') + "\n" +
-                           "  \u2554\u2550\u2557" + std::string(35, ' ') + "\n" +
-                           "  \u2502 \u2502" + std::string(35, ' ') + "\n" + blank40 + "\n";
+  const std::string want = "Hello" + std::string(35, ' ') + "\n" + "  \u2554\u2550\u2557" +
+                           std::string(35, ' ') + "\n" + "  \u2502 \u2502" + std::string(35, ' ') +
+                           "\n" + blank40 + "\n";
   EXPECT_EQ(screenText(m, 4), want);
 }
 
@@ -285,15 +283,14 @@ TEST(Cp437, KnownCharacters) {
     int pc;
     char32_t u;
   } cases[] = {
-      {0, U' '},       {1, U'\u263A'},   {2, U'\u263B'},   {3, U'\u2665'}, {7, U'\u2022'},
-      {10, U'\u25D9'}, {16, U'\u25BA'},  {24, U'\u2191'},  {31, U'\u25BC'}, {32, U' '},
-      {65, U'A'},      {126, U'~'},      {127, U'\u2302'}, {128, U'\u00C7'}, {155, U'\u00A2'},
+      {0, U' '},        {1, U'\u263A'},   {2, U'\u263B'},   {3, U'\u2665'},   {7, U'\u2022'},
+      {10, U'\u25D9'},  {16, U'\u25BA'},  {24, U'\u2191'},  {31, U'\u25BC'},  {32, U' '},
+      {65, U'A'},       {126, U'~'},      {127, U'\u2302'}, {128, U'\u00C7'}, {155, U'\u00A2'},
       {158, U'\u20A7'}, {176, U'\u2591'}, {179, U'\u2502'}, {196, U'\u2500'}, {201, U'\u2554'},
       {205, U'\u2550'}, {219, U'\u2588'}, {224, U'\u03B1'}, {225, U'\u00DF'}, {227, U'\u03C0'},
       {230, U'\u00B5'}, {248, U'\u00B0'}, {251, U'\u221A'}, {254, U'\u25A0'}, {255, U'\u00A0'},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(cp437ToUnicode(static_cast<uint8_t>(c.pc)), c.u) << c.pc;
+  for (const auto& c : cases) EXPECT_EQ(cp437ToUnicode(static_cast<uint8_t>(c.pc)), c.u) << c.pc;
 }
 
 TEST(Cp437, EveryCharacterButZeroComesBack) {

@@ -1,8 +1,6 @@
 // The DOS file layer on real temporary directories: name resolution, drives,
 // text lines, record files, the directory list and the error numbers.
-#include "posix/posix_file_system.h"
 #include "dos/dos_files.h"
-#include "fake/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +16,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "fake/memory_file_system.h"
+#include "posix/posix_file_system.h"
 #include "tests/support/error_of.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
@@ -212,10 +212,9 @@ TEST_F(DosFiles, BadNamesAreRefused) {
   const std::string tooLongPath = std::string(200, 'Y') + "\\" + std::string(100, 'Z');
   const std::string withNul("AB\0CD.CAL", 9);
   const std::string cases[] = {
-      "",         "   ",       "A:",        "C:\\",       "BAD*.CAL",  "A?B.CAL",
-      "X|Y",      "X<Y",       "X>Y",       "X\"Y",       "X+Y",       "X,Y",
-      "X;Y",      "X=Y",       "X[1]",      "A:B:C",      "1:X.CAL",   "DIR\\\\X",
-      "DIR\\",    "TAB\tX",    "\x01X",     withNul,      tooLongPart, tooLongPath,
+      "",        "   ",      "A:",    "C:\\",   "BAD*.CAL", "A?B.CAL", "X|Y",       "X<Y",
+      "X>Y",     "X\"Y",     "X+Y",   "X,Y",    "X;Y",      "X=Y",     "X[1]",      "A:B:C",
+      "1:X.CAL", "DIR\\\\X", "DIR\\", "TAB\tX", "\x01X",    withNul,   tooLongPart, tooLongPath,
   };
   for (const std::string& name : cases) {
     SCOPED_TRACE(testing::PrintToString(name));
@@ -265,12 +264,14 @@ TEST_F(DosFiles, LinesAreReadWithCrLfOrLf) {
       {"\n", {""}},
       {"\r\n\r\n", {"", ""}},
       {"a\n\nb", {"a", "", "b"}},
-      {"in\rside\r\n", {"in", "side"}},     // a CR alone ends a line too
+      {"in\rside\r\n", {"in", "side"}},  // a CR alone ends a line too
       {"a\rb\rc", {"a", "b", "c"}},
       {"a\r\rb\r", {"a", "", "b"}},
       {"a\r\n\r\nb\n\rc", {"a", "", "b", "", "c"}},
-      {"a\r\n\x1a", {"a"}},                    // Ctrl-Z ends a DOS text file
-      {"a\r\nb\x1a" "after the mark", {"a", "b"}},
+      {"a\r\n\x1a", {"a"}},  // Ctrl-Z ends a DOS text file
+      {"a\r\nb\x1a"
+       "after the mark",
+       {"a", "b"}},
       {longLine + "\r\n" + longLine, {longLine, longLine}},
       {std::string("nul\0inside\n", 11), {std::string("nul\0inside", 10)}},
   };
@@ -301,7 +302,8 @@ TEST_F(DosFiles, TheManyLineReadersGiveTheLinesOfDosReadLine) {
       std::string(edge, 'g') + "\nafter a full buffer\n",
       std::string(3 * edge + 7, 'h') + "\r\n" + std::string(70000, 'i') + "\r\nshort\r\n",
       "\r\n\r\n\n",
-      "a\r\nb\x1a" "after the mark",
+      "a\r\nb\x1a"
+      "after the mark",
       filler + "\r\nab\x1a",
       "no line end",
       "",
@@ -406,8 +408,8 @@ TEST_F(DosFiles, RecordsAreReadAndPastTheEndReadsZeros) {
   dosClose(t.pc, 1);
   const uint8_t third[8] = {'T', 'H', 'I', 'R', 'D', 0, 0xff, '!'};
   const uint8_t first[8] = {'F', 'I', 'R', 'S', 'T', '.', '.', '.'};
-  writeBytes("REC.DAT", std::string("FIRST...") + std::string(8, '\0') +
-                            std::string("THIRD\0\xff!", 8));
+  writeBytes("REC.DAT",
+             std::string("FIRST...") + std::string(8, '\0') + std::string("THIRD\0\xff!", 8));
   dosOpenRandom(t.pc, 1, "REC.DAT", 8);
   EXPECT_EQ(dosRecordCount(t.pc, 1), 3);
 
@@ -499,7 +501,7 @@ TEST_F(DosFiles, DirectoryListsMatchingFilesInNameOrder) {
       {"?.CAL", {"A.CAL", "B.CAL"}},
       {"??.*", {"A.CAL", "AB.CL", "B.CAL", "C.TXT"}},  // "?" also matches nothing at the end
       {"*.C?L", {"A.CAL", "B.CAL", "ZETA.CAL"}},
-      {"*.?L", {"AB.CL"}},                            // but never a character in the middle
+      {"*.?L", {"AB.CL"}},  // but never a character in the middle
       {"*", {"README"}},
       {"R*", {"README"}},
       {"*E*.*", {"README", "ZETA.CAL"}},

@@ -3,7 +3,6 @@
 // left), what a name may stand for (mode, symlink, read-only, FIFO, device,
 // directory), and writers that meet in one directory.
 #include "dos/dos_replace.h"
-#include "posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -19,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "dos/dos_files.h"
 #include "dos/dos_slots.h"
-#include "base/error.h"
 #include "fake/memory_file_system.h"
+#include "posix/posix_file_system.h"
 #include "tests/support/error_of.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
@@ -50,8 +50,8 @@ void writeNew(Pc& pc, const char* backupName) {
 
 struct FaultCase {
   const char* what;
-  bool oldFile;      // ONE.CAL is there before
-  bool oldBackup;    // ONE.BAK is there before
+  bool oldFile;    // ONE.CAL is there before
+  bool oldBackup;  // ONE.BAK is there before
   const char* backupName;
 };
 
@@ -88,8 +88,8 @@ TEST(DosReplace, EveryCallFailedInTurnLeavesTheOldFilesWhole) {
           EXPECT_EQ(memory.contents("/ONE.CAL"), c.oldFile ? kOld : "");
           // The backup is put in place before the new file: a fault in the
           // very last step leaves it holding the old file, as the name does.
-          const bool backupInPlace = c.oldFile && *c.backupName &&
-                                     memory.contents("/ONE.BAK") == kOld;
+          const bool backupInPlace =
+              c.oldFile && *c.backupName && memory.contents("/ONE.BAK") == kOld;
           std::vector<std::string> expected = before;
           if (backupInPlace && !c.oldBackup) {
             expected.push_back("ONE.BAK");
@@ -106,8 +106,7 @@ TEST(DosReplace, EveryCallFailedInTurnLeavesTheOldFilesWhole) {
           // Failing a call that does not matter (a look that has a way round).
           EXPECT_EQ(memory.contents("/ONE.CAL"), kNew);
           const bool backedUp = c.oldFile && *c.backupName;
-          EXPECT_EQ(memory.contents("/ONE.BAK"),
-                    backedUp ? kOld : (c.oldBackup ? kOlder : ""));
+          EXPECT_EQ(memory.contents("/ONE.BAK"), backedUp ? kOld : (c.oldBackup ? kOlder : ""));
           EXPECT_EQ(memory.modeOf("/ONE.CAL"), c.oldFile ? 0640u : 0644u);
         }
         if (n > 200) FAIL() << "the replace never ends";
@@ -161,10 +160,9 @@ TEST(DosReplace, WhatANameMayStandFor) {
   const std::vector<std::string> rootBefore = memory.names("/");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(errorOf([&] {
-                writeReplacing(t.pc, 1, c.name, "", [&] { dosWrite(t.pc, 1, kNew); });
-              }),
-              c.error);
+    EXPECT_EQ(
+        errorOf([&] { writeReplacing(t.pc, 1, c.name, "", [&] { dosWrite(t.pc, 1, kNew); }); }),
+        c.error);
     EXPECT_FALSE(dosIsOpen(t.pc, 1));
   }
   EXPECT_EQ(memory.names("/"), rootBefore);
@@ -317,22 +315,22 @@ TEST(DosReplace, TheSweepTakesOnlyWhatNoLiveWriterOfThisUserHolds) {
   MemoryFileSystem memory;
   t.pc.fs = &memory;
   memory.addFile("/ONE.CAL", kOld);
-  memory.addFile("/PLIX0001.$$$", "partial");                  // incomplete: goes
-  memory.addFile("/PLIX0002.$$$", "whole sheet");              // whole, no other name: kept
-  ASSERT_EQ(memory.link("/ONE.CAL", "/PLIX0003.$$$"), 0);     // a second name: goes
+  memory.addFile("/PLIX0001.$$$", "partial");              // incomplete: goes
+  memory.addFile("/PLIX0002.$$$", "whole sheet");          // whole, no other name: kept
+  ASSERT_EQ(memory.link("/ONE.CAL", "/PLIX0003.$$$"), 0);  // a second name: goes
   memory.addFile("/PLIX0004.$$$", "whole of another user");
-  memory.setOwner("/PLIX0004.$$$", 4321);                     // not ours: stays
-  memory.addFile("/PLIX0005.$$$", "whole, being written");    // a live writer's: stays
+  memory.setOwner("/PLIX0004.$$$", 4321);                   // not ours: stays
+  memory.addFile("/PLIX0005.$$$", "whole, being written");  // a live writer's: stays
   int live = -1;
   ASSERT_EQ(memory.open("/PLIX0005.$$$", OpenFor::kRead, &live), 0);
   ASSERT_EQ(memory.lockShared(live), 0);
-  memory.addSymlink("/PLIX0006.$$$", "ONE.CAL");              // never through a link
-  memory.addFile("/PLIXab12.$$$", "partial");                 // not the pattern: stays
+  memory.addSymlink("/PLIX0006.$$$", "ONE.CAL");  // never through a link
+  memory.addFile("/PLIXab12.$$$", "partial");     // not the pattern: stays
   memory.addFile("/NOTES.$$$", "partial");
-  memory.addFile("/PLIX$01.CAL", "kept before");              // the next plain name is taken
+  memory.addFile("/PLIX$01.CAL", "kept before");  // the next plain name is taken
   memory.addDirectory("/SUB");
-  memory.addFile("/SUB/PLIX0007.$$$", "partial");             // another directory: stays
-  dosOpenReplacement(t.pc, 1, "TWO.CAL");                     // this process's own writer
+  memory.addFile("/SUB/PLIX0007.$$$", "partial");  // another directory: stays
+  dosOpenReplacement(t.pc, 1, "TWO.CAL");          // this process's own writer
   const std::string own = [&] {
     for (const std::string& n : memory.names("/"))
       if (isTemporary(n) && memory.contents("/" + n).empty()) return n;
@@ -342,10 +340,9 @@ TEST(DosReplace, TheSweepTakesOnlyWhatNoLiveWriterOfThisUserHolds) {
 
   const auto whole = [](std::string_view bytes) { return bytes.substr(0, 5) == "whole"; };
   EXPECT_EQ(sweepTemporaries(t.pc, "ONE.CAL", whole), (std::vector<std::string>{"PLIX$02.CAL"}));
-  std::vector<std::string> expected = {"NOTES.$$$",    "ONE.CAL",      "PLIX$01.CAL",
-                                       "PLIX$02.CAL",  "PLIX0004.$$$", "PLIX0005.$$$",
-                                       "PLIX0006.$$$", "PLIXab12.$$$", "SUB",
-                                       own};
+  std::vector<std::string> expected = {
+      "NOTES.$$$",    "ONE.CAL",      "PLIX$01.CAL",  "PLIX$02.CAL", "PLIX0004.$$$",
+      "PLIX0005.$$$", "PLIX0006.$$$", "PLIXab12.$$$", "SUB",         own};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(memory.names("/"), expected);
   EXPECT_EQ(memory.contents("/PLIX$02.CAL"), "whole sheet");
@@ -366,10 +363,9 @@ TEST(DosReplace, TheSweepTakesOnlyWhatNoLiveWriterOfThisUserHolds) {
 // routine has, not the program-error notice: a rename across devices is
 // refused, a medium that went away is not ready.
 TEST(DosReplace, EveryErrnoOfAFileCallBecomesAnErrorWithAMessage) {
-  const std::set<int> withMessage = {err::kFileNotFound,     err::kDeviceIo,    err::kDiskFull,
-                                     err::kBadFileName,      err::kTooManyFiles,
-                                     err::kDeviceUnavailable, err::kPermissionDenied,
-                                     err::kDiskNotReady};
+  const std::set<int> withMessage = {
+      err::kFileNotFound, err::kDeviceIo,          err::kDiskFull,         err::kBadFileName,
+      err::kTooManyFiles, err::kDeviceUnavailable, err::kPermissionDenied, err::kDiskNotReady};
   for (int e = 1; e < 140; ++e) {
     if (e == EBADF) continue;  // a descriptor the layer never made: a program fault
     EXPECT_EQ(withMessage.count(dosErrorFor(e)), 1u) << e << " gives " << dosErrorFor(e);
@@ -378,10 +374,14 @@ TEST(DosReplace, EveryErrnoOfAFileCallBecomesAnErrorWithAMessage) {
     int errnoValue;
     int error;
   } const cases[] = {
-      {EXDEV, err::kPermissionDenied}, {EBUSY, err::kPermissionDenied},
-      {EEXIST, err::kPermissionDenied}, {ENOTDIR, err::kFileNotFound},
-      {ENOMEDIUM, err::kDiskNotReady}, {ESTALE, err::kDiskNotReady},
-      {EIO, err::kDeviceIo},           {ENOSPC, err::kDiskFull},
+      {EXDEV, err::kPermissionDenied},
+      {EBUSY, err::kPermissionDenied},
+      {EEXIST, err::kPermissionDenied},
+      {ENOTDIR, err::kFileNotFound},
+      {ENOMEDIUM, err::kDiskNotReady},
+      {ESTALE, err::kDiskNotReady},
+      {EIO, err::kDeviceIo},
+      {ENOSPC, err::kDiskFull},
       {4095, err::kDeviceIo},  // one no table knows
   };
   for (const Case& c : cases) {
@@ -448,8 +448,7 @@ TEST_F(HostReplace, ASymlinkIsSavedThroughAndAPlantedOneIsNeverFollowed) {
   EXPECT_EQ(dir.read("ONE.BAK"), kOld);
   EXPECT_EQ(elsewhere.read("victim"), "not yours");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"ONE.BAK", "ONE.CAL", "PLIXSAVE.$$$"}));
-  EXPECT_EQ(elsewhere.names(),
-            (std::vector<std::string>{"PLIXSAVE.$$$", "target.cal", "victim"}));
+  EXPECT_EQ(elsewhere.names(), (std::vector<std::string>{"PLIXSAVE.$$$", "target.cal", "victim"}));
 }
 
 // A file-size limit (ulimit -f), with SIGXFSZ ignored as the programs do: the
@@ -481,9 +480,7 @@ TEST_F(HostReplace, AFifoADeviceAndADirectoryAreRefusedAtOnce) {
   stdfs::create_directory(dir.path() / "folder");
   setenv("PLIX_DRIVE_D", "/dev", 1);
   for (const char* name : {"PIPE.CAL", "FOLDER", "D:NULL", "D:ZERO"}) {
-    EXPECT_EQ(errorOf([&] {
-                writeReplacing(t.pc, 1, name, "", [&] { dosWrite(t.pc, 1, kNew); });
-              }),
+    EXPECT_EQ(errorOf([&] { writeReplacing(t.pc, 1, name, "", [&] { dosWrite(t.pc, 1, kNew); }); }),
               err::kNotAFile)
         << name;
     // Reading them is refused too, and never waits for a writer.

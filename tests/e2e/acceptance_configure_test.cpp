@@ -40,8 +40,9 @@ TEST(AcceptanceConfigure, ANewSizeClearsTheSheetAndItsLastCellIsSaved) {
   Sandbox box;
   // Two entries (a sheet with A1 alone would count as empty and be cleared
   // without the question).
-  const HostRun run = runHostKeys(box, "Rent{Enter}{Right}450{Enter}" + kHundredByHundredFifty +
-                                           "SPLIX{Enter}{Esc}" + kToTheEnd + "far{Enter}/SBIG.CAL{Enter}/Q");
+  const HostRun run =
+      runHostKeys(box, "Rent{Enter}{Right}450{Enter}" + kHundredByHundredFifty +
+                           "SPLIX{Enter}{Esc}" + kToTheEnd + "far{Enter}/SBIG.CAL{Enter}/Q");
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const std::string profile = box.read("PLIX.PRO");
   EXPECT_TRUE(hasLine(profile, "MAXIMUM COLUMNS 100")) << profile;

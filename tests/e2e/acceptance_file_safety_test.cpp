@@ -2,8 +2,8 @@
 // one directory at the same moment, symlinks planted under the temporary
 // file's pattern, and a session killed at any moment of a save with Backup.
 // The programs run as separate processes here, started side by side.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,7 +118,8 @@ TEST(AcceptanceFileSafety, SymlinksPlantedUnderTheTemporaryPatternChangeNothing)
   }
   for (int i = 0; i < 20; ++i) {
     // The first save makes ONE.CAL, the others overwrite it.
-    box.write("keys", std::string("5{Enter}{Right}7{Enter}/SONE.CAL{Enter}") + (i ? "O" : "") + "/Q");
+    box.write("keys",
+              std::string("5{Enter}{Right}7{Enter}/SONE.CAL{Enter}") + (i ? "O" : "") + "/Q");
     const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")}});
     ASSERT_EQ(r.status, 0) << r.err;
   }

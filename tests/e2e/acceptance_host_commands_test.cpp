@@ -17,7 +17,9 @@ namespace {
 constexpr const char* kTotalRow = "Total spent        778.70     809.15     792.25   2,380.10";
 
 std::string row(const HostRun& run, int r) { return run.rows.at(static_cast<size_t>(r)); }
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 // The cell cursor to row n of column A (from A1).
 std::string toRow(int n) {
@@ -70,14 +72,17 @@ TEST_F(HostCommands, DeletingACellAFormulaNeedsShowsErrAndSaysSo) {
   EXPECT_TRUE(has(row(deleted, 9), "Total spent        328.70")) << row(deleted, 9);
   // The sheet's own formulas lost no cell: the total narrowed.
   EXPECT_TRUE(has(row(deleted, 22), "Deleted. Formulas that refer")) << row(deleted, 22);
-  const HostRun lost = run("{Right}" + toRow(15) + "B4*2{Enter}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}"
-                           "{Left}/DR{Enter}{Enter}" + toRow(11) + "{Right}");
+  const HostRun lost = run("{Right}" + toRow(15) +
+                           "B4*2{Enter}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}"
+                           "{Left}/DR{Enter}{Enter}" +
+                           toRow(11) + "{Right}");
   EXPECT_TRUE(has(row(lost, 22), "1 formula(s) referred to deleted cells")) << row(lost, 22);
   EXPECT_TRUE(has(row(lost, 14), "ERROR")) << row(lost, 14);
   EXPECT_TRUE(has(row(lost, 24), "ERR*2")) << row(lost, 24);
   // ERR survives a save and a load.
-  const HostRun saved = runHostKeys(box, "{Right}" + toRow(15) + "B4*2{Enter}{Home}" + toRow(4) +
-                                              "/DR{Enter}{Enter}/SLOST.CAL {Enter}/Q",
+  const HostRun saved = runHostKeys(box,
+                                    "{Right}" + toRow(15) + "B4*2{Enter}{Home}" + toRow(4) +
+                                        "/DR{Enter}{Enter}/SLOST.CAL {Enter}/Q",
                                     {"BUDGET.CAL"});
   ASSERT_EQ(saved.result.status, 0) << saved.result.err;
   const HostRun loaded = runHostKeys(box, "{Home}{Right}" + toRow(14), {"LOST.CAL"});
@@ -138,9 +143,9 @@ TEST_F(HostCommands, GoToMovesTheCursorAndTheWindow) {
 TEST_F(HostCommands, TheMenuAndTheHelpNameEveryLetter) {
   const HostRun menu = run("/");
   const std::string rows = row(menu, 22) + row(menu, 23);
-  for (const char* word : {"A Arrange", "L Load", "S Save", "C Configure", "P Print", "U Undo",
-                           "Q Quit", "I Insert", "D Delete", "R Replicate", "M Move", "B Blank",
-                           "W Width", "F Format", "G Goto"})
+  for (const char* word :
+       {"A Arrange", "L Load", "S Save", "C Configure", "P Print", "U Undo", "Q Quit", "I Insert",
+        "D Delete", "R Replicate", "M Move", "B Blank", "W Width", "F Format", "G Goto"})
     EXPECT_TRUE(has(rows, word)) << word;
   std::string page;
   for (const char* keys : {"{F1}", "{F1}{PgDn}", "{F1}{PgDn}{PgDn}", "{F1}{PgDn}{PgDn}{PgDn}"})

@@ -32,11 +32,13 @@ TEST(AcceptanceHost, ArrangeOfTheBudgetThenUndoGivesBackTheLoadedSheet) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(sorted.rows[4 + i].substr(3, 6), items[i]) << i;
   // Each row keeps its own total.
   EXPECT_NE(sorted.rows[7].find("Rent               450.00     450.00     450.00   1,350.00"),
-            std::string::npos) << sorted.rows[7];
+            std::string::npos)
+      << sorted.rows[7];
   // The totals below the sorted rows keep covering all of them.
   EXPECT_EQ(sorted.rows[10], before.rows[10]);
   EXPECT_NE(sorted.rows[10].find("Total spent        778.70     809.15     792.25   2,380.10"),
-            std::string::npos) << sorted.rows[10];
+            std::string::npos)
+      << sorted.rows[10];
   EXPECT_EQ(sorted.rows[13], before.rows[13]);
 
   const HostRun undone =
@@ -47,8 +49,8 @@ TEST(AcceptanceHost, ArrangeOfTheBudgetThenUndoGivesBackTheLoadedSheet) {
   EXPECT_NE(undone.rows[22].find("Undone: the last Arrange"), std::string::npos) << undone.rows[22];
 
   // Saved after the undo, the sheet is the sample byte for byte.
-  const HostRun saved = runHostKeys(
-      box, kSortItems + kAltBackspace + "/SAFTER.CAL {Enter}/Q", {"BUDGET.CAL"});
+  const HostRun saved =
+      runHostKeys(box, kSortItems + kAltBackspace + "/SAFTER.CAL {Enter}/Q", {"BUDGET.CAL"});
   ASSERT_EQ(saved.result.status, 0) << saved.result.err;
   EXPECT_EQ(box.read("AFTER.CAL"), sampleSheet("BUDGET.CAL"));
 }

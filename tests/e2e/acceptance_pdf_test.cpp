@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,12 +21,15 @@ using testsupport::pdfPages;
 using testsupport::pdfText;
 using testsupport::printedWords;
 
-int formFeeds(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\f')); }
+int formFeeds(const std::string& s) {
+  return static_cast<int>(std::count(s.begin(), s.end(), '\f'));
+}
 
 class AcceptancePdf : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testsupport::haveTools({"pdftotext", "pdfinfo"})) GTEST_SKIP() << "pdftotext and pdfinfo are missing (sudo apt-get install poppler-utils)";
+    if (!testsupport::haveTools({"pdftotext", "pdfinfo"}))
+      GTEST_SKIP() << "pdftotext and pdfinfo are missing (sudo apt-get install poppler-utils)";
   }
   // /P with width, lines and options answered, then the destination keys.
   static std::string print(const std::string& width, const std::string& lines,
@@ -43,7 +46,8 @@ TEST_F(AcceptancePdf, TheSamplesPrintedToAPdfFileGiveBackTheirLines) {
     // The same print to a raw print file and to the PDF that PLIX_PRINTER names.
     const std::string name = std::string(sheet).substr(0, std::string(sheet).find('.'));
     const HostRun run = runHostKeys(
-        box, print("80", "20", "B", "D" + name + ".PRN{Enter}") + print("80", "20", "B", "P") + "/Q",
+        box,
+        print("80", "20", "B", "D" + name + ".PRN{Enter}") + print("80", "20", "B", "P") + "/Q",
         {sheet}, {{"PLIX_PRINTER", box.path(name + ".pdf")}});
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     const std::string raw = box.read(name + ".PRN");
@@ -72,9 +76,10 @@ TEST_F(AcceptancePdf, SeventeenCpiPutsAHundredAndThirtyTwoColumnsOnThePageWidth)
   Cells cells;
   for (int c = 1; c <= 12; ++c) cells[{c, 1}] = std::to_string(c);
   box.write("WIDE.CAL", valueSheet(cells, settingsTail(box)));
-  const HostRun run = runHostKeys(
-      box, print("132", "58", "S", "CDOUT.PRN{Enter}") + print("132", "58", "S", "CDOUT.PDF{Enter}") + "/Q",
-      {"WIDE.CAL"}, {{"PLIX_PRINTER", ""}, {"PLIX_PAPER", "letter"}});
+  const HostRun run = runHostKeys(box,
+                                  print("132", "58", "S", "CDOUT.PRN{Enter}") +
+                                      print("132", "58", "S", "CDOUT.PDF{Enter}") + "/Q",
+                                  {"WIDE.CAL"}, {{"PLIX_PRINTER", ""}, {"PLIX_PAPER", "letter"}});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const std::string raw = box.read("OUT.PRN");
   ASSERT_EQ(raw.rfind("\x1bP\x0f", 0), 0u);
@@ -99,11 +104,16 @@ TEST_F(AcceptancePdf, EightLpiPutsEightyEightLinesOnAnElevenInchPage) {
   box.write("TALL.CAL", valueSheet(cells, settingsTail(box)));
   box.write("EIGHT.PRO", "PRINTER INIT [27]0\r\n");
   const HostRun run = runHostKeys(
-      box, print("80", "88", "", "DOUT.PRN{Enter}") + print("80", "88", "", "DOUT.PDF{Enter}") + "/Q",
+      box,
+      print("80", "88", "", "DOUT.PRN{Enter}") + print("80", "88", "", "DOUT.PDF{Enter}") + "/Q",
       {"--profile", "EIGHT.PRO", "TALL.CAL"}, {{"PLIX_PRINTER", ""}, {"PLIX_PAPER", "letter"}});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const std::string raw = box.read("OUT.PRN");
-  ASSERT_EQ(raw.rfind("\x1b" "0", 0), 0u) << raw.substr(0, 10);
+  ASSERT_EQ(raw.rfind("\x1b"
+                      "0",
+                      0),
+            0u)
+      << raw.substr(0, 10);
   EXPECT_EQ(formFeeds(raw), 1);
   EXPECT_EQ(pdfPages(box.path("OUT.PDF")), 1);
   const std::string text = pdfText(box.path("OUT.PDF"));
@@ -118,16 +128,17 @@ TEST_F(AcceptancePdf, WithNoSettingThePdfGoesToLpAndAFailingLpIsReportedOnce) {
   box.write("bin/lp", "#!/bin/sh\ncat > \"$LP_OUT\"\nexit \"${LP_STATUS:-0}\"\n");
   ::chmod(box.path("bin/lp").c_str(), 0755);
   const std::string path = box.path("bin") + ":" + std::getenv("PATH");
-  HostRun run = runHostKeys(box, print("80", "58", "", "P") + "/Q", {"BUDGET.CAL"},
-                            {{"PLIX_PRINTER", ""}, {"PATH", path}, {"LP_OUT", box.path("job.pdf")}});
+  HostRun run =
+      runHostKeys(box, print("80", "58", "", "P") + "/Q", {"BUDGET.CAL"},
+                  {{"PLIX_PRINTER", ""}, {"PATH", path}, {"LP_OUT", box.path("job.pdf")}});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   EXPECT_EQ(pdfPages(box.path("job.pdf")), 1);
   EXPECT_NE(pdfText(box.path("job.pdf")).find("Household budget"), std::string::npos);
 
   // An lp that fails: the print says so once, and waits for ENTER.
-  run = runHostKeys(box, print("80", "58", "", "P"), {"BUDGET.CAL"},
-                    {{"PLIX_PRINTER", ""}, {"PATH", path}, {"LP_OUT", box.path("job2.pdf")},
-                     {"LP_STATUS", "1"}});
+  run = runHostKeys(
+      box, print("80", "58", "", "P"), {"BUDGET.CAL"},
+      {{"PLIX_PRINTER", ""}, {"PATH", path}, {"LP_OUT", box.path("job2.pdf")}, {"LP_STATUS", "1"}});
   EXPECT_EQ(run.result.status, 3);  // the script ends at that wait
   std::string screen;
   for (const std::string& row : run.rows) screen += row + "\n";
@@ -151,9 +162,9 @@ TEST_F(AcceptancePdf, WithNoFontThePrintSaysSoAndLeavesTheOldFiles) {
   EXPECT_NE(screenOf(run).find("The PDF could not be made"), std::string::npos) << screenOf(run);
   EXPECT_EQ(box.read("OUT.PDF"), "older");
   // To the printer: the job fails, once, and the file is as it was.
-  run = runHostKeys(box, print("80", "58", "", "P"), {"BUDGET.CAL"},
-                    {{"PLIX_PRINTER", box.path("printer.pdf")},
-                     {"FONTCONFIG_FILE", box.path("fonts.conf")}});
+  run = runHostKeys(
+      box, print("80", "58", "", "P"), {"BUDGET.CAL"},
+      {{"PLIX_PRINTER", box.path("printer.pdf")}, {"FONTCONFIG_FILE", box.path("fonts.conf")}});
   EXPECT_EQ(run.result.status, 3);
   EXPECT_NE(screenOf(run).find("reported an error"), std::string::npos) << screenOf(run);
   EXPECT_EQ(box.read("printer.pdf"), "older");

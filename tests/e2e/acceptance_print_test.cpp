@@ -41,8 +41,8 @@ TEST(AcceptancePrint, BudgetToADiskFileShowsWhatTheScreenShows) {
   ASSERT_EQ(shown.result.status, 3) << shown.result.err;
   ASSERT_GE(shown.rows.size(), 14u);
 
-  const HostRun printed =
-      runHostKeys(box, printKeys("58", "DOUT.PRN{Enter}/Q"), {"BUDGET.CAL"}, {{"PLIX_PRINTER", ""}});
+  const HostRun printed = runHostKeys(box, printKeys("58", "DOUT.PRN{Enter}/Q"), {"BUDGET.CAL"},
+                                      {{"PLIX_PRINTER", ""}});
   ASSERT_EQ(printed.result.status, 0) << printed.result.err;
   const std::vector<std::string> pages = pagesOf(box.read("OUT.PRN"));
   ASSERT_EQ(pages.size(), 1u);  // the 13 rows fit on one page of 58 lines
@@ -57,7 +57,8 @@ TEST(AcceptancePrint, BudgetToADiskFileShowsWhatTheScreenShows) {
   for (size_t r = 0; r < 14; ++r) {
     const std::string part = cells(lines[r], 5);
     EXPECT_EQ(cells(shown.rows[r], 3).substr(0, part.size()), part) << "row " << r;
-    EXPECT_EQ(trimRight(lines[r].substr(0, 5)), trimRight(shown.rows[r].substr(0, 3))) << "row " << r;
+    EXPECT_EQ(trimRight(lines[r].substr(0, 5)), trimRight(shown.rows[r].substr(0, 3)))
+        << "row " << r;
   }
   EXPECT_EQ(trimRight(lines[0]), "           A            B          C          D          E");
   EXPECT_NE(lines[12].find("Income           1,000.00   1,000.00   1,150.00   3,150.00"),
@@ -69,8 +70,8 @@ TEST(AcceptancePrint, EveryPageHasTheLettersAndTheHeadingRowsAndThePrinterGetsTh
   Sandbox box;
   copySample(box, "BUDGET.CAL");
   // Eight lines a page, so that the budget takes three pages.
-  HostRun run = runHostKeys(box, printKeys("8", "DOUT.PRN{Enter}/Q"), {"BUDGET.CAL"},
-                            {{"PLIX_PRINTER", ""}});
+  HostRun run =
+      runHostKeys(box, printKeys("8", "DOUT.PRN{Enter}/Q"), {"BUDGET.CAL"}, {{"PLIX_PRINTER", ""}});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const std::string disk = box.read("OUT.PRN");
   const std::vector<std::string> pages = pagesOf(disk);
@@ -80,8 +81,8 @@ TEST(AcceptancePrint, EveryPageHasTheLettersAndTheHeadingRowsAndThePrinterGetsTh
     const std::vector<std::string> lines = fileLines(pages[p]);
     ASSERT_GE(lines.size(), 4u) << p;
     EXPECT_LE(lines.size(), 8u) << p;
-    EXPECT_EQ(trimRight(lines[0]),
-              "           A            B          C          D          E") << p;
+    EXPECT_EQ(trimRight(lines[0]), "           A            B          C          D          E")
+        << p;
     EXPECT_EQ(lines[1].substr(0, 41), "1    Household budget, first quarter 1990") << p;
     EXPECT_EQ(trimRight(lines[2]), "2") << p;
     // After the heading, the page's own rows; the first page's start is the

@@ -49,8 +49,10 @@ TEST(AcceptanceSheet, TheFullSheetOfNumbersSavesTheValuesItLoaded) {
           const long long d = digits(random);
           const int point = static_cast<int>(random() % 8);
           std::string s = std::to_string(d);
-          if (static_cast<int>(s.size()) > point) s.insert(s.size() - point, ".");
-          else s = "." + std::string(point - s.size(), '0') + s;
+          if (static_cast<int>(s.size()) > point)
+            s.insert(s.size() - point, ".");
+          else
+            s = "." + std::string(point - s.size(), '0') + s;
           while (s.find('.') != std::string::npos && (s.back() == '0' || s.back() == '.'))
             s.pop_back();
           if (s.front() == '.') s = "0" + s;
@@ -88,7 +90,8 @@ TEST(AcceptanceSheet, AFrozenTitleRowNeverRunsIntoTheMessageRows) {
   for (int ends = 0; settings < tail.size() && ends < 2; ++settings)
     if (tail[settings] == "END") ++ends;
   ASSERT_LT(settings + 30, tail.size());
-  for (auto [n, v] : {std::pair{2, "2"}, {25, "2"}, {27, "1"}, {31, "2"}}) tail[settings + n - 1] = v;
+  for (auto [n, v] : {std::pair{2, "2"}, {25, "2"}, {27, "1"}, {31, "2"}})
+    tail[settings + n - 1] = v;
   Cells cells;
   for (int row = 1; row <= 60; ++row) cells[{1, row}] = std::to_string(row);
   box.write("TITLES.CAL", valueSheet(cells, tail));
@@ -96,7 +99,7 @@ TEST(AcceptanceSheet, AFrozenTitleRowNeverRunsIntoTheMessageRows) {
   // Down to row 60 a key at a time and back up past the title: at every
   // stop the title row is on line 2, the scrolling rows run on from the
   // window's first row, and the two message rows hold no sheet row.
-  const std::vector<std::pair<int, int>> stops = {{0, 0}, {1, 0}, {20, 0}, {38, 0},
+  const std::vector<std::pair<int, int>> stops = {{0, 0},  {1, 0},   {20, 0}, {38, 0},
                                                   {58, 0}, {58, 30}, {58, 60}};
   for (const auto& [downs, ups] : stops) {
     std::string keys;

@@ -92,7 +92,9 @@ TEST(AcceptanceSideFormats, TheBudgetSavedAsDifHoldsItsCellsByRows) {
 
   // Another spreadsheet program, where one is installed, reads the same.
   if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) return;
-  const std::string convert = "cd '" + box.dir() + "' && ssconvert -T Gnumeric_stf:stf_csv BUDGET.DIF OTHER.CSV >/dev/null 2>&1";
+  const std::string convert =
+      "cd '" + box.dir() +
+      "' && ssconvert -T Gnumeric_stf:stf_csv BUDGET.DIF OTHER.CSV >/dev/null 2>&1";
   ASSERT_EQ(std::system(convert.c_str()), 0);
   std::vector<std::string> other;
   for (const std::string& line : fileLines(box.read("OTHER.CSV"))) {
@@ -111,8 +113,10 @@ TEST(AcceptanceSideFormats, ACsvFromAnotherProgramFillsOneCellAField) {
   // doubled quotes, UTF-8 letters.
   box.write("PEOPLE.CSV",
             "Name,City,Amount\r\n"
-            "\"Smith, John\",Montr\xc3\xa9" "al,\"1,250.50\"\r\n"
-            "\"Dupont, \"\"Zo\xc3\xa9\"\"\",Orl\xc3\xa9" "ans,42\r\n");
+            "\"Smith, John\",Montr\xc3\xa9"
+            "al,\"1,250.50\"\r\n"
+            "\"Dupont, \"\"Zo\xc3\xa9\"\"\",Orl\xc3\xa9"
+            "ans,42\r\n");
   const HostRun run = runHostKeys(box, "/LPEOPLE.CSV{Enter}{Enter}{Enter}/SPEOPLE.CAL{Enter}/Q");
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   // The sheet file holds each field as its own cell, é as the DOS character
@@ -127,9 +131,13 @@ TEST(AcceptanceSideFormats, ACsvFromAnotherProgramFillsOneCellAField) {
   EXPECT_EQ(cell(1, 1), "T:Name");
   EXPECT_EQ(cell(3, 1), "T:Amount");
   EXPECT_EQ(cell(1, 2), "T:Smith, John");
-  EXPECT_EQ(cell(2, 2), "T:Montr\x82" "al");
+  EXPECT_EQ(cell(2, 2),
+            "T:Montr\x82"
+            "al");
   EXPECT_EQ(cell(1, 3), "T:Dupont, \"Zo\x82\"");
-  EXPECT_EQ(cell(2, 3), "T:Orl\x82" "ans");
+  EXPECT_EQ(cell(2, 3),
+            "T:Orl\x82"
+            "ans");
   EXPECT_EQ(cell(3, 3), "V:42");
   EXPECT_EQ(cell(4, 2), "(no cell)");
 
@@ -137,8 +145,13 @@ TEST(AcceptanceSideFormats, ACsvFromAnotherProgramFillsOneCellAField) {
   const HostRun shown = runHostKeys(box, "/LPEOPLE.CSV{Enter}{Enter}{Enter}");
   ASSERT_EQ(shown.result.status, 3) << shown.result.err;
   ASSERT_GE(shown.rows.size(), 4u);
-  EXPECT_EQ(trimRight(shown.rows[2]), "2  Smith, JohnMontr\xc3\xa9" "al   1,250.50");
-  EXPECT_NE(shown.rows[3].find("Orl\xc3\xa9" "ans"), std::string::npos) << shown.rows[3];
+  EXPECT_EQ(trimRight(shown.rows[2]),
+            "2  Smith, JohnMontr\xc3\xa9"
+            "al   1,250.50");
+  EXPECT_NE(shown.rows[3].find("Orl\xc3\xa9"
+                               "ans"),
+            std::string::npos)
+      << shown.rows[3];
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ inline std::vector<std::string> settingsTail(const Sandbox& box) {
 inline std::string valueSheet(const Cells& cells, const std::vector<std::string>& tail) {
   std::vector<std::string> lines{"PLIX 3.0"};
   for (const auto& [at, v] : cells) {
-    for (const std::string& l : {std::to_string(at.first), std::to_string(at.second),
-                                 std::string("V"), v, v})
+    for (const std::string& l :
+         {std::to_string(at.first), std::to_string(at.second), std::string("V"), v, v})
       lines.push_back(l);
   }
   lines.insert(lines.end(), tail.begin(), tail.end());

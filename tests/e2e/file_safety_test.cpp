@@ -97,8 +97,8 @@ TEST(FileSafety, ASaveStaysInsideItsDriveAndKeepsThePrivateFileItReplaces) {
   fs::create_symlink(box.path("elsewhere/mine.cal"), box.path("drive/MINE.CAL"));
   // The old file is no sheet (Y: overwrite it anyway), then Overwrite.
   box.write("keys", "5{Enter}/SC:MINE.CAL{Enter}YO/SC:\\..\\..\\O.CAL{Enter}/QY");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_DRIVE_C", box.path("drive")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_DRIVE_C", box.path("drive")}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::is_symlink(box.path("drive/MINE.CAL")));
   EXPECT_EQ(box.read("elsewhere/mine.cal").substr(0, 10), "PLIX 3.0\r\n");

@@ -34,9 +34,9 @@ TEST(HandBack, AFailingHandBackIsReportedAndRetried) {
 
   box.write("keys", "{Enter}{Enter}");
   const RunResult r = box.run(box.path("alone/plix4"), {{"PLIX_MACHINE", machine->handle()},
-                                              {"PLIX_KEYS", box.path("keys")},
-                                              {"PLIX_MSG", binaryPath("PLIX.MSG")},
-                                              {"PLIX_SCREEN", box.path("screen")}});
+                                                        {"PLIX_KEYS", box.path("keys")},
+                                                        {"PLIX_MSG", binaryPath("PLIX.MSG")},
+                                                        {"PLIX_SCREEN", box.path("screen")}});
   // Two reports answered with ENTER, a third waiting when the script ran out.
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_NE(box.read("screen").find("File not found"), std::string::npos) << box.read("screen");

@@ -37,8 +37,8 @@ TEST(CommandPrograms, RefuseAMachineOfAnotherLayout) {
 TEST(Host, CommandRoundTripAndQuit) {
   Sandbox box;
   box.write("keys", "/A{Esc}{Esc}/Q");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
   EXPECT_EQ(r.status, 0) << r.err;
   const auto rows = screenRows(box.read("screen"));
   EXPECT_EQ(rows.size(), 25u);
@@ -48,8 +48,8 @@ TEST(Host, CommandRoundTripAndQuit) {
 TEST(Host, UsedUpScriptEndsWithStatus3AndAScreen) {
   Sandbox box;
   box.write("keys", "/");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_EQ(screenRows(box.read("screen")).size(), 25u);
   EXPECT_EQ(box.tmpEntries(), 0);
@@ -59,8 +59,8 @@ TEST(Host, UsedUpScriptInsideACommandProgramRemovesTheMachine) {
   Sandbox box;
   // The command program hands back, the host waits for a key: script used up.
   box.write("keys", "/S");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_EQ(box.tmpEntries(), 0);
 }

@@ -35,8 +35,8 @@ std::string savedValue(const std::vector<std::string>& lines, int col, int row) 
 std::vector<std::string> runHost(Sandbox& box, const std::string& keys, int status,
                                  const std::string& arg = "") {
   box.write("keys", keys);
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")}}, arg);
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}}, arg);
   EXPECT_EQ(r.status, status) << r.err << box.read("screen");
   return screenRows(box.read("screen"));
 }
@@ -47,12 +47,13 @@ TEST(HostFormulas, BudgetWithB4ChangedShowsAndSavesTheNewTotals) {
   auto rows = runHost(box, "{Down}{Down}{Down}{Right}1000{Enter}/S{Enter}O/Q", 0, "BUDGET.CAL");
   const std::vector<std::string> saved = fileLines(box.read("BUDGET.CAL"));
   EXPECT_EQ(savedValue(saved, 2, 4), "1000");
-  EXPECT_EQ(savedValue(saved, 5, 4), "1900");    // the row's total: 1000 + 450 + 450
+  EXPECT_EQ(savedValue(saved, 5, 4), "1900");     // the row's total: 1000 + 450 + 450
   EXPECT_EQ(savedValue(saved, 5, 10), "2930.1");  // the grand total, 550 more
   // Loaded back, the file shows the new totals without any recomputation.
   rows = runHost(box, "", 3, "BUDGET.CAL");
   ASSERT_GE(rows.size(), 14u);
-  EXPECT_NE(rows[4].find("1,000.00     450.00     450.00   1,900.00"), std::string::npos) << rows[4];
+  EXPECT_NE(rows[4].find("1,000.00     450.00     450.00   1,900.00"), std::string::npos)
+      << rows[4];
   EXPECT_NE(rows[10].find("2,930.10"), std::string::npos) << rows[10];
 }
 
@@ -70,12 +71,15 @@ TEST(HostFormulas, FixedDecimalsShowRoundedAndF2EditsTheFormula) {
 
 TEST(HostFormulas, SpecialValuesAndErrorsAsTheSheetShowsThem) {
   Sandbox box;
-  const auto rows = runHost(
-      box, "abc{Enter}{Down}A1{Enter}{Down}NOPRINT{Enter}{Down}PAGE(3){Enter}{Down}A1+1{Enter}"
-           "{Down}1/0{Enter}{Down}A6*2{Enter}{Down}",
-      3);
-  const char* want[] = {"abc", "abc", "  [NOPRINT]", "  [PAGE(3)]", "       1.00", "      ERROR", "      ERROR"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(rows[1 + i].substr(3, std::string(want[i]).size()), want[i]) << i;
+  const auto rows =
+      runHost(box,
+              "abc{Enter}{Down}A1{Enter}{Down}NOPRINT{Enter}{Down}PAGE(3){Enter}{Down}A1+1{Enter}"
+              "{Down}1/0{Enter}{Down}A6*2{Enter}{Down}",
+              3);
+  const char* want[] = {"abc",         "abc",         "  [NOPRINT]", "  [PAGE(3)]",
+                        "       1.00", "      ERROR", "      ERROR"};
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(rows[1 + i].substr(3, std::string(want[i]).size()), want[i]) << i;
 }
 
 TEST(HostFormulas, DelClearsTheCellAndTheFormulasFollow) {
@@ -99,7 +103,8 @@ TEST(HostFormulas, ArrangeKeepsEachRowsValuesAndUndoPutsTheSheetBack) {
   const char* sorted[] = {"1         1.00      10.00      11.00            ",
                           "2         2.00      20.00      22.00            ",
                           "3         3.00      30.00      33.00            "};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[1 + i].substr(0, std::string(sorted[i]).size()), sorted[i]) << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(rows[1 + i].substr(0, std::string(sorted[i]).size()), sorted[i]) << i;
   rows = runHost(box, build + "/AC{Enter}{Enter}{Enter}{@14}", 3);
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(rows[i], before[i]) << i;
   EXPECT_NE(rows[22].find("Undone: the last Arrange"), std::string::npos) << rows[22];
@@ -189,7 +194,6 @@ TEST(HostFormulas, AnEntryLongerThanTheRowIsKeptWhole) {
   want.back() = '!';
   EXPECT_EQ(saved[4], want);
 }
-
 
 // After a hand-back the host recomputes only when the command may have
 // changed the sheet: RANDOMs keep their values across Saves, and get new ones

@@ -17,7 +17,8 @@ using testsupport::screenRows;
 
 std::vector<std::string> runHost(Sandbox& box, const std::string& keys, int status = 3) {
   box.write("keys", keys);
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
   EXPECT_EQ(r.status, status) << r.err << box.read("screen");
   std::vector<std::string> rows = screenRows(box.read("screen"));
   rows.resize(25);

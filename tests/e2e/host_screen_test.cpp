@@ -78,9 +78,9 @@ TEST(HostScreen, TheSmartKeyPanelCoversTheWholeScreenOrSaysItNeedsOne) {
 }
 
 TEST(HostScreen, TheMenuFitsNarrowScreensOnItsTwoRows) {
-  const char* items[] = {"A Arrange", "L Load",   "S Save",      "C Configure", "P Print",
-                         "U Undo",    "Q Quit",   "I Insert",    "D Delete",    "R Replicate",
-                         "M Move",    "B Blank",  "W Width",     "F Format",    "G Goto"};
+  const char* items[] = {"A Arrange", "L Load",  "S Save",   "C Configure", "P Print",
+                         "U Undo",    "Q Quit",  "I Insert", "D Delete",    "R Replicate",
+                         "M Move",    "B Blank", "W Width",  "F Format",    "G Goto"};
   for (int width : {64, 72, 80}) {
     Sandbox box;
     box.write("PLIX.PRO", "SCREEN WIDTH " + std::to_string(width) + "\r\n");
@@ -96,7 +96,8 @@ TEST(HostScreen, TheMenuFitsNarrowScreensOnItsTwoRows) {
       EXPECT_NE((first + " " + second).find(shown), std::string::npos) << width << ": " << item;
     }
     if (width == 80) {  // the two rows as written
-      EXPECT_EQ(testsupport::trimRight(first).substr(5), "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit");
+      EXPECT_EQ(testsupport::trimRight(first).substr(5),
+                "A Arrange  L Load  S Save  C Configure  P Print  U Undo  Q Quit");
     }
   }
 }

@@ -18,8 +18,8 @@ TEST(HostSheet, EntriesAsTheSheetShowsThem) {
   box.write("keys",
             "This is a long text that spills{Enter}{Down}1234.567{Enter}{Down}A2*2{Enter}"
             "{Right}\"quoted{Enter}{Down}{Down}/QY");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto rows = screenRows(box.read("screen"));
   ASSERT_EQ(rows.size(), 25u);
@@ -35,8 +35,8 @@ TEST(HostSheet, EntriesAsTheSheetShowsThem) {
 TEST(HostSheet, AFormulaThatDoesNotTranslateStaysOnTheEntryRow) {
   Sandbox box;
   box.write("keys", "2+*3{Enter}");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
   EXPECT_EQ(r.status, 3);  // the script ends while the entry waits to be mended
   const auto rows = screenRows(box.read("screen"));
   ASSERT_EQ(rows.size(), 25u);

@@ -27,9 +27,8 @@ TEST(Install, InstalledProgramsFindEachOtherAndTheMessageFile) {
   // Save's file-name prompt with its help lines from the message file: the
   // same screen as the build tree's programs show.
   box.write("keys", "/A{Esc}{Esc}/S");
-  const std::map<std::string, std::string> env{{"PLIX_KEYS", box.path("keys")},
-                                               {"PLIX_SCREEN", box.path("screen")},
-                                               {"PLIX_MSG", ""}};
+  const std::map<std::string, std::string> env{
+      {"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}, {"PLIX_MSG", ""}};
   const RunResult built = box.run("plix2", env);
   ASSERT_EQ(built.status, 3) << built.err;  // the script ends at the prompt
   const std::string expected = box.read("screen");

@@ -33,8 +33,8 @@ TEST(KeyPolls, EscAtALaterPromptLeavesTheLoadWhole) {
       {"Esc at the width prompt", kLoad + "/P{Enter}{Esc}{Esc}" + kPrintToDisk + "/Q"},
       // Esc at the lines prompt, and at the destination question.
       {"Esc at the lines prompt", kLoad + "/P{Enter}{Enter}{Esc}{Esc}{Esc}" + kPrintToDisk + "/Q"},
-      {"Esc at the destination", kLoad + "/P{Enter}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}{Esc}" +
-                                     kPrintToDisk + "/Q"},
+      {"Esc at the destination",
+       kLoad + "/P{Enter}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}{Esc}" + kPrintToDisk + "/Q"},
   };
   for (const Case& c : cases) {
     std::remove(box.path("OUT.PRN").c_str());
@@ -48,8 +48,8 @@ TEST(KeyPolls, AnEscTypedAsAPrinterSetupCodeAfterALoadReachesTheSetup) {
   Sandbox box;
   copySample(box, "BUDGET.CAL");
   // Option S: the setup codes, here ESC @ (the printer's reset), go first.
-  const HostRun run = runHostKeys(
-      box, kLoad + "/P{Enter}{Enter}{Enter}S{Enter}{Esc}@{Enter}DOUT.PRN{Enter}/Q");
+  const HostRun run =
+      runHostKeys(box, kLoad + "/P{Enter}{Enter}{Enter}S{Enter}{Esc}@{Enter}DOUT.PRN{Enter}/Q");
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const std::string printout = box.read("OUT.PRN");
   EXPECT_EQ(printout.substr(0, 38), "\x1b@Household budget, first quarter 1990");
@@ -71,8 +71,9 @@ TEST(KeyPolls, EscAnsweringAPrinterTimeOutReachesTheQuestion) {
   // The printer cannot be written: the print asks, "x" tries again, Esc
   // stops it; the sheet loaded before is whole, so the print to disk after
   // it is the full one.
-  HostRun run = runHostKeys(box, kLoad + "/P{Enter}{Enter}{Enter}{Enter}Px{Esc}" + kPrintToDisk + "/Q",
-                            {}, {{"PLIX_PRINTER", box.path("no/such/printer")}});
+  HostRun run =
+      runHostKeys(box, kLoad + "/P{Enter}{Enter}{Enter}{Enter}Px{Esc}" + kPrintToDisk + "/Q", {},
+                  {{"PLIX_PRINTER", box.path("no/such/printer")}});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   EXPECT_NE(box.read("OUT.PRN").find("Left over          221.30"), std::string::npos);
 }

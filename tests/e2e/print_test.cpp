@@ -29,8 +29,8 @@ TEST(Print, ToThePrinterThatPlixPrinterNames) {
   Sandbox box;
   box.write("printer", "before\n");  // a printer file is appended to
   box.write("keys", kSheet + kPrintAll + "P" + kPrintAll + "{Enter}/QY");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_PRINTER", box.path("printer")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_PRINTER", box.path("printer")}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(box.read("printer"), "before\n" + kPrinted + kPrinted);
 }
@@ -39,9 +39,9 @@ TEST(Print, IntoAPrinterCommandAsOneJobPerPrint) {
   Sandbox box;
   box.write("keys", kSheet + kPrintAll + "P" + kPrintAll + "P/QY");
   const std::string jobs = box.path("jobs");
-  const RunResult r = box.run(
-      "plix2", {{"PLIX_KEYS", box.path("keys")},
-                {"PLIX_PRINTER", "|(cat; echo '<end of job>') >> '" + jobs + "'"}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
+                        {"PLIX_PRINTER", "|(cat; echo '<end of job>') >> '" + jobs + "'"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(box.read("jobs"), kPrinted + "<end of job>\n" + kPrinted + "<end of job>\n");
 }

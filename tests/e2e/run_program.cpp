@@ -62,7 +62,8 @@ static std::string slurp(int fd) {
 
 RunResult Sandbox::run(const std::string& program, const std::map<std::string, std::string>& env,
                        const std::string& arg) const {
-  return run(program, env, arg.empty() ? std::vector<std::string>{} : std::vector<std::string>{arg});
+  return run(program, env,
+             arg.empty() ? std::vector<std::string>{} : std::vector<std::string>{arg});
 }
 
 RunResult Sandbox::run(const std::string& program, const std::map<std::string, std::string>& env,
@@ -75,8 +76,10 @@ RunResult Sandbox::run(const std::string& program, const std::map<std::string, s
     setenv("TMPDIR", tmp_.c_str(), 1);
     unsetenv("PLIX_MACHINE");
     for (const auto& [k, v] : env) {
-      if (v.empty()) unsetenv(k.c_str());
-      else setenv(k.c_str(), v.c_str(), 1);
+      if (v.empty())
+        unsetenv(k.c_str());
+      else
+        setenv(k.c_str(), v.c_str(), 1);
     }
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

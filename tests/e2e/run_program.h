@@ -14,9 +14,9 @@ namespace plix::e2e {
 std::string binaryPath(const std::string& program);
 
 struct RunResult {
-  int status = -1;     // exit status, or -1 when the program did not exit normally
-  std::string out;     // standard output
-  std::string err;     // standard error
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 
 class Sandbox {
@@ -29,8 +29,8 @@ class Sandbox {
   void write(const std::string& name, const std::string& content) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
-  // Runs PLIX_BIN/program (or program itself, given as an absolute path) in dir() with TMPDIR = tmp() and the given extra
-  // environment (a value "" unsets the variable).  Times out after 60 s.
+  // Runs PLIX_BIN/program (or program itself, given as an absolute path) in dir() with TMPDIR =
+  // tmp() and the given extra environment (a value "" unsets the variable).  Times out after 60 s.
   RunResult run(const std::string& program, const std::map<std::string, std::string>& env = {},
                 const std::string& arg = "") const;
   // The same with any number of arguments.

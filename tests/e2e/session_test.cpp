@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <cstring>
-
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,12 +56,13 @@ TEST(Session, ASecondHostCannotAttachALiveMachine) {
   ASSERT_TRUE(first.start());
   first.t.type("/L");  // plix4 runs now, started with the session's PLIX_MACHINE
   std::string machine;
-  ASSERT_TRUE(first.t.waitUntil([&] { return !(machine = machineOf(first.t.pid())).empty(); }, kWait));
+  ASSERT_TRUE(
+      first.t.waitUntil([&] { return !(machine = machineOf(first.t.pid())).empty(); }, kWait));
 
   box.write("keys", "/Q");
   for (const char* prog : {"plix2", "plix4"}) {
-    const RunResult second = box.run(prog, {{"PLIX_MACHINE", machine},
-                                            {"PLIX_KEYS", box.path("keys")}});
+    const RunResult second =
+        box.run(prog, {{"PLIX_MACHINE", machine}, {"PLIX_KEYS", box.path("keys")}});
     EXPECT_EQ(second.status, 2) << prog;
     EXPECT_NE(second.err.find("cannot share"), std::string::npos) << second.err;
   }
@@ -90,8 +90,8 @@ TEST(Session, TerminationKeepsUnsavedChangesAndTheNextStartSaysSo) {
   // The next start in that directory points to it (the script ends at the
   // first key, with the message on the screen)...
   box.write("none", "");
-  RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("none")},
-                                  {"PLIX_SCREEN", box.path("screen")}});
+  RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("none")}, {"PLIX_SCREEN", box.path("screen")}});
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_NE(box.read("screen").find(".RCV"), std::string::npos) << box.read("screen");
   // ... and Load reads it back.
@@ -119,14 +119,15 @@ TEST(Session, AHangUpDuringACommandEndsTheSessionThroughTheHost) {
   EXPECT_EQ(box.tmpEntries(), 0) << "the machine was left behind";
   EXPECT_EQ(box.read("BUDGET.RCV"), "mine");
   ASSERT_TRUE(box.exists("BUDGET1.RCV"));
-  EXPECT_NE(box.read("BUDGET1.RCV").find("\r\n77\r\n"), std::string::npos) << box.read("BUDGET1.RCV");
+  EXPECT_NE(box.read("BUDGET1.RCV").find("\r\n77\r\n"), std::string::npos)
+      << box.read("BUDGET1.RCV");
 }
 
 // Every signal that ends a session from outside keeps the unsaved changes,
 // in a recovery file as private as the sheet: 0600 for a sheet never saved.
 TEST(Session, EverySignalFromOutsideKeepsTheChangesInAPrivateFile) {
-  for (const int sig : {SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
-                        SIGHUP, SIGTERM}) {
+  for (const int sig :
+       {SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGHUP, SIGTERM}) {
     SCOPED_TRACE(strsignal(sig));
     Sandbox box;
     Host host(box);
@@ -171,8 +172,9 @@ TEST(Session, APrivateSheetsRecoveryFileIsPrivateAndTheNextStartNamesIt) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 
   box.write("none", "");
-  RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("none")}, {"PLIX_SCREEN", box.path("screen")}},
-                        "BUDGET.CAL");
+  RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("none")}, {"PLIX_SCREEN", box.path("screen")}},
+              "BUDGET.CAL");
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_NE(box.read("screen").find("unsaved changes in BUDGET1.RCV"), std::string::npos)
       << box.read("screen");
@@ -237,15 +239,16 @@ TEST(Session, AFileSizeLimitMakesASaveFailAsDiskFullWithTheOldFileIntact) {
   box.write("limited", "ulimit -f 8\nexec \"$PLIX_BIN/plix2\"\n");
   std::string sheet = "PLIX 3.0\r\n";
   for (int row = 1; row <= 200; ++row)
-    sheet += "1\r\n" + std::to_string(row) + "\r\nT\r\nThe text of row " + std::to_string(row) + "\r\n\r\n";
+    sheet += "1\r\n" + std::to_string(row) + "\r\nT\r\nThe text of row " + std::to_string(row) +
+             "\r\n\r\n";
   sheet += "END\r\nEND\r\n";
   ASSERT_GT(sheet.size(), 4096u);
   box.write("BUDGET.CAL", sheet);
   box.write("OLD.CAL", "PLIX 3.0\r\nEND\r\nEND\r\n");
   box.write("keys", "/LBUDGET.CAL{Enter}{Enter}/SOLD.CAL{Enter}O");
-  const RunResult r = box.run("/bin/sh", {{"PLIX_KEYS", box.path("keys")},
-                                          {"PLIX_SCREEN", box.path("screen")}},
-                              box.path("limited"));
+  const RunResult r =
+      box.run("/bin/sh", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}},
+              box.path("limited"));
   EXPECT_EQ(r.status, 3) << "killed by the file-size signal? " << r.err;
   EXPECT_NE(box.read("screen").find("full"), std::string::npos) << box.read("screen");
   EXPECT_EQ(box.read("OLD.CAL"), "PLIX 3.0\r\nEND\r\nEND\r\n");

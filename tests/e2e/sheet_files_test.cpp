@@ -51,8 +51,8 @@ TEST(SheetFiles, LoadAndSaveAgainGivesTheSameBytesAndBackupKeepsTheOld) {
   // save over the first file keeping a backup.
   // Load puts the cursor back where it was when the sheet was saved.
   box.write("keys2", "/LONE{Enter}{Enter}/STWO{Enter}{Home}7{Enter}/SONE{Enter}B/QY");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys2")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys2")}, {"PLIX_SCREEN", box.path("screen")}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(box.read("TWO"), first);
   EXPECT_EQ(box.read("ONE.BAK"), first);
@@ -68,8 +68,8 @@ TEST(SheetFiles, ArrangeSortsTheMixedColumn) {
             "{Down}\"12x{Enter}{Home}/AC{Enter}{Enter}{Enter}");
   // The script ends at the sheet, once the sorted sheet is drawn (a key typed
   // ahead would cut the drawing short).
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
   ASSERT_EQ(r.status, 3) << r.err << box.read("screen");
   const std::vector<std::string> rows = testsupport::screenRows(box.read("screen"));
   ASSERT_GE(rows.size(), 9u);

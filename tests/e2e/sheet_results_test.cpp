@@ -18,10 +18,10 @@ using testsupport::screenRows;
 std::vector<std::string> runHost(Sandbox& box, const std::string& keys, int status,
                                  const std::string& arg = "") {
   box.write("keys", keys);
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")},
-                                        {"PLIX_PRINTER", ""}},
-                              arg);
+  const RunResult r = box.run(
+      "plix2",
+      {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}, {"PLIX_PRINTER", ""}},
+      arg);
   EXPECT_EQ(r.status, status) << r.err << box.read("screen");
   return screenRows(box.read("screen"));
 }
@@ -61,9 +61,10 @@ TEST(SheetResults, AFormulaShowingATextIsExportedAsThatText) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    runHost(box, "abc{Enter}{Down}=A1{Enter}{Down}1.5{Enter}/S" + std::string(c.file) +
-                     "{Enter}{Enter}R/QY",
-            0);
+    runHost(
+        box,
+        "abc{Enter}{Down}=A1{Enter}{Down}1.5{Enter}/S" + std::string(c.file) + "{Enter}{Enter}R/QY",
+        0);
     const std::string file = box.read(c.file);
     EXPECT_NE(file.find(c.written), std::string::npos) << c.file << "\n" << file;
     EXPECT_EQ(file.find("ERROR"), std::string::npos) << c.file << "\n" << file;
@@ -103,7 +104,8 @@ TEST(SheetResults, ALoadLargerThanTheSheetSaysWhatWasLeftOut) {
   for (int i = 1; i <= 2000; ++i) {
     csv += "r" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
     ws += "\"r" + std::to_string(i) + "\"," + std::to_string(i) + "\r\n";
-    dif += "-1,0\r\nBOT\r\n1,0\r\n\"r" + std::to_string(i) + "\"\r\n0," + std::to_string(i) + "\r\nV\r\n";
+    dif += "-1,0\r\nBOT\r\n1,0\r\n\"r" + std::to_string(i) + "\"\r\n0," + std::to_string(i) +
+           "\r\nV\r\n";
   }
   dif += "-1,0\r\nEOD\r\n";
   const Case cases[] = {{"X.CSV", csv}, {"X.WS", ws}, {"X.DIF", dif}};
@@ -112,8 +114,10 @@ TEST(SheetResults, ALoadLargerThanTheSheetSaysWhatWasLeftOut) {
     box.write(c.file, c.body);
     auto rows = runHost(box, "/L" + std::string(c.file) + "{Enter}{Enter}R", 3);
     ASSERT_GE(rows.size(), 25u);
-    EXPECT_NE(rows[22].find("3488 cells lie beyond the sheet's edge"), std::string::npos) << c.file << rows[22];
-    EXPECT_NE(rows[23].find("/C M, at least 2 columns and 2000 rows"), std::string::npos) << c.file << rows[23];
+    EXPECT_NE(rows[22].find("3488 cells lie beyond the sheet's edge"), std::string::npos)
+        << c.file << rows[22];
+    EXPECT_NE(rows[23].find("/C M, at least 2 columns and 2000 rows"), std::string::npos)
+        << c.file << rows[23];
     // Enter: the sheet holds what fits.
     rows = runHost(box, "/L" + std::string(c.file) + "{Enter}{Enter}R{Enter}{End}", 3);
     EXPECT_EQ(rows[22].find("beyond"), std::string::npos) << c.file << rows[22];

@@ -32,8 +32,8 @@ TEST(SideFormats, ADifSavedAndLoadedAtAnotherCell) {
   ASSERT_EQ(box.run("plix2", {{"PLIX_KEYS", box.path("keys1")}}).status, 0);
   EXPECT_NE(box.read("BUDGET.DIF").find("1,0\r\n\"Rent\"\r\n0,450\r\nV\r\n"), std::string::npos);
   box.write("keys2", "/LBUDGET.DIF{Enter}B3{Enter}C");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys2")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys2")}, {"PLIX_SCREEN", box.path("screen")}});
   ASSERT_EQ(r.status, 3) << r.err;
   const std::vector<std::string> rows = testsupport::screenRows(box.read("screen"));
   EXPECT_EQ(shown(rows, 2, 3), "Rent");
@@ -45,12 +45,13 @@ TEST(SideFormats, ACsvOfAnotherProgram) {
   Sandbox box;
   box.write("MENU.CSV", "Name,Price\n\"Caf\xC3\xA9, cr\xC3\xA8me\",2.5\n");
   box.write("keys", "/LMENU.CSV{Enter}{Enter}{Enter}");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys")}, {"PLIX_SCREEN", box.path("screen")}});
   ASSERT_EQ(r.status, 3) << r.err;
   const std::vector<std::string> rows = testsupport::screenRows(box.read("screen"));
   EXPECT_EQ(trimmed(rows.at(2).substr(3, 14)), "Caf\xC3\xA9, cr\xC3\xA8me");  // shown as UTF-8
-  EXPECT_NE(rows.at(2).find("2.50"), std::string::npos);  // B2 (the letters above take two bytes each)
+  EXPECT_NE(rows.at(2).find("2.50"),
+            std::string::npos);  // B2 (the letters above take two bytes each)
 }
 
 TEST(SideFormats, AnExternalReferenceTypedAtTheSheet) {
@@ -58,8 +59,8 @@ TEST(SideFormats, AnExternalReferenceTypedAtTheSheet) {
   box.write("keys1", "42{Enter}/SOTHER.CAL{Enter}/QY");
   ASSERT_EQ(box.run("plix2", {{"PLIX_KEYS", box.path("keys1")}}).status, 0);
   box.write("keys2", "{Down}@OTHER.CAL,A1{Enter}{Down}@OTHER.CAL,B7{Enter}");
-  const RunResult r = box.run("plix2", {{"PLIX_KEYS", box.path("keys2")},
-                                        {"PLIX_SCREEN", box.path("screen")}});
+  const RunResult r =
+      box.run("plix2", {{"PLIX_KEYS", box.path("keys2")}, {"PLIX_SCREEN", box.path("screen")}});
   ASSERT_EQ(r.status, 3) << r.err;
   const std::vector<std::string> rows = testsupport::screenRows(box.read("screen"));
   EXPECT_EQ(shown(rows, 1, 2), "42.00");

@@ -14,8 +14,8 @@
 
 namespace plix::e2e {
 
-TerminalSession::TerminalSession(const Sandbox& box, const std::string& program, int cols,
-                                 int rows, const std::map<std::string, std::string>& env) {
+TerminalSession::TerminalSession(const Sandbox& box, const std::string& program, int cols, int rows,
+                                 const std::map<std::string, std::string>& env) {
   const std::string exe = binaryPath(program);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);

@@ -16,7 +16,9 @@ TEST(TypeAhead, KeysTypedBeforeAHandOverReachTheNextProgram) {
   // All at once: the host reads the name and ENTER along with the menu
   // letter, and hands over to the Save command with them still undelivered.
   t.type("/SONE\r");
-  ASSERT_TRUE(t.waitUntil([&] { return box.exists("ONE"); }, 20000)) << "nothing was saved; the screen:\n" << t.plainOutput();
+  ASSERT_TRUE(t.waitUntil([&] { return box.exists("ONE"); }, 20000))
+      << "nothing was saved; the screen:\n"
+      << t.plainOutput();
   EXPECT_EQ(box.read("ONE").substr(0, 10), "PLIX 3.0\r\n");
   // Typed while the command is still returning: the host gets them.
   t.type("/Q");

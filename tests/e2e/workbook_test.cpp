@@ -46,7 +46,8 @@ TEST(Workbook, TheBudgetSavedAsAWorkbookLoadsAtAnotherCellWithItsFormulas) {
 
   const HostRun shown = runHostKeys(box, "/LBUDGET.XLSX{Enter}{Enter}");
   ASSERT_GE(shown.rows.size(), 5u);
-  EXPECT_EQ(trimRight(shown.rows[4]), "4  Rent               450.00     450.00     450.00   1,350.00");
+  EXPECT_EQ(trimRight(shown.rows[4]),
+            "4  Rent               450.00     450.00     450.00   1,350.00");
 }
 
 TEST(Workbook, AFileThatIsNoWorkbookIsAMessageAndTheSheetStays) {

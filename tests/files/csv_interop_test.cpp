@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_files.h"
 #include "files/csv_file.h"
 #include "files/side_format.h"
-#include "dos/dos_files.h"
 #include "sheet/dos_charset.h"
 #include "tests/files/side_test_util.h"
 
@@ -34,7 +34,9 @@ using testsupport::MemoryDir;
 
 const Cell kEmpty{' ', "", "0"};
 
-std::filesystem::path interop() { return std::filesystem::path(__FILE__).parent_path() / "interop"; }
+std::filesystem::path interop() {
+  return std::filesystem::path(__FILE__).parent_path() / "interop";
+}
 
 class CsvTest : public ::testing::Test {
  protected:
@@ -60,15 +62,26 @@ TEST_F(CsvTest, FieldsAsRead) {
     std::string bytes;
     std::vector<std::vector<Cell>> rows;
   } cases[] = {
-      {"numbers and texts", "1,-2.5, 3 ,+4,1E3,x1,2+3\r\n",
-       {{value("1"), value("-2.5"), value("3"), value("4"), value("1000"), text("x1"), text("2+3")}}},
-      {"quoted commas and quotes", "\"a,b\",\"say \"\"hi\"\"\",\"12\"\r\n",
+      {"numbers and texts",
+       "1,-2.5, 3 ,+4,1E3,x1,2+3\r\n",
+       {{value("1"), value("-2.5"), value("3"), value("4"), value("1000"), text("x1"),
+         text("2+3")}}},
+      {"quoted commas and quotes",
+       "\"a,b\",\"say \"\"hi\"\"\",\"12\"\r\n",
        {{text("a,b"), text("say \"hi\""), text("12")}}},
-      {"empty fields place nothing", ",x,,\"\",y\n", {{kEmpty, text("x"), kEmpty, kEmpty, text("y")}}},
-      {"a line break inside quotes", "\"two\r\nlines\",b\r\nc\r\n", {{text("two lines"), text("b")}, {text("c")}}},
-      {"LF, CR and CR LF line ends", "a\nb\rc\r\nd", {{text("a")}, {text("b")}, {text("c")}, {text("d")}}},
+      {"empty fields place nothing",
+       ",x,,\"\",y\n",
+       {{kEmpty, text("x"), kEmpty, kEmpty, text("y")}}},
+      {"a line break inside quotes",
+       "\"two\r\nlines\",b\r\nc\r\n",
+       {{text("two lines"), text("b")}, {text("c")}}},
+      {"LF, CR and CR LF line ends",
+       "a\nb\rc\r\nd",
+       {{text("a")}, {text("b")}, {text("c")}, {text("d")}}},
       {"a byte order mark", "\xEF\xBB\xBFname,1\r\n", {{text("name"), value("1")}}},
-      {"UTF-8 letters", "caf\xC3\xA9,\xC3\x91o\xC3\xB1o\r\n", {{text("caf\x82"), text("\xA5o\xA4o")}}},
+      {"UTF-8 letters",
+       "caf\xC3\xA9,\xC3\x91o\xC3\xB1o\r\n",
+       {{text("caf\x82"), text("\xA5o\xA4o")}}},
       {"Windows-1252 letters", "caf\xE9,N\xBA\r\n", {{text("caf\x82"), text("N\xA7")}}},
       {"blanks of a text stay", " a , \"b\" \r\n", {{text(" a "), text(" \"b\" ")}}},
       {"an open quote runs to the end", "\"open,x\r\ny", {{text("open,x y")}}},
@@ -77,7 +90,8 @@ TEST_F(CsvTest, FieldsAsRead) {
     SCOPED_TRACE(k.what);
     CommandPc c{dir.files, ""};
     load(c, k.bytes);
-    for (size_t r = 0; r < k.rows.size(); ++r) EXPECT_EQ(row(c, static_cast<int>(r) + 1), k.rows[r]) << r;
+    for (size_t r = 0; r < k.rows.size(); ++r)
+      EXPECT_EQ(row(c, static_cast<int>(r) + 1), k.rows[r]) << r;
     EXPECT_EQ(c.ws.usedRows, static_cast<int>(k.rows.size()));
     EXPECT_EQ(c.ws.sheetName, "IN.CSV");
   }
@@ -85,7 +99,8 @@ TEST_F(CsvTest, FieldsAsRead) {
 
 TEST_F(CsvTest, CharactersWithoutADosEquivalentAreCounted) {
   CommandPc c(dir.files, "{Enter}");
-  load(c, "\xE2\x82\xAC 5,\xE2\x9C\x93\x01\r\n");  // the euro sign, a check mark, a control character
+  load(c,
+       "\xE2\x82\xAC 5,\xE2\x9C\x93\x01\r\n");  // the euro sign, a check mark, a control character
   EXPECT_EQ(row(c, 1), (std::vector<Cell>{text("? 5"), text("??")}));
   EXPECT_EQ(messageOf(c.keyboard.screens.back()),
             "3 characters without a DOS equivalent became \"?\". Press ENTER.");
@@ -142,15 +157,15 @@ TEST(DosCharset, TextsFromFiles) {
   } cases[] = {
       {"plain ASCII ~", "plain ASCII ~", 0},
       {"\xC3\xA9\xC3\xA8\xC3\xBC\xC2\xA3", "\x82\x8A\x81\x9C", 0},
-      {"\xE9\xE8\xFC\xA3", "\x82\x8A\x81\x9C", 0},           // the same in Windows-1252
+      {"\xE9\xE8\xFC\xA3", "\x82\x8A\x81\x9C", 0},               // the same in Windows-1252
       {"\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x93", "\"q\" -", 0},  // typographic quotes and dash
-      {"\x93q\x94 \x96", "\"q\" -", 0},                         // the same in Windows-1252
-      {"\xE2\x94\x80\xE2\x96\x91\xCE\xB1", "\xC4\xB0\xE0", 0},  // box, shade, alpha
-      {"\xF0\x9F\x98\x80", "?", 1},                             // an emoji
-      {"\xC3", "\xC3", 0},                                      // not UTF-8: Windows-1252 (Ã is 0xC3 there... )
+      {"\x93q\x94 \x96", "\"q\" -", 0},                          // the same in Windows-1252
+      {"\xE2\x94\x80\xE2\x96\x91\xCE\xB1", "\xC4\xB0\xE0", 0},   // box, shade, alpha
+      {"\xF0\x9F\x98\x80", "?", 1},                              // an emoji
+      {"\xC3", "\xC3", 0},  // not UTF-8: Windows-1252 (Ã is 0xC3 there... )
       {"a\tb", "a b", 0},
-      {"\x81", "?", 1},                                         // unassigned in Windows-1252
-      {"\xC2\xA0", " ", 0},                                     // no-break space
+      {"\x81", "?", 1},      // unassigned in Windows-1252
+      {"\xC2\xA0", " ", 0},  // no-break space
   };
   for (const Case& k : cases) {
     int unmapped = 0;
@@ -173,7 +188,8 @@ TEST(DosCharset, TextsFromFiles) {
 class InteropTest : public CsvTest {
  protected:
   // Loads a fixture at A1 by rows; Enter answers any closing message.
-  void loadFixture(CommandPc& c, const std::string& kindDir, const std::string& file, FileKind kind) {
+  void loadFixture(CommandPc& c, const std::string& kindDir, const std::string& file,
+                   FileKind kind) {
     dir.copyFrom(interop() / kindDir / file, file);
     prepare(c.pc);
     ASSERT_TRUE(loadSideFile(c.pc, upperAscii(file), kind, from(c.ws, 1, 1))) << file;
@@ -187,7 +203,8 @@ TEST_F(InteropTest, EveryFileLoads) {
       const std::string file = e.path().filename().string();
       SCOPED_TRACE(file);
       CommandPc c(dir.files, "{Enter}{Enter}");
-      loadFixture(c, kindDir, file, std::string(kindDir) == "dif" ? FileKind::kDif : FileKind::kCsv);
+      loadFixture(c, kindDir, file,
+                  std::string(kindDir) == "dif" ? FileKind::kDif : FileKind::kCsv);
       EXPECT_GT(cellCount(c.ws), 3);
       EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo));
     }
@@ -203,7 +220,8 @@ TEST_F(InteropTest, TheSameSheetAsDifAndAsCsv) {
   EXPECT_EQ(dif.ws.usedRows, 5);
   EXPECT_EQ(dif.ws.usedCols, 2);
   for (int r = 1; r <= 5; ++r)
-    for (int col = 1; col <= 2; ++col) EXPECT_EQ(cellAt(dif, col, r), cellAt(csv, col, r)) << col << "," << r;
+    for (int col = 1; col <= 2; ++col)
+      EXPECT_EQ(cellAt(dif, col, r), cellAt(csv, col, r)) << col << "," << r;
   EXPECT_EQ(cellAt(dif, 1, 5), value("-7"));
   EXPECT_EQ(cellAt(dif, 2, 3), text("B"));
 }

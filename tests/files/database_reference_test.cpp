@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_files.h"
 #include "files/database_file.h"
 #include "files/external_reference.h"
 #include "files/load_command.h"
 #include "files/save_command.h"
-#include "dos/dos_files.h"
 #include "tests/files/side_test_util.h"
 #include "tests/support/sheet_lines.h"
 
@@ -73,8 +73,8 @@ class DatabaseTest : public ::testing::Test {
   void writeClients() {
     writeDatabase("CLIENTS", {{"NAME", 6}, {"CITY", 5}, {"AMOUNT      #", 4}},
                   {{"BLX", 2}, {"*ZZ", 1}, {"AOX", 1}, {"~ZZ", 3}, {"BRX", 3}, {"AOX", 4}},
-                  {"Anna  Oslo   12", "Bob   Lyon    7", " borisRome   30", "Amy   oslo  2.5"}, true,
-                  std::string("\x7f") + "AO" + le16(1));
+                  {"Anna  Oslo   12", "Bob   Lyon    7", " borisRome   30", "Amy   oslo  2.5"},
+                  true, std::string("\x7f") + "AO" + le16(1));
   }
 
   // The reference text: "F", base, search field, search text, occurrence,
@@ -115,7 +115,8 @@ TEST_F(DatabaseTest, LoadsTheRecordsInIndexOrder) {
     CommandPc c{dir.files, ""};
     prepare(c.pc);
     c.ws.sheetChanged = c.ws.falseValue;
-    ASSERT_TRUE(loadSideFile(c.pc, "CLIENTS.HDR", FileKind::kDatabase, from(c.ws, 2, 2, byColumns)));
+    ASSERT_TRUE(
+        loadSideFile(c.pc, "CLIENTS.HDR", FileKind::kDatabase, from(c.ws, 2, 2, byColumns)));
     auto at = [&](int record, int field) {
       return byColumns ? cellAt(c, 2 + record, 2 + field) : cellAt(c, 2 + field, 2 + record);
     };
@@ -132,15 +133,16 @@ TEST_F(DatabaseTest, LoadsTheRecordsInIndexOrder) {
     EXPECT_EQ(c.ws.openDbName, "");
     EXPECT_EQ(c.ws.sheetName, "CLIENTS.HDR");
     EXPECT_FALSE(isTrue(c.ws, c.ws.sheetChanged));
-    for (int n : {c.ws.dbHeaderFileNo, c.ws.dbDataFileNo, c.ws.dbIndexFileNo}) EXPECT_FALSE(dosIsOpen(c.pc, n));
+    for (int n : {c.ws.dbHeaderFileNo, c.ws.dbDataFileNo, c.ws.dbIndexFileNo})
+      EXPECT_FALSE(dosIsOpen(c.pc, n));
   }
 }
 
 TEST_F(DatabaseTest, RecordsPastTheAreaAndTwoByteKeys) {
   // Two-byte keys, the end at a 0 byte, a blank name ending the field list.
   writeDatabase("TWO", {{"A", 2}, {"B", 2}, {"C", 2}, {"", 9}, {"IGNORED", 3}},
-                {{"XXYYZZ", 1}, {"XXYYZZ", 2}, {"XXYYZZ", 3}}, {"a1b1c1", "a2b2c2", "a3b3c3"}, false,
-                std::string(1, '\0'));
+                {{"XXYYZZ", 1}, {"XXYYZZ", 2}, {"XXYYZZ", 3}}, {"a1b1c1", "a2b2c2", "a3b3c3"},
+                false, std::string(1, '\0'));
   CommandPc c{dir.files, ""};
   prepare(c.pc);
   ASSERT_TRUE(loadSideFile(c.pc, "TWO.HDR", FileKind::kDatabase, rangeOf(1, 1, 2, 2)));
@@ -157,18 +159,23 @@ TEST_F(DatabaseTest, WhatCannotBeLoaded) {
     const char* remove;  // a file taken away
     int fields;          // in the header
     const char* message;
-    int width = 1;       // of each field
+    int width = 1;  // of each field
   } cases[] = {
-      {"no data file", "DB.DTA", 2, "The .DTA file or .INX file can not be found on disk for this database."},
-      {"no index file", "DB.INX", 2, "The .DTA file or .INX file can not be found on disk for this database."},
-      {"a header too long", "", 65, "This database is too big for PLIX: over 64 fields or 32767-byte records."},
-      {"records too long", "", 2, "This database is too big for PLIX: over 64 fields or 32767-byte records.", 20000},
+      {"no data file", "DB.DTA", 2,
+       "The .DTA file or .INX file can not be found on disk for this database."},
+      {"no index file", "DB.INX", 2,
+       "The .DTA file or .INX file can not be found on disk for this database."},
+      {"a header too long", "", 65,
+       "This database is too big for PLIX: over 64 fields or 32767-byte records."},
+      {"records too long", "", 2,
+       "This database is too big for PLIX: over 64 fields or 32767-byte records.", 20000},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     std::vector<Field> fields;
     for (int i = 0; i < k.fields; ++i) fields.push_back({"F" + std::to_string(i), k.width});
-    writeDatabase("DB", fields, {{std::string(2 * fields.size(), 'X'), 1}}, {std::string(fields.size(), 'x')}, false);
+    writeDatabase("DB", fields, {{std::string(2 * fields.size(), 'X'), 1}},
+                  {std::string(fields.size(), 'x')}, false);
     if (*k.remove) dir.remove(k.remove);
     CommandPc c(dir.files, "x");
     prepare(c.pc);
@@ -182,7 +189,8 @@ TEST_F(DatabaseTest, WhatCannotBeLoaded) {
 // Index records that name data records the file does not hold whole are
 // counted; the others load.
 TEST_F(DatabaseTest, RecordsBeyondTheDataFile) {
-  writeDatabase("SHORT", {{"N", 3}}, {{"AA", 1}, {"BB", 9}, {"CC", 2}, {"DD", 3}}, {"one", "two"}, false);
+  writeDatabase("SHORT", {{"N", 3}}, {{"AA", 1}, {"BB", 9}, {"CC", 2}, {"DD", 3}}, {"one", "two"},
+                false);
   dir.write("SHORT.DTA", dir.read("SHORT.DTA") + "th");  // the third record ends early
   CommandPc c(dir.files, "{Enter}");
   prepare(c.pc);
@@ -201,16 +209,23 @@ TEST_F(DatabaseTest, DatabaseReferences) {
     Cell want;
   } cases[] = {
       {"the first Oslo", dbRef("CLIENTS", "CITY", "OSLO", "", "NAME"), text("Anna  ")},
-      {"quotes and trailing blanks", dbRef("CLIENTS", "CI", "\"oslo\"   ", "", "NAME"), text("Anna  ")},
+      {"quotes and trailing blanks", dbRef("CLIENTS", "CI", "\"oslo\"   ", "", "NAME"),
+       text("Anna  ")},
       {"occurrence 2", dbRef("CLIENTS", "CITY", "oslo", "2", "NAME"), text("Amy   ")},
       {"fewer matches than asked", dbRef("CLIENTS", "CITY", "OSLO", "3", "NAME"), kNoData},
-      {"one character matches the start", dbRef("CLIENTS", "NAME", "b", "2", "CITY"), text("Rome ")},
+      {"one character matches the start", dbRef("CLIENTS", "NAME", "b", "2", "CITY"),
+       text("Rome ")},
       {"leading blanks of the field are passed over", dbRef("CLIENTS", "NAME", "BORIS", "", "CITY"),
        text("Rome ")},
       {"a numeric result", dbRef("CLIENTS", "NAME", "BOB", "", "AMOUNT"), {'V', " 7", "7"}},
-      {"the sum of all matches", dbRef("CLIENTS", "CITY", "OSLO", "ALL", "AMOUNT"), {'V', " 14.5", "14.5"}},
-      {"the sum when nothing matches", dbRef("CLIENTS", "CITY", "PARIS", "ALL", "AMOUNT"), {'V', " 0", "0"}},
-      {"no search field, no text: the n-th record", dbRef("CLIENTS", "", "", "3", "NAME"), text(" boris")},
+      {"the sum of all matches",
+       dbRef("CLIENTS", "CITY", "OSLO", "ALL", "AMOUNT"),
+       {'V', " 14.5", "14.5"}},
+      {"the sum when nothing matches",
+       dbRef("CLIENTS", "CITY", "PARIS", "ALL", "AMOUNT"),
+       {'V', " 0", "0"}},
+      {"no search field, no text: the n-th record", dbRef("CLIENTS", "", "", "3", "NAME"),
+       text(" boris")},
       {"an unknown field is field 1", dbRef("CLIENTS", "ZIP", "AMY", "", "QQQ"), text("Amy   ")},
       {"no match", dbRef("CLIENTS", "NAME", "ZOE", "", "NAME"), kNoData},
       {"a missing database", dbRef("NOSUCH", "NAME", "", "", "NAME"), kNoData},
@@ -289,8 +304,9 @@ TEST_F(DatabaseTest, LoadRefreshesReferences) {
   std::string selfRef = "SSELF.CAL";
   selfRef.resize(15, ' ');
   selfRef += "A1";
-  dir.write("SELF.CAL", testsupport::sheetFile({"PLIX 3.0", "1", "1", "V       Y", "5", selfRef, "2", "1",
-                                                "T       Y", "old", clientRef, "END", "END"}));
+  dir.write("SELF.CAL",
+            testsupport::sheetFile({"PLIX 3.0", "1", "1", "V       Y", "5", selfRef, "2", "1",
+                                    "T       Y", "old", clientRef, "END", "END"}));
   CommandPc c(dir.files, "SELF.CAL{Enter}A");
   prepare(c.pc);
   LOAD(c.pc);

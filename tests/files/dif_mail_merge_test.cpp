@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_files.h"
 #include "files/dif_file.h"
 #include "files/mail_merge_file.h"
-#include "dos/dos_files.h"
 #include "tests/files/side_test_util.h"
 #include "tests/support/sheet_lines.h"
 
@@ -54,12 +54,12 @@ TEST_F(SideFilesTest, DifOfA1B2ByRows) {
   fillA1B2(c);
   ASSERT_TRUE(saveSideFile(c.pc, "X.DIF", FileKind::kDif, rangeOf(1, 1, 2, 2), false));
   const std::vector<std::string> lines = fileLines(dir.read("X.DIF"));
-  const std::vector<std::string> header = {"TABLE", "0,1", "\"\"", "VECTORS", "0,2", "\"\"",
-                                           "TUPLES", "0,2", "\"\"", "DATA", "0,0", "\"\""};
+  const std::vector<std::string> header = {"TABLE",  "0,1", "\"\"", "VECTORS", "0,2", "\"\"",
+                                           "TUPLES", "0,2", "\"\"", "DATA",    "0,0", "\"\""};
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 12), header);
   EXPECT_EQ(dataLines("X.DIF"),
-            (std::vector<std::string>{"-1,0", "BOT", "0,1", "V", "1,0", "\"x\"", "-1,0", "BOT", "1,0",
-                                      "\"\"", "0,5", "V", "-1,0", "EOD"}));
+            (std::vector<std::string>{"-1,0", "BOT", "0,1", "V", "1,0", "\"x\"", "-1,0", "BOT",
+                                      "1,0", "\"\"", "0,5", "V", "-1,0", "EOD"}));
   EXPECT_EQ(dir.read("X.DIF").substr(0, 7), "TABLE\r\n");
   EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged));  // a side format is no save of the sheet
 }
@@ -72,9 +72,10 @@ TEST_F(SideFilesTest, DifByColumnsSwapsTheCounts) {
   const std::vector<std::string> lines = fileLines(dir.read("X.DIF"));
   EXPECT_EQ(lines[4], "0,3");  // vectors: cells per tuple (a column's rows)
   EXPECT_EQ(lines[7], "0,2");  // tuples: the columns
-  EXPECT_EQ(dataLines("X.DIF"),
-            (std::vector<std::string>{"-1,0", "BOT", "0,1", "V", "1,0", "\"\"", "0,-0.25", "V", "-1,0",
-                                      "BOT", "1,0", "\"x\"", "0,5", "V", "1,0", "\"\"", "-1,0", "EOD"}));
+  EXPECT_EQ(
+      dataLines("X.DIF"),
+      (std::vector<std::string>{"-1,0", "BOT", "0,1", "V", "1,0", "\"\"", "0,-0.25", "V", "-1,0",
+                                "BOT", "1,0", "\"x\"", "0,5", "V", "1,0", "\"\"", "-1,0", "EOD"}));
 }
 
 TEST_F(SideFilesTest, DifIsPlacedByTheArea) {
@@ -108,7 +109,8 @@ TEST_F(SideFilesTest, DifIsPlacedByTheArea) {
 
 TEST_F(SideFilesTest, DifItemsAsRead) {
   auto dif = [](const std::vector<std::string>& items) {
-    std::vector<std::string> lines = {"TABLE", "0,1", "\"t\"", "DATA", "0,0", "\"\"", "-1,0", "BOT"};
+    std::vector<std::string> lines = {"TABLE", "0,1",  "\"t\"", "DATA",
+                                      "0,0",   "\"\"", "-1,0",  "BOT"};
     lines.insert(lines.end(), items.begin(), items.end());
     return testsupport::sheetFile(lines);
   };
@@ -117,18 +119,34 @@ TEST_F(SideFilesTest, DifItemsAsRead) {
     std::string file;
     std::vector<Cell> row1;  // A1, B1, C1
   } cases[] = {
-      {"an error string", dif({"1,0", "ERROR", "1,0", "\"ERROR\""}), {text("ERROR"), text("ERROR"), kEmpty}},
-      {"unreadable numbers", dif({"0,TRUE", "V", "0,10/11/14", "V", "0, 7 ", "V"}),
+      {"an error string",
+       dif({"1,0", "ERROR", "1,0", "\"ERROR\""}),
+       {text("ERROR"), text("ERROR"), kEmpty}},
+      {"unreadable numbers",
+       dif({"0,TRUE", "V", "0,10/11/14", "V", "0, 7 ", "V"}),
        {{'V', "ERROR", "ERR"}, {'V', "ERROR", "ERR"}, value("7")}},
-      {"an empty string places nothing", dif({"1,0", "\"\"", "1,0", "\"b\""}), {text("keep"), text("b"), kEmpty}},
-      {"inner quotes stay", dif({"1,0", "\"say \"hi\"\"", "0,.5", "NA"}), {text("say \"hi\""), value(".5"), kEmpty}},
-      {"other types advance", dif({"2,0", "\"x\"", "EOD", "", "1,0", "\"c\""}), {text("keep"), kEmpty, text("c")}},
-      {"EOD ends the data", dif({"0,1", "V", "-1,0", "EOD", "0,2", "V"}), {value("1"), kEmpty, kEmpty}},
+      {"an empty string places nothing",
+       dif({"1,0", "\"\"", "1,0", "\"b\""}),
+       {text("keep"), text("b"), kEmpty}},
+      {"inner quotes stay",
+       dif({"1,0", "\"say \"hi\"\"", "0,.5", "NA"}),
+       {text("say \"hi\""), value(".5"), kEmpty}},
+      {"other types advance",
+       dif({"2,0", "\"x\"", "EOD", "", "1,0", "\"c\""}),
+       {text("keep"), kEmpty, text("c")}},
+      {"EOD ends the data",
+       dif({"0,1", "V", "-1,0", "EOD", "0,2", "V"}),
+       {value("1"), kEmpty, kEmpty}},
       {"a file ending inside an item", dif({"0,1", "V", "1,0"}), {value("1"), kEmpty, kEmpty}},
-      {"no DATA line", testsupport::sheetFile({"TABLE", "0,1", "\"\"", "0,1", "V"}), {text("keep"), kEmpty, kEmpty}},
-      {"EOD before DATA", testsupport::sheetFile({"EOD", "DATA", "0,0", "\"\"", "-1,0", "BOT", "0,1", "V"}),
+      {"no DATA line",
+       testsupport::sheetFile({"TABLE", "0,1", "\"\"", "0,1", "V"}),
        {text("keep"), kEmpty, kEmpty}},
-      {"bare CR line ends", "DATA\r0,0\r\"\"\r-1,0\rBOT\r0,1\rV\r1,0\r\"b\"\r", {value("1"), text("b"), kEmpty}},
+      {"EOD before DATA",
+       testsupport::sheetFile({"EOD", "DATA", "0,0", "\"\"", "-1,0", "BOT", "0,1", "V"}),
+       {text("keep"), kEmpty, kEmpty}},
+      {"bare CR line ends",
+       "DATA\r0,0\r\"\"\r-1,0\rBOT\r0,1\rV\r1,0\r\"b\"\r",
+       {value("1"), text("b"), kEmpty}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -147,7 +165,8 @@ TEST_F(SideFilesTest, DifTuplesWiderAndLongerThanTheArea) {
   std::vector<std::string> lines = {"TABLE", "0,1", "\"\"", "DATA", "0,0", "\"\""};
   for (int row = 1; row <= 4; ++row) {
     lines.insert(lines.end(), {"-1,0", "BOT"});
-    for (int col = 1; col <= 4; ++col) lines.insert(lines.end(), {"0," + std::to_string(10 * row + col), "V"});
+    for (int col = 1; col <= 4; ++col)
+      lines.insert(lines.end(), {"0," + std::to_string(10 * row + col), "V"});
   }
   lines.insert(lines.end(), {"-1,0", "EOD"});
   dir.write("W.DIF", testsupport::sheetFile(lines));
@@ -164,8 +183,9 @@ TEST_F(SideFilesTest, DifTuplesWiderAndLongerThanTheArea) {
 // A line longer than a text is cut, and the load says how many were.
 TEST_F(SideFilesTest, LongLinesAreCutAndCounted) {
   const std::string longText(300, 'w');
-  dir.write("L.DIF", testsupport::sheetFile({"DATA", "0,0", "\"\"", "-1,0", "BOT", "1,0", "\"" + longText + "\"",
-                                             "1,0", "\"" + longText + "\"", "0,1", "V"}));
+  dir.write("L.DIF", testsupport::sheetFile({"DATA", "0,0", "\"\"", "-1,0", "BOT", "1,0",
+                                             "\"" + longText + "\"", "1,0", "\"" + longText + "\"",
+                                             "0,1", "V"}));
   CommandPc c(dir.files, "{Enter}");
   prepare(c.pc);
   ASSERT_TRUE(loadSideFile(c.pc, "L.DIF", FileKind::kDif, from(c.ws, 1, 1)));
@@ -189,7 +209,8 @@ TEST_F(SideFilesTest, ALineOfMegabytes) {
     std::string bytes;
   } cases[] = {
       {"H.DIF", FileKind::kDif,
-       testsupport::sheetFile({"DATA", "0,0", "\"\"", "-1,0", "BOT", "1,0", "\"" + huge + "\"", "0,7", "V"})},
+       testsupport::sheetFile(
+           {"DATA", "0,0", "\"\"", "-1,0", "BOT", "1,0", "\"" + huge + "\"", "0,7", "V"})},
       {"H.WS", FileKind::kMailMerge, testsupport::sheetFile({"\"" + huge, "7"})},
       {"H.CSV", FileKind::kCsv, testsupport::sheetFile({huge, "7"})},
   };
@@ -201,7 +222,8 @@ TEST_F(SideFilesTest, ALineOfMegabytes) {
     ASSERT_TRUE(loadSideFile(c.pc, k.name, k.kind, from(c.ws, 1, 1)));
     const Cell first = cellAt(c, 1, 1);
     EXPECT_EQ(first.text, std::string(first.text.size(), 'h'));
-    EXPECT_EQ(cellAt(c, k.kind == FileKind::kDif ? 2 : 1, k.kind == FileKind::kDif ? 1 : 2), value("7"));
+    EXPECT_EQ(cellAt(c, k.kind == FileKind::kDif ? 2 : 1, k.kind == FileKind::kDif ? 1 : 2),
+              value("7"));
     EXPECT_EQ(filestest::messageOf(c.keyboard.screens.back()),
               "1 text was cut to 255 characters. Press ENTER.");
   }
@@ -253,14 +275,24 @@ TEST_F(SideFilesTest, MailMergeFieldsAsRead) {
     const char* line;
     std::vector<Cell> row1;  // A1 .. D1
   } cases[] = {
-      {"quoted, a formula, a number", "\"abc\", 2+3 ,7", {text("abc"), {'F', "2+3", "0"}, value("7"), text("keep")}},
-      {"blanks inside quotes go", "\"  a b  \",\"x\"", {text("a b"), text("x"), kEmpty, text("keep")}},
+      {"quoted, a formula, a number",
+       "\"abc\", 2+3 ,7",
+       {text("abc"), {'F', "2+3", "0"}, value("7"), text("keep")}},
+      {"blanks inside quotes go",
+       "\"  a b  \",\"x\"",
+       {text("a b"), text("x"), kEmpty, text("keep")}},
       {"an unquoted word is no formula", "x", {{'F', "x", "ERR"}, kEmpty, kEmpty, text("keep")}},
       {"an invalid formula", "2+*,1", {{'F', "2+*", "ERR"}, value("1"), kEmpty, text("keep")}},
-      {"a blank after the closing quote", "\"a\" ,\"b\"", {text("a"), kEmpty, text("b"), text("keep")}},
-      {"characters after the closing quote", "\"a\"5,6", {text("a"), value("5"), value("6"), text("keep")}},
+      {"a blank after the closing quote",
+       "\"a\" ,\"b\"",
+       {text("a"), kEmpty, text("b"), text("keep")}},
+      {"characters after the closing quote",
+       "\"a\"5,6",
+       {text("a"), value("5"), value("6"), text("keep")}},
       {"an empty quoted field clears", ",,,\"\"", {text("keep"), kEmpty, kEmpty, kEmpty}},
-      {"no closing quote", "\"open, to the end ", {text("open, to the end "), kEmpty, kEmpty, text("keep")}},
+      {"no closing quote",
+       "\"open, to the end ",
+       {text("open, to the end "), kEmpty, kEmpty, text("keep")}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -286,7 +318,8 @@ TEST_F(SideFilesTest, MailMergeLinesByColumnsAndPastTheArea) {
   EXPECT_EQ(cellAt(c, 2, 2), value("1"));
   EXPECT_EQ(cellAt(c, 2, 3), value("2"));
   EXPECT_EQ(cellAt(c, 3, 2), text("a"));
-  EXPECT_EQ(filestest::cellCount(c.ws), 4);  // 3 and c past the last row, the third line past the last column
+  EXPECT_EQ(filestest::cellCount(c.ws),
+            4);  // 3 and c past the last row, the third line past the last column
 }
 
 }  // namespace

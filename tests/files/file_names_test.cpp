@@ -16,12 +16,12 @@ TEST(FileNames, DefaultExtension) {
     const char* ext;
     const char* want;
   } cases[] = {
-      {"BUDGET", "CAL", "BUDGET.CAL"},       // no "." gets the default extension
-      {"BUDGET", ".CAL", "BUDGET.CAL"},      // a leading "." of the setting is no second dot
-      {"BUDGET.", "CAL", "BUDGET"},          // a final "." means no extension
+      {"BUDGET", "CAL", "BUDGET.CAL"},   // no "." gets the default extension
+      {"BUDGET", ".CAL", "BUDGET.CAL"},  // a leading "." of the setting is no second dot
+      {"BUDGET.", "CAL", "BUDGET"},      // a final "." means no extension
       {"BUDGET.", "", "BUDGET"},
-      {"BUDGET.TXT", "CAL", "BUDGET.TXT"},   // an extension of its own stays
-      {"BUDGET", "", "BUDGET"},              // no default set
+      {"BUDGET.TXT", "CAL", "BUDGET.TXT"},  // an extension of its own stays
+      {"BUDGET", "", "BUDGET"},             // no default set
       {"A:BUDGET", "CAL", "A:BUDGET.CAL"},
       {"SUB.DIR\\BUDGET", "CAL", "SUB.DIR\\BUDGET.CAL"},  // a dot in a directory does not count
       {"A.B.C", "CAL", "A.B.C"},
@@ -45,13 +45,20 @@ TEST(FileNames, KindByExtension) {
     bool forLoad;
     FileKind want;
   } cases[] = {
-      {"X.DIF", false, FileKind::kDif},         {"X.WS", false, FileKind::kMailMerge},
-      {"X.CSV", false, FileKind::kCsv},         {"X.CSV", true, FileKind::kCsv},
-      {"X.HDR", true, FileKind::kDatabase},     {"X.HDR", false, FileKind::kSheet},
-      {"X.CAL", true, FileKind::kSheet},        {"X", true, FileKind::kSheet},
-      {"X.DIFF", false, FileKind::kSheet},      {"X.WS.DIF", true, FileKind::kSheet},  // after the first "."
-      {"DIF", true, FileKind::kSheet},          {"A:\\X.DIF", true, FileKind::kDif},
-      {"X.XLSX", true, FileKind::kWorkbook},    {"X.XLSX", false, FileKind::kWorkbook},
+      {"X.DIF", false, FileKind::kDif},
+      {"X.WS", false, FileKind::kMailMerge},
+      {"X.CSV", false, FileKind::kCsv},
+      {"X.CSV", true, FileKind::kCsv},
+      {"X.HDR", true, FileKind::kDatabase},
+      {"X.HDR", false, FileKind::kSheet},
+      {"X.CAL", true, FileKind::kSheet},
+      {"X", true, FileKind::kSheet},
+      {"X.DIFF", false, FileKind::kSheet},
+      {"X.WS.DIF", true, FileKind::kSheet},  // after the first "."
+      {"DIF", true, FileKind::kSheet},
+      {"A:\\X.DIF", true, FileKind::kDif},
+      {"X.XLSX", true, FileKind::kWorkbook},
+      {"X.XLSX", false, FileKind::kWorkbook},
       {"X.XLS", true, FileKind::kSheet},
   };
   for (const Case& c : cases) EXPECT_EQ(fileKindOf(c.name, c.forLoad), c.want) << c.name;
@@ -76,11 +83,15 @@ TEST(FileNames, ARecoveredSheetKeepsItsOwnName) {
     const char* defaultExt;
     const char* name;
   } cases[] = {
-      {"MY.RCV", "", "MY.CAL"},          {"B:\\WORK\\MY.RCV", "", "B:\\WORK\\MY.CAL"},
-      {"MY.RCV", "SHT", "MY.SHT"},       {"MY.CAL", "", "MY.CAL"},
-      {"UNTITLED.RCV", "", "UNTITLED.CAL"}, {"MY.rcv", "", "MY.CAL"},
+      {"MY.RCV", "", "MY.CAL"},
+      {"B:\\WORK\\MY.RCV", "", "B:\\WORK\\MY.CAL"},
+      {"MY.RCV", "SHT", "MY.SHT"},
+      {"MY.CAL", "", "MY.CAL"},
+      {"UNTITLED.RCV", "", "UNTITLED.CAL"},
+      {"MY.rcv", "", "MY.CAL"},
   };
-  for (const auto& c : cases) EXPECT_EQ(sheetNameOfLoaded(c.loaded, c.defaultExt), c.name) << c.loaded;
+  for (const auto& c : cases)
+    EXPECT_EQ(sheetNameOfLoaded(c.loaded, c.defaultExt), c.name) << c.loaded;
 }
 
 TEST(FileNames, DefaultDrivePrefix) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "formula/parser.h"
-#include "dos/bios.h"
 #include "base/decimal.h"
+#include "dos/bios.h"
+#include "formula/parser.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"
 #include "tests/support/cell_writers.h"
@@ -54,8 +54,10 @@ inline constexpr std::string_view kTestMessages =
     "@609\nwide: Press ENTER.\nnarrow: ENTER.\n"
     "@615\nwide: # text was cut to 255 characters\nnarrow: # text cut to 255\n"
     "@616\nwide: # texts were cut to 255 characters\nnarrow: # texts cut to 255\n"
-    "@617\nwide: # character without a DOS equivalent became \"?\"\nnarrow: # character became \"?\"\n"
-    "@618\nwide: # characters without a DOS equivalent became \"?\"\nnarrow: # characters became \"?\"\n"
+    "@617\nwide: # character without a DOS equivalent became \"?\"\nnarrow: # character became "
+    "\"?\"\n"
+    "@618\nwide: # characters without a DOS equivalent became \"?\"\nnarrow: # characters became "
+    "\"?\"\n"
     "@619\nwide: # record could not be read\nnarrow: # record not read\n"
     "@620\nwide: # records could not be read\nnarrow: # records not read\n"
     "@621\nwide: . Press ENTER.\nnarrow: . ENTER.\n"
@@ -75,7 +77,9 @@ inline int cellCount(const Workspace& ws) {
 struct CommandPc {
   explicit CommandPc(std::string_view script = "") : CommandPc(t.files, script) {}
   CommandPc(FileSystem& files, std::string_view script)
-      : keyboard(script), pc(*t.machine, keyboard, t.display, t.printer, t.clock, files), ws(pc.ws) {}
+      : keyboard(script),
+        pc(*t.machine, keyboard, t.display, t.printer, t.clock, files),
+        ws(pc.ws) {}
   TestPc t;
   testsupport::PromptKeyboard keyboard;
   Pc pc;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_files.h"
 #include "files/save_command.h"
 #include "files/sheet_file.h"
-#include "dos/dos_files.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/sheet/store_check.h"
@@ -25,11 +25,11 @@ namespace {
 
 using filestest::cellCount;
 using filestest::CommandPc;
+using filestest::messageOf;
 using filestest::prepare;
 using filestest::putFormula;
 using filestest::putText;
 using filestest::putValue;
-using filestest::messageOf;
 using testsupport::MemoryDir;
 using testsupport::sheetFile;
 using testsupport::trimmedRowOf;
@@ -132,8 +132,7 @@ TEST_F(LoadTest, FilesThatAreNoSheet) {
     CommandPc c(dir.files, keys);
     prepare(c.pc);
     LOAD(c.pc);
-    EXPECT_EQ(messageOf(c.keyboard.screens.back()), "File is not a PLIX spreadsheet.")
-        << keys;
+    EXPECT_EQ(messageOf(c.keyboard.screens.back()), "File is not a PLIX spreadsheet.") << keys;
     EXPECT_EQ(cellCount(c.ws), 0) << keys;
     EXPECT_FALSE(dosIsOpen(c.pc, c.ws.fileNo)) << keys;
   }
@@ -154,10 +153,10 @@ TEST_F(LoadTest, LeavingAndGoingBack) {
   } cases[] = {
       {"{Esc}", "      /Load,"},
       {"{BS}", "      /Load,"},
-      {"GRID.CAL{Enter}{BS}{Esc}", "      /Load,GRID.CAL"},     // back from the mode
-      {"GRID.CAL{Enter}{Esc}{Esc}", "      /Load,GRID.CAL"},     // Esc at the mode restarts
+      {"GRID.CAL{Enter}{BS}{Esc}", "      /Load,GRID.CAL"},        // back from the mode
+      {"GRID.CAL{Enter}{Esc}{Esc}", "      /Load,GRID.CAL"},       // Esc at the mode restarts
       {"GRID.CAL{Enter}P{BS}{Esc}{Esc}", "      /Load,GRID.CAL"},  // range: back, then restart
-      {"GRID.CAL{Enter}P{Esc}{Esc}", "      /Load,GRID.CAL"},     // Esc at the range restarts
+      {"GRID.CAL{Enter}P{Esc}{Esc}", "      /Load,GRID.CAL"},      // Esc at the range restarts
   };
   for (const Case& k : cases) {
     CommandPc c(dir.files, k.keys);
@@ -255,9 +254,9 @@ TEST_F(LoadTest, PartLoadsOnlyTheRange) {
   EXPECT_EQ(valueAt(c, 3, 3), Decimal::fromInt(33));
   EXPECT_EQ(c.ws.colWidth[1], 6);  // the file's widths and settings all the same
   EXPECT_EQ(c.ws.curCol, 3);
-  EXPECT_EQ(trimmedRowOf(c.keyboard.screens.back(), kEntryRow).substr(0, 26), "      /Load,GRID.CAL,Part,");
-  EXPECT_EQ(messageOf(c.keyboard.screens.back()),
-            "Enter the range of cells to be loaded.");
+  EXPECT_EQ(trimmedRowOf(c.keyboard.screens.back(), kEntryRow).substr(0, 26),
+            "      /Load,GRID.CAL,Part,");
+  EXPECT_EQ(messageOf(c.keyboard.screens.back()), "Enter the range of cells to be loaded.");
 }
 
 TEST_F(LoadTest, PartLoadOfAll) {
@@ -294,7 +293,8 @@ TEST_F(LoadTest, ConsolidateAddsTheValues) {
   EXPECT_EQ(c.ws.colWidth[1], 6);
   EXPECT_EQ(c.ws.curCol, 3);
   EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged));
-  EXPECT_EQ(trimmedRowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 25), "A5    /Load,GRID.CAL,Cons");
+  EXPECT_EQ(trimmedRowOf(screenText(*c.t.machine, 25), kEntryRow).substr(0, 25),
+            "A5    /Load,GRID.CAL,Cons");
 }
 
 TEST_F(LoadTest, EscWhileLoadingKeepsTheCellsReadSoFar) {
@@ -370,9 +370,30 @@ TEST_F(LoadTest, SaveLoadSaveGivesTheSameBytes) {
 // notice of the load, with whatever else it could not take.
 TEST_F(LoadTest, LongLinesAreCountedInTheOneNoticeOfTheLoad) {
   const std::string longText(300, 'w');
-  dir.write("LONG.CAL", sheetFile({"PLIX 3.0", "1", "1", "T", longText, "", "1", "2", "F", "3",
-                                   "1+" + std::string(290, '1'), "END", "END", "1", "1",
-                                   "0", "1", "2", " ", " ", " ", "80", "66", longText}));
+  dir.write("LONG.CAL", sheetFile({"PLIX 3.0",
+                                   "1",
+                                   "1",
+                                   "T",
+                                   longText,
+                                   "",
+                                   "1",
+                                   "2",
+                                   "F",
+                                   "3",
+                                   "1+" + std::string(290, '1'),
+                                   "END",
+                                   "END",
+                                   "1",
+                                   "1",
+                                   "0",
+                                   "1",
+                                   "2",
+                                   " ",
+                                   " ",
+                                   " ",
+                                   "80",
+                                   "66",
+                                   longText}));
   CommandPc c(dir.files, "LONG.CAL{Enter}A{Enter}");
   prepare(c.pc);
   LOAD(c.pc);
@@ -386,8 +407,8 @@ TEST_F(LoadTest, LongLinesAreCountedInTheOneNoticeOfTheLoad) {
 
   // Cut lines, a cell outside the sheet and a file that ends in the cells:
   // still one notice.
-  dir.write("MORE.CAL", sheetFile({"PLIX 3.0", "1", "1", "T", longText, "", "65", "1", "V", "2", "2",
-                                   "1", "2"}));
+  dir.write("MORE.CAL", sheetFile({"PLIX 3.0", "1", "1", "T", longText, "", "65", "1", "V", "2",
+                                   "2", "1", "2"}));
   CommandPc d(dir.files, "MORE.CAL{Enter}A{Enter}");
   prepare(d.pc);
   LOAD(d.pc);
@@ -399,8 +420,9 @@ TEST_F(LoadTest, LongLinesAreCountedInTheOneNoticeOfTheLoad) {
 // row that reads as 0) are skipped, and the user is told how many before
 // the sheet is shown again; Load waits for ENTER under the message.
 TEST_F(LoadTest, CellsOutsideTheSheetAreCountedAndShown) {
-  dir.write("OUT.CAL", sheetFile({"PLIX 3.0", "1", "1", "V", "1", "1", "65", "1", "V", "2", "2",
-                                  "1", "300", "V", "3", "3", "2", "x", "T", "lost", "", "END"}));
+  dir.write("OUT.CAL",
+            sheetFile({"PLIX 3.0", "1",   "1", "V", "1", "1", "65", "1", "V",    "2", "2",
+                       "1",        "300", "V", "3", "3", "2", "x",  "T", "lost", "",  "END"}));
   CommandPc c(dir.files, "OUT.CAL{Enter}A{Enter}");
   prepare(c.pc);
   LOAD(c.pc);
@@ -465,8 +487,8 @@ std::string fullSheetOfNumbers() {
       x ^= x << 17;
       const long long digits = static_cast<long long>(x % 90000000000000ULL) + 10000000000000LL;
       const int exponent = static_cast<int>((x >> 50) % 24) - 12;
-      std::string text = valueText(Decimal::parse(std::to_string(digits) + "E" +
-                                                  std::to_string(exponent)));
+      std::string text =
+          valueText(Decimal::parse(std::to_string(digits) + "E" + std::to_string(exponent)));
       if ((x >> 40) % 3 == 0) text = "-" + text;
       lines.insert(lines.end(), {std::to_string(col), std::to_string(row), "V", text, text});
     }
@@ -479,7 +501,8 @@ std::string fullSheetOfNumbers() {
 std::vector<std::string> valueLines(const std::string& bytes) {
   const std::vector<std::string> lines = testsupport::fileLines(bytes);
   std::vector<std::string> values;
-  for (size_t i = 1; i + 4 < lines.size() && lines[i] != "END"; i += 5) values.push_back(lines[i + 3]);
+  for (size_t i = 1; i + 4 < lines.size() && lines[i] != "END"; i += 5)
+    values.push_back(lines[i + 3]);
   return values;
 }
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "files/load_command.h"
-#include "files/sheet_file.h"
 #include "dos/dos_files.h"
 #include "fake/memory_file_system.h"
+#include "files/load_command.h"
+#include "files/sheet_file.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/support/memory_dir.h"
@@ -26,17 +26,18 @@ namespace plix {
 namespace {
 
 using filestest::CommandPc;
+using filestest::messageOf;
 using filestest::prepare;
 using filestest::putFormula;
 using filestest::putText;
 using filestest::putValue;
-using filestest::messageOf;
 using testsupport::fileLines;
 using testsupport::MemoryDir;
 using testsupport::trimmedRowOf;
 
 constexpr int kEntryRow = 25;
-const std::string kOld = "PLIX 3.0\r\nthe previous version\r\n";  // a sheet file, so no question asks first
+const std::string kOld =
+    "PLIX 3.0\r\nthe previous version\r\n";  // a sheet file, so no question asks first
 
 class SaveTest : public ::testing::Test {
  protected:
@@ -102,7 +103,8 @@ TEST_F(SaveTest, TheCurrentSheetNameIsTheDefault) {
   c.ws.sheetName = "BUDGET.CAL";
   SAVE(c.pc);
   EXPECT_TRUE(dir.exists("BUDGET.CAL"));
-  EXPECT_NE(trimmedRowOf(c.keyboard.screens[0], kEntryRow).find("/Save,BUDGET.CAL"), std::string::npos);
+  EXPECT_NE(trimmedRowOf(c.keyboard.screens[0], kEntryRow).find("/Save,BUDGET.CAL"),
+            std::string::npos);
 }
 
 TEST_F(SaveTest, TheDefaultDriveStartsAnEmptyField) {
@@ -179,11 +181,10 @@ TEST_F(SaveTest, AFileChangedSinceItWasLoadedIsOnlyReplacedWhenTheUserSaysSo) {
     ASSERT_EQ(dir.files.rename("/ONE.TMP", "/ONE.CAL", /*replace=*/true), 0);
     SAVE(c.pc);
     EXPECT_EQ(c.keyboard.pending(), 0u);
-    const bool asked = std::any_of(c.keyboard.screens.begin(), c.keyboard.screens.end(),
-                                   [](const std::string& s) {
-                                     return s.find("ONE.CAL was changed since it was loaded") !=
-                                            std::string::npos;
-                                   });
+    const bool asked =
+        std::any_of(c.keyboard.screens.begin(), c.keyboard.screens.end(), [](const std::string& s) {
+          return s.find("ONE.CAL was changed since it was loaded") != std::string::npos;
+        });
     EXPECT_TRUE(asked);
     if (k.replaced) {
       EXPECT_NE(dir.read("ONE.CAL"), theirs);
@@ -247,10 +248,10 @@ TEST_F(SaveTest, AnswersThatGoBack) {
     const char* keys;
     int bells;
   } cases[] = {
-      {"ONE{Enter}N{Esc}", 0},         // N: back to the name, then leave
-      {"ONE{Enter}{BS}{Esc}", 0},      // the back key does the same
-      {"ONE{Enter}{Esc}{Esc}", 0},     // Esc at the question starts again
-      {"ONE{Enter}X?{Esc}{Esc}", 2},   // other keys ask again
+      {"ONE{Enter}N{Esc}", 0},        // N: back to the name, then leave
+      {"ONE{Enter}{BS}{Esc}", 0},     // the back key does the same
+      {"ONE{Enter}{Esc}{Esc}", 0},    // Esc at the question starts again
+      {"ONE{Enter}X?{Esc}{Esc}", 2},  // other keys ask again
   };
   for (const Case& k : cases) {
     MemoryDir here;
@@ -332,7 +333,8 @@ FaultRun saveWithFullDisk(MemoryDir& dir, long long limit, const char* answer, i
   CommandPc c(dir.files, std::string("ONE{Enter}") + answer + "{Enter}");
   prepare(c.pc);
   for (int i = 0; i < cells; ++i)
-    putText(c.pc, 1 + i % 64, 1 + i / 64, "a text of some length, to fill the file " + std::to_string(i));
+    putText(c.pc, 1 + i % 64, 1 + i / 64,
+            "a text of some length, to fill the file " + std::to_string(i));
   c.ws.defaultExt = "CAL";
   dir.write("ONE.CAL", kOld);
   dir.write("ONE.BAK", "older still\r\n");

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "files/load_command.h"
 #include "base/decimal.h"
 #include "dos/dos_files.h"
+#include "files/load_command.h"
 #include "sheet/cell_store.h"
 #include "sheet/token.h"
 #include "tests/files/files_test_util.h"
@@ -34,8 +34,8 @@ using testsupport::sheetFile;
 
 // The settings lines of a workspace at its start values.
 const std::vector<std::string> kStartSettings = {
-    "1", "1", "1", "1", "2", " ", "Y", " ", "80", "58", "", "0", " ", " ", " ", " ",
-    "0", "0", "0", "1", "0", "0", "0", "0", "1", "1", "0", "0", "0", "1", "1"};
+    "1", "1", "1", "1", "2", " ", "Y", " ", "80", "58", "",  "0", " ", " ", " ", " ",
+    "0", "0", "0", "1", "0", "0", "0", "0", "1",  "1",  "0", "0", "0", "1", "1"};
 
 std::string bytesOf(const Decimal& d) {
   uint8_t b[8];
@@ -100,15 +100,26 @@ TEST(SheetNumbers, TolerantReading) {
     const char* text;
     const char* want;
   } cases[] = {
-      {"5", "5"},          {"  12abc", "12"},  {"", "0"},          {"abc", "0"},
-      {" -2.5 ", "-2.5"},  {"1E+3", "1000"},   {"1e3", "1000"},    {"1D3", "1000"},
-      {"1E+", "1"},        {"+7", "7"},        {"\t8", "8"},       {".", "0"},
-      {"1E999", "0"},      // too large for the decimal type: reads as 0
-      {"1E64", "0"},       {"9.9999999999999E62", "9.9999999999999E+62"},
+      {"5", "5"},
+      {"  12abc", "12"},
+      {"", "0"},
+      {"abc", "0"},
+      {" -2.5 ", "-2.5"},
+      {"1E+3", "1000"},
+      {"1e3", "1000"},
+      {"1D3", "1000"},
+      {"1E+", "1"},
+      {"+7", "7"},
+      {"\t8", "8"},
+      {".", "0"},
+      {"1E999", "0"},  // too large for the decimal type: reads as 0
+      {"1E64", "0"},
+      {"9.9999999999999E62", "9.9999999999999E+62"},
       {"9.99999999999995E62", "0"},  // rounds beyond the largest magnitude
       {"9.99999999999994E62", "9.9999999999999E+62"},
-      {"0.000001E68", "1E+62"},      // leading zeros count against the exponent
-      {"1E-999", "0"},     {"0E99999999999999999999", "0"},
+      {"0.000001E68", "1E+62"},  // leading zeros count against the exponent
+      {"1E-999", "0"},
+      {"0E99999999999999999999", "0"},
       {"-1E-15", "-1E-15"},
   };
   for (const Case& c : cases) EXPECT_EQ(valueText(fileNumber(c.text)), c.want) << c.text;
@@ -123,9 +134,8 @@ TEST(SheetNumbers, IntegerLines) {
   struct Case {
     const char* text;
     int want;
-  } cases[] = {{"1", 1},       {" 255 ", 255}, {"2.5", 3},       {"-2.5", -3}, {"x", 0},
-               {"", 0},        {"99999", 32767}, {"-99999", -32768}, {"1E30", 32767},
-               {"32767", 32767}};
+  } cases[] = {{"1", 1}, {" 255 ", 255},   {"2.5", 3},         {"-2.5", -3},    {"x", 0},
+               {"", 0},  {"99999", 32767}, {"-99999", -32768}, {"1E30", 32767}, {"32767", 32767}};
   for (const Case& c : cases) EXPECT_EQ(fileInteger(c.text), c.want) << c.text;
 }
 
@@ -180,13 +190,13 @@ TEST(SheetAttributes, ReadAsTheTableSays) {
   const AttrCase cases[] = {
       {"V", 2, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
       {"VR0Y3NYNYBYY", 2, 2, 0, 2, 4, 1, 2, 1, 3, 1, 2},
-      {"T   Y", 1, 0, -1, 0, 2, 0, 0, 0, 0, 0, 0},   // "Y" as graphics style 1
+      {"T   Y", 1, 0, -1, 0, 2, 0, 0, 0, 0, 0, 0},  // "Y" as graphics style 1
       {"T   2", 1, 0, -1, 0, 3, 0, 0, 0, 0, 0, 0},
       {"V <", 2, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0},
-      {"VXQ?ZQQQ?QQQ", 2, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},  // no letter it knows: nothing set
-      {"Vr", 2, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},    // letters are compared exactly
+      {"VXQ?ZQQQ?QQQ", 2, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},     // no letter it knows: nothing set
+      {"Vr", 2, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},               // letters are compared exactly
       {"V          YYYY", 2, 0, -1, 0, 0, 0, 0, 0, 0, 0, 2},  // 13..15 are not read
-      {"X RYY", 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},  // no type: the positions are skipped
+      {"X RYY", 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},            // no type: the positions are skipped
       {"v", 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
       {"", 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
   };
@@ -195,8 +205,10 @@ TEST(SheetAttributes, ReadAsTheTableSays) {
   Workspace& ws = c.ws;
   for (const AttrCase& k : cases) {
     decodeCellGroup(c.pc, k.line, "1", "1");
-    const int type = ws.cellType == ws.typeText ? 1 : ws.cellType == ws.typeValue ? 2
-                     : ws.cellType == ws.typeFormula ? 3 : 0;
+    const int type = ws.cellType == ws.typeText      ? 1
+                     : ws.cellType == ws.typeValue   ? 2
+                     : ws.cellType == ws.typeFormula ? 3
+                                                     : 0;
     EXPECT_EQ(type, k.type) << k.line;
     EXPECT_EQ(ws.cellJust, k.just) << k.line;
     EXPECT_EQ(ws.cellDecimals, k.decimals) << k.line;
@@ -255,10 +267,9 @@ TEST(SheetCellLines, ByCellType) {
     const char *lineA, *lineB;
     bool value;
   } entries[] = {
-      {" 5 ", "5", true},     {"5", "5.0", true},      {"5", "5x", false},
-      {"5x", "5x", false},    {"5x", "5", true},       {"7E63", "7E63", false},
-      {"1E5", "1E5", true},   {"1E+", "1E+", false},   {"-.5", "-.5", true},
-      {"\t5", "\t5", true},   {"5", " 5 ", true},
+      {" 5 ", "5", true},   {"5", "5.0", true},      {"5", "5x", false},   {"5x", "5x", false},
+      {"5x", "5", true},    {"7E63", "7E63", false}, {"1E5", "1E5", true}, {"1E+", "1E+", false},
+      {"-.5", "-.5", true}, {"\t5", "\t5", true},    {"5", " 5 ", true},
   };
   for (const auto& e : entries) {
     decodeCellGroup(c.pc, "V", e.lineA, e.lineB);
@@ -305,30 +316,53 @@ TEST(SheetSettings, LinesAsRead) {
     int16_t Workspace::*member;
     int before, want;
   } cases[] = {
-      {5, "F", &Workspace::defDecimals, 2, 14},    {5, "S", &Workspace::defDecimals, 2, 15},
-      {5, " 4", &Workspace::defDecimals, 2, 4},    {5, "99", &Workspace::defDecimals, 2, 15},
-      {6, " ", &Workspace::defJust, 3, 0},         {6, "", &Workspace::defJust, 3, 0},
-      {6, "L", &Workspace::defJust, 0, 3},         {6, "R", &Workspace::defJust, 0, 2},
-      {6, "C", &Workspace::defJust, 0, 1},         {6, "X", &Workspace::defJust, 2, 2},
-      {6, " L", &Workspace::defJust, 2, 2},        // compared exactly
-      {7, "N", &Workspace::defCommas, 0, 1},       {7, "Y", &Workspace::defCommas, 0, 2},
-      {7, "  ", &Workspace::defCommas, 2, 0},      {7, "y", &Workspace::defCommas, 1, 1},
-      {8, "Y", &Workspace::defZeroBlank, 0, 2},    {14, "Y", &Workspace::defDollar, 0, 2},
-      {15, "N", &Workspace::defParen, 0, 1},       {16, "Y", &Workspace::defPercent, 0, 2},
-      {13, " ", &Workspace::defGraphics, 3, 0},    {13, "N", &Workspace::defGraphics, 0, 1},
-      {13, "Y", &Workspace::defGraphics, 0, 2},    {13, "1", &Workspace::defGraphics, 0, 2},
-      {13, "3", &Workspace::defGraphics, 0, 4},    {13, "9", &Workspace::defGraphics, 1, 1},
-      {4, "0", &Workspace::bordersShown, 1, 0},    {4, "7", &Workspace::bordersShown, 0, 1},
-      {17, "1", &Workspace::manualCalculation, 0, 1}, {18, "1", &Workspace::globalFormulas, 0, 1},
-      {3, "0", &Workspace::calculationOrder, 1, 0}, {9, "132", &Workspace::printerWidth, 80, 132},
-      {10, "66", &Workspace::linesPerPage, 58, 66}, {12, "5", &Workspace::printerOffset, 0, 5},
-      {19, "2", &Workspace::topMargin, 0, 2},     {20, "3", &Workspace::copies, 1, 3},
-      {21, "1", &Workspace::headingTop, 0, 1},    {22, "2", &Workspace::headingBottom, 0, 2},
-      {23, "3", &Workspace::footingTop, 0, 3},    {24, "4", &Workspace::footingBottom, 0, 4},
-      {1, "5", &Workspace::curCol, 1, 5},         {1, "900", &Workspace::curCol, 1, 64},
-      {2, "0", &Workspace::curRow, 5, 1},         {25, "10", &Workspace::windowTopRow, 1, 10},
-      {26, "0", &Workspace::windowLeftCol, 1, 0}, {27, "3", &Workspace::titleRowFirst, 0, 3},
-      {28, "-4", &Workspace::titleColFirst, 2, 0}, {30, "4", &Workspace::firstScrollCol, 1, 4},
+      {5, "F", &Workspace::defDecimals, 2, 14},
+      {5, "S", &Workspace::defDecimals, 2, 15},
+      {5, " 4", &Workspace::defDecimals, 2, 4},
+      {5, "99", &Workspace::defDecimals, 2, 15},
+      {6, " ", &Workspace::defJust, 3, 0},
+      {6, "", &Workspace::defJust, 3, 0},
+      {6, "L", &Workspace::defJust, 0, 3},
+      {6, "R", &Workspace::defJust, 0, 2},
+      {6, "C", &Workspace::defJust, 0, 1},
+      {6, "X", &Workspace::defJust, 2, 2},
+      {6, " L", &Workspace::defJust, 2, 2},  // compared exactly
+      {7, "N", &Workspace::defCommas, 0, 1},
+      {7, "Y", &Workspace::defCommas, 0, 2},
+      {7, "  ", &Workspace::defCommas, 2, 0},
+      {7, "y", &Workspace::defCommas, 1, 1},
+      {8, "Y", &Workspace::defZeroBlank, 0, 2},
+      {14, "Y", &Workspace::defDollar, 0, 2},
+      {15, "N", &Workspace::defParen, 0, 1},
+      {16, "Y", &Workspace::defPercent, 0, 2},
+      {13, " ", &Workspace::defGraphics, 3, 0},
+      {13, "N", &Workspace::defGraphics, 0, 1},
+      {13, "Y", &Workspace::defGraphics, 0, 2},
+      {13, "1", &Workspace::defGraphics, 0, 2},
+      {13, "3", &Workspace::defGraphics, 0, 4},
+      {13, "9", &Workspace::defGraphics, 1, 1},
+      {4, "0", &Workspace::bordersShown, 1, 0},
+      {4, "7", &Workspace::bordersShown, 0, 1},
+      {17, "1", &Workspace::manualCalculation, 0, 1},
+      {18, "1", &Workspace::globalFormulas, 0, 1},
+      {3, "0", &Workspace::calculationOrder, 1, 0},
+      {9, "132", &Workspace::printerWidth, 80, 132},
+      {10, "66", &Workspace::linesPerPage, 58, 66},
+      {12, "5", &Workspace::printerOffset, 0, 5},
+      {19, "2", &Workspace::topMargin, 0, 2},
+      {20, "3", &Workspace::copies, 1, 3},
+      {21, "1", &Workspace::headingTop, 0, 1},
+      {22, "2", &Workspace::headingBottom, 0, 2},
+      {23, "3", &Workspace::footingTop, 0, 3},
+      {24, "4", &Workspace::footingBottom, 0, 4},
+      {1, "5", &Workspace::curCol, 1, 5},
+      {1, "900", &Workspace::curCol, 1, 64},
+      {2, "0", &Workspace::curRow, 5, 1},
+      {25, "10", &Workspace::windowTopRow, 1, 10},
+      {26, "0", &Workspace::windowLeftCol, 1, 0},
+      {27, "3", &Workspace::titleRowFirst, 0, 3},
+      {28, "-4", &Workspace::titleColFirst, 2, 0},
+      {30, "4", &Workspace::firstScrollCol, 1, 4},
       {31, "300", &Workspace::firstScrollRow, 1, 256},
   };
   for (const Case& c : cases) {
@@ -362,10 +396,10 @@ TEST(SheetSignature, Accepted) {
   struct Case {
     const char* line;
     bool ok;
-  } cases[] = {{"PLIX 3.0", true},  {"PLIX", true},     {"PLIX 9.9 anything", true},
-               {"PLIXY", true},     {"TRIVOLA", true},  {"TRIVOLA 2.1 (c)", true},
+  } cases[] = {{"PLIX 3.0", true},  {"PLIX", true},      {"PLIX 9.9 anything", true},
+               {"PLIXY", true},     {"TRIVOLA", true},   {"TRIVOLA 2.1 (c)", true},
                {"PLIX.MSG", false}, {"PLIX.MSG ", true}, {"plix 3.0", false},
-               {"TRIVOL", false},   {"XPLIX", false},   {"", false},
+               {"TRIVOL", false},   {"XPLIX", false},    {"", false},
                {" PLIX", false}};
   for (const Case& c : cases) EXPECT_EQ(acceptsSignature(c.line), c.ok) << "'" << c.line << "'";
 }
@@ -387,10 +421,10 @@ TEST_F(SheetFileTest, CellsInRowOrderWithTheirLines) {
   c.ws.colWidth[2] = 4;
   const std::vector<std::string> lines = fileLines(written());
   const std::vector<std::string> cells(lines.begin() + 1, lines.begin() + 21);
-  EXPECT_EQ(cells, (std::vector<std::string>{"3", "1", "T", "   Budget", "",  //
-                                              "1", "2", "T", "END", "",        //
-                                              "2", "2", "V", "1.25", "1.25",   //
-                                              "1", "3", "F", "2.5", "A1+B2*2"}));
+  EXPECT_EQ(cells, (std::vector<std::string>{"3", "1", "T", "   Budget", "",      //
+                                             "1", "2", "T", "END",       "",      //
+                                             "2", "2", "V", "1.25",      "1.25",  //
+                                             "1", "3", "F", "2.5",       "A1+B2*2"}));
   EXPECT_EQ(lines[21], "END");
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 22, lines.begin() + 26),
             (std::vector<std::string>{"11", "4", "11", "END"}));
@@ -497,8 +531,7 @@ TEST_F(SheetFileTest, TheSecondGenerationOfALoadedSheetIsTheFirst) {
     c.ws.windowLeftCol = 1;  // as the main program's redraw does
     const std::string first = written();
     ZAP(c.pc);
-    ASSERT_EQ(loadSheetFile(c.pc, "OUT.CAL", LoadMode::kAll, whole(c.ws)),
-              LoadOutcome::kLoaded);
+    ASSERT_EQ(loadSheetFile(c.pc, "OUT.CAL", LoadMode::kAll, whole(c.ws)), LoadOutcome::kLoaded);
     c.ws.windowLeftCol = 1;
     writeFile(c.pc, "AGAIN.CAL");
     EXPECT_EQ(dir.read("AGAIN.CAL"), first);
@@ -546,8 +579,8 @@ TEST_F(SheetFileTest, LineFeedsAloneEndLinesToo) {
 }
 
 TEST_F(SheetFileTest, TextEndIsACellNotTheEnd) {
-  ASSERT_EQ(load(sheetFile({"PLIX 3.0", "1", "1", "T", "END", "", "1", "2", "T", "after", "",
-                            "END", "5", "END"})),
+  ASSERT_EQ(load(sheetFile({"PLIX 3.0", "1", "1", "T", "END", "", "1", "2", "T", "after", "", "END",
+                            "5", "END"})),
             LoadOutcome::kLoaded);
   RETRIEVE(c.pc, 1, 1);
   EXPECT_EQ(c.ws.cellText, "END");
@@ -561,8 +594,8 @@ TEST_F(SheetFileTest, SettingsThatStopAfterLineTen) {
   ws.printOptions = "KEEP";
   ws.copies = 3;
   ws.footingBottom = 2;
-  std::vector<std::string> lines = {"PLIX 3.0", "END", "END",
-                                    "4", "7", "0", "0", "S", "R", "N", "Y", "100", "40"};
+  std::vector<std::string> lines = {"PLIX 3.0", "END", "END", "4", "7",   "0", "0",
+                                    "S",        "R",   "N",   "Y", "100", "40"};
   ASSERT_EQ(load(sheetFile(lines)), LoadOutcome::kLoaded);
   EXPECT_EQ(ws.curCol, 4);
   EXPECT_EQ(ws.curRow, 7);
@@ -646,10 +679,10 @@ TEST_F(SheetFileTest, LongLinesAreCutTo255) {
   // written past it.
   const std::string longEntry = "1+" + std::string(1000, '1');
   c.keyboard.enter();  // the notice of the lines cut
-  ASSERT_EQ(load(sheetFile({"PLIX 3.0", "1", "1", "T", std::string(300, 'x'),
-                            std::string(70000, 'y'), "2", "1", "V", "3", longEntry, "END",
-                            std::string(400, '7'), "1E30", "END"})),
-            LoadOutcome::kLoaded);
+  ASSERT_EQ(
+      load(sheetFile({"PLIX 3.0", "1", "1", "T", std::string(300, 'x'), std::string(70000, 'y'),
+                      "2", "1", "V", "3", longEntry, "END", std::string(400, '7'), "1E30", "END"})),
+      LoadOutcome::kLoaded);
   EXPECT_EQ(testing::storeProblems(c.pc), "");
   RETRIEVE(c.pc, 1, 1);
   EXPECT_GT(c.ws.cellText.size(), 100);
@@ -665,8 +698,9 @@ TEST_F(SheetFileTest, LongLinesAreCutTo255) {
 // formula, it must not come back out as a made-up reference whose bytes (a
 // line feed here) break the file the sheet is saved to.
 TEST_F(SheetFileTest, TheTokenMarkInAnEntryNeverBreaksTheSavedFile) {
-  ASSERT_EQ(load(sheetFile({"PLIX 3.0", "4", "13", "F 2Y", "357.75", "D12-\xff" + std::string(1, '\0') + "D10",
-                            "5", "13", "T", "after", "", "END"})),
+  ASSERT_EQ(load(sheetFile({"PLIX 3.0", "4", "13", "F 2Y", "357.75",
+                            "D12-\xff" + std::string(1, '\0') + "D10", "5", "13", "T", "after", "",
+                            "END"})),
             LoadOutcome::kLoaded);
   const std::string first = written();
   const std::vector<std::string> lines = fileLines(first);
@@ -733,7 +767,7 @@ TEST_F(SheetFileTest, PartAndConsolidateWithoutTheDialogue) {
   RETRIEVE(c.pc, 4, 4);
   EXPECT_EQ(c.ws.cellValue, Decimal::fromInt(44));
   RETRIEVE(c.pc, 1, 5);
-  EXPECT_EQ(c.ws.cellType, 0);  // a text in the file changes nothing
+  EXPECT_EQ(c.ws.cellType, 0);                   // a text in the file changes nothing
   EXPECT_TRUE(isTrue(c.ws, c.ws.sheetChanged));  // consolidating is a change
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_files.h"
 #include "files/load_command.h"
 #include "files/save_command.h"
-#include "dos/dos_files.h"
 #include "tests/files/side_test_util.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/sheet_lines.h"
@@ -53,9 +53,10 @@ TEST_F(SideDialogTest, SaveAsksForTheRangeAndTheDirection) {
     std::vector<std::string> want;
   } cases[] = {
       {"X.WS{Enter}{Enter}{Enter}", {"11,21,31", "12,22,32", "13,23,33"}},  // ALL, by rows
-      {"X.WS{Enter}B2{Ctrl+End}{Enter}C", {"22,23", "32,33"}},                       // B2 to the used end, by columns
+      {"X.WS{Enter}B2{Ctrl+End}{Enter}C", {"22,23", "32,33"}},  // B2 to the used end, by columns
       {"X.WS{Enter}A1:B1{Enter}R", {"11,21"}},
-      {"X.WS{Enter}{Enter}X{Enter}", {"11,21,31", "12,22,32", "13,23,33"}},  // a wrong key asks again
+      {"X.WS{Enter}{Enter}X{Enter}",
+       {"11,21,31", "12,22,32", "13,23,33"}},  // a wrong key asks again
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.keys);
@@ -76,7 +77,8 @@ TEST_F(SideDialogTest, SavePromptsAndPath) {
   SAVE(c.pc);
   const std::vector<std::string>& s = c.keyboard.screens;
   ASSERT_GE(s.size(), 3u);
-  EXPECT_EQ(messageOf(s[s.size() - 2]), "Saving a DIF file. Enter the cell range to be saved (or ALL).");
+  EXPECT_EQ(messageOf(s[s.size() - 2]),
+            "Saving a DIF file. Enter the cell range to be saved (or ALL).");
   EXPECT_EQ(messageOf(s.back()), "Enter R to save by Rows, C to save by columns.");
   EXPECT_EQ(trimmedRowOf(s.back(), kEntryRow), "      /Save,X.DIF,ALL,R");
   EXPECT_EQ(lines("X.DIF")[4], "0,3");
@@ -88,7 +90,7 @@ TEST_F(SideDialogTest, SavePromptsAndPath) {
 TEST_F(SideDialogTest, SaveEscAndBack) {
   const char* keysList[] = {
       "X.DIF{Enter}{Esc}{Esc}",             // Esc at the range: the name again; Esc leaves
-      "X.DIF{Enter}{BS}{Esc}",            // the back key at the range: the name
+      "X.DIF{Enter}{BS}{Esc}",              // the back key at the range: the name
       "X.DIF{Enter}{Enter}{Esc}{Esc}",      // Esc at the direction: the name again
       "X.DIF{Enter}{Enter}{BS}{Esc}{Esc}",  // the back key at the direction: the range
   };
@@ -115,7 +117,7 @@ TEST_F(SideDialogTest, LoadAsksWhereAndHow) {
   dir.write("IN.WS", "1,2\r\n3,4\r\n");
   struct Case {
     const char* keys;
-    int col, row;   // where 1 lands
+    int col, row;    // where 1 lands
     int col2, row2;  // where 2 lands
   } cases[] = {
       {"IN.WS{Enter}{Enter}{Enter}", 1, 1, 2, 1},
@@ -139,7 +141,8 @@ TEST_F(SideDialogTest, LoadAsksWhereAndHow) {
   prepare(c.pc);
   LOAD(c.pc);
   const std::vector<std::string>& s = c.keyboard.screens;
-  EXPECT_EQ(messageOf(s[s.size() - 2]), "Loading a Mail-merge file. Enter the starting cell (or cell range).");
+  EXPECT_EQ(messageOf(s[s.size() - 2]),
+            "Loading a Mail-merge file. Enter the starting cell (or cell range).");
   EXPECT_EQ(messageOf(s.back()), "Enter R to load by Rows, C to load by columns.");
   EXPECT_EQ(trimmedRowOf(s.back(), kEntryRow), "      /Load,IN.WS,A1,R");
 }

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "files/side_dialog.h"
-#include "files/sheet_file.h"
-#include "files/side_format.h"
 #include "base/decimal.h"
+#include "files/sheet_file.h"
+#include "files/side_dialog.h"
+#include "files/side_format.h"
 #include "sheet/cell_store.h"
 #include "tests/files/files_test_util.h"
 #include "tests/support/scratch_dir.h"

@@ -17,13 +17,74 @@
 namespace plix {
 namespace {
 
-constexpr const char* kPieces[] = {
-    "A1", "B22", "IU9", "AA10", "1", "2.5", "1E5", "1E", ".", "0", "99999999999999999",
-    "1E99", "+", "-", "*", "/", "^", "%", "=", "<", ">", "<>", "<=", ">=", "(", ")", "(", ")",
-    ",", ":", " ", " ", " MOD ", " AND ", " OR ", " NOT ", "NOT ", "IF ", "IF(", " THEN ",
-    " ELSE ", "SUM(", "MIN(", "COUNT(", "AVERAGE(", "NPV(", "LOOKUP(", "ABS(", "LOG(",
-    "INT(", "ROUND(", "RATE(", "PRINCIPLE(", "PERIODS(", "PAYMENT(", "RANDOM", "A1:B3",
-    "A1.A5", "B3:A1", "PAGE", "\\", "~", "|", "&", "x", "\x01", "\x14", "\xFF"};
+constexpr const char* kPieces[] = {"A1",
+                                   "B22",
+                                   "IU9",
+                                   "AA10",
+                                   "1",
+                                   "2.5",
+                                   "1E5",
+                                   "1E",
+                                   ".",
+                                   "0",
+                                   "99999999999999999",
+                                   "1E99",
+                                   "+",
+                                   "-",
+                                   "*",
+                                   "/",
+                                   "^",
+                                   "%",
+                                   "=",
+                                   "<",
+                                   ">",
+                                   "<>",
+                                   "<=",
+                                   ">=",
+                                   "(",
+                                   ")",
+                                   "(",
+                                   ")",
+                                   ",",
+                                   ":",
+                                   " ",
+                                   " ",
+                                   " MOD ",
+                                   " AND ",
+                                   " OR ",
+                                   " NOT ",
+                                   "NOT ",
+                                   "IF ",
+                                   "IF(",
+                                   " THEN ",
+                                   " ELSE ",
+                                   "SUM(",
+                                   "MIN(",
+                                   "COUNT(",
+                                   "AVERAGE(",
+                                   "NPV(",
+                                   "LOOKUP(",
+                                   "ABS(",
+                                   "LOG(",
+                                   "INT(",
+                                   "ROUND(",
+                                   "RATE(",
+                                   "PRINCIPLE(",
+                                   "PERIODS(",
+                                   "PAYMENT(",
+                                   "RANDOM",
+                                   "A1:B3",
+                                   "A1.A5",
+                                   "B3:A1",
+                                   "PAGE",
+                                   "\\",
+                                   "~",
+                                   "|",
+                                   "&",
+                                   "x",
+                                   "\x01",
+                                   "\x14",
+                                   "\xFF"};
 
 class Checker {
  public:
@@ -67,7 +128,9 @@ class Checker {
     ASSERT_EQ(ws.errCode, 0) << printable(text);
     if (isTrue(ws, ws.formulaError)) {
       const int m = ws.msgNo;
-      ASSERT_TRUE(m == msg::kInvalidFormula || (m >= msg::kRangeFunctionNeedsRange && m <= msg::kBracketsDoNotMatch)) << printable(text) << " msgNo " << m;
+      ASSERT_TRUE(m == msg::kInvalidFormula ||
+                  (m >= msg::kRangeFunctionNeedsRange && m <= msg::kBracketsDoNotMatch))
+          << printable(text) << " msgNo " << m;
       ASSERT_TRUE(ws.compiled.empty()) << printable(text);
       ++refused;
     } else if (isTrue(ws, ws.refOutOfRange)) {

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/compiled_form.h"
 #include "base/decimal.h"
 #include "base/error.h"
+#include "formula/compiled_form.h"
 #include "sheet/token.h"
 
 namespace plix::testing {

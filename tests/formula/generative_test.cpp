@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/decimal.h"
 #include "formula/compiled_form.h"
 #include "formula/parser.h"
-#include "base/decimal.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
 #include "tests/support/test_pc.h"
@@ -33,12 +33,12 @@ struct Spelling {
 };
 
 constexpr Spelling kOperators[] = {
-    {"+", fml::kPlus},          {"-", fml::kMinus},        {"*", fml::kTimes},
-    {"/", fml::kDivide},        {"^", fml::kPower},        {" MOD ", fml::kMod},
-    {"\\", fml::kMod},          {"=", fml::kEqual},        {"<", fml::kLess},
-    {">", fml::kGreater},       {"<>", fml::kNotEqual},    {"><", fml::kNotEqual},
-    {"<=", fml::kLessEqual},    {"=<", fml::kLessEqual},   {">=", fml::kGreaterEqual},
-    {"=>", fml::kGreaterEqual}, {" AND ", fml::kAnd},      {"&", fml::kAnd},
+    {"+", fml::kPlus},          {"-", fml::kMinus},      {"*", fml::kTimes},
+    {"/", fml::kDivide},        {"^", fml::kPower},      {" MOD ", fml::kMod},
+    {"\\", fml::kMod},          {"=", fml::kEqual},      {"<", fml::kLess},
+    {">", fml::kGreater},       {"<>", fml::kNotEqual},  {"><", fml::kNotEqual},
+    {"<=", fml::kLessEqual},    {"=<", fml::kLessEqual}, {">=", fml::kGreaterEqual},
+    {"=>", fml::kGreaterEqual}, {" AND ", fml::kAnd},    {"&", fml::kAnd},
     {" OR ", fml::kOr},         {"|", fml::kOr},
 };
 
@@ -83,7 +83,8 @@ class Generator {
       if (pick(5) == 0) return kFractions[pick(4)];
       return std::to_string(pick(20));
     }
-    if (kind == 1) return std::string(1, static_cast<char>('A' + pick(3))) + std::to_string(1 + pick(9));
+    if (kind == 1)
+      return std::string(1, static_cast<char>('A' + pick(3))) + std::to_string(1 + pick(9));
     ++groups;
     return "(" + expression(depth + 1) + ")";
   }
@@ -98,10 +99,17 @@ class Generator {
 int documentedPriority(uint8_t op) {
   switch (op) {
     case '^': return 1;
-    case '*': case '/': return 2;
+    case '*':
+    case '/': return 2;
     case '\\': return 3;
-    case '+': case '-': return 4;
-    case '=': case '<': case '>': case 29: case 30: case 31: return 5;
+    case '+':
+    case '-': return 4;
+    case '=':
+    case '<':
+    case '>':
+    case 29:
+    case 30:
+    case 31: return 5;
     case '~': return 6;
     case '&': return 7;
     case '|': return 8;
@@ -177,8 +185,8 @@ class TextEvaluator {
   // an operator after an operand 0.
   std::unique_ptr<Node> group() {
     blanks();
-    zeroPending_ = i_ < s_.size() &&
-                   (s_[i_] == '-' || s_[i_] == '+' || s_.compare(i_, 4, "NOT ") == 0);
+    zeroPending_ =
+        i_ < s_.size() && (s_[i_] == '-' || s_[i_] == '+' || s_.compare(i_, 4, "NOT ") == 0);
     return level(8);
   }
 
@@ -250,8 +258,8 @@ TEST(Generative, TheRecursiveEvaluatorItself) {
     const char* text;
     long long value;
   };
-  const Case cases[] = {{"2+3*4", 14}, {"2*3+4", 10},  {"10-4-3", 3},   {"-2^2", -4},
-                        {"-2+5", 3},   {"2^3^2", 64},  {"(2+3)*4", 20}, {"NOT 0+1", 0},
+  const Case cases[] = {{"2+3*4", 14}, {"2*3+4", 10},    {"10-4-3", 3},      {"-2^2", -4},
+                        {"-2+5", 3},   {"2^3^2", 64},    {"(2+3)*4", 20},    {"NOT 0+1", 0},
                         {"1+2=3", 1},  {"7 MOD 4*1", 3}, {"1 OR 0 AND 0", 1}};
   for (const Case& c : cases) {
     const Outcome o = TextEvaluator(c.text).run();
@@ -273,7 +281,8 @@ TEST(Generative, PostfixAgreesWithRecursiveEvaluation) {
     ASSERT_EQ(t.ws.refOutOfRange, 0) << text;
     PARSER(t.pc);
     ASSERT_EQ(t.ws.errCode, 0) << text;
-    if (t.ws.formulaError && t.ws.msgNo == msg::kInvalidFormula && gen.constants * 8 + text.size() * 4 > 255) {
+    if (t.ws.formulaError && t.ws.msgNo == msg::kInvalidFormula &&
+        gen.constants * 8 + text.size() * 4 > 255) {
       continue;  // may not fit a text of 255 bytes: refused, rightly
     }
     ASSERT_EQ(t.ws.formulaError, 0) << text << " msgNo " << t.ws.msgNo;
@@ -283,8 +292,8 @@ TEST(Generative, PostfixAgreesWithRecursiveEvaluation) {
     const Outcome fromText = TextEvaluator(text).run();
     ASSERT_TRUE(fromPostfix == fromText)
         << text << "\n  postfix: " << testing::dumpCompiled(t.ws.compiled.view())
-        << "\n  postfix gives " << (fromPostfix.ok ? fromPostfix.value.toText() : "error")
-        << " " << fromPostfix.error << ", the text " << (fromText.ok ? fromText.value.toText() : "error")
+        << "\n  postfix gives " << (fromPostfix.ok ? fromPostfix.value.toText() : "error") << " "
+        << fromPostfix.error << ", the text " << (fromText.ok ? fromText.value.toText() : "error")
         << " " << fromText.error;
     ++checked;
   }

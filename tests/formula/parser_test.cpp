@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "formula/compiled_form.h"
 #include "base/decimal.h"
+#include "formula/compiled_form.h"
 #include "sheet/encode.h"
 #include "tests/formula/formula_support.h"
 #include "tests/support/hex_text.h"
@@ -147,13 +147,10 @@ TEST(Parser, LeadingSignAndNotGetAZeroLeftOperand) {
 
 TEST(Parser, NumbersBecomeConstants) {
   const Case cases[] = {
-      {"12.5+A1", "[12.5] #1 A1 +"},
-      {"1E5+A1", "[100000] #1 A1 +"},
-      {"1.5E-3*A1", "[.0015] #1 A1 *"},
-      {"2E+2*A1", "[200] #1 A1 *"},
+      {"12.5+A1", "[12.5] #1 A1 +"},    {"1E5+A1", "[100000] #1 A1 +"},
+      {"1.5E-3*A1", "[.0015] #1 A1 *"}, {"2E+2*A1", "[200] #1 A1 *"},
       {"1.2.3+A1", "[1.2] #1 A1 +"},  // a second point ends the value
-      {".5+A1", "[.5] #1 A1 +"},
-      {"007", "[7] #1"},
+      {".5+A1", "[.5] #1 A1 +"},        {"007", "[7] #1"},
       {"A1*100", "[100] A1 #1 *"},
   };
   for (const Case& c : cases) {
@@ -419,7 +416,7 @@ TEST(Parser, TableLimitsAreRefusedAsError4) {
 // text of 255 bytes, so such a formula is refused rather than cut.
 TEST(Parser, AFormTooLongForATextIsRefused) {
   std::string entry = "1";
-  for (int i = 1; i < 25; ++i) entry += "+1";  // 49 characters, 25 constants
+  for (int i = 1; i < 25; ++i) entry += "+1";   // 49 characters, 25 constants
   for (int i = 0; i < 12; ++i) entry += "+A1";  // 36 more
   TestPc t;
   EXPECT_EQ(compiledDump(t, entry), "refused: InvalidFormula");
@@ -442,14 +439,13 @@ TEST(Parser, ConstantsAreKeptInTheRecordBuffer) {
 TEST(Parser, FlagsAfterATranslation) {
   struct FlagCase {
     const char* entry;
-    bool isConst;   // encIsConst afterwards, keepCompiled true
+    bool isConst;              // encIsConst afterwards, keepCompiled true
     bool isConstMemorySaving;  // the same with keepCompiled false
   };
   const FlagCase cases[] = {
-      {"5", true, true},        {"-5", true, true},     {"+5", true, true},
-      {"12.5", true, true},     {"1E5", true, true},    {"5+1", false, false},
-      {"(5)", false, false},    {"5%2", false, false},   {"-5*2", false, false},
-      {"- 5", true, false},     {"1.2.3", true, true},
+      {"5", true, true},      {"-5", true, true},    {"+5", true, true},    {"12.5", true, true},
+      {"1E5", true, true},    {"5+1", false, false}, {"(5)", false, false}, {"5%2", false, false},
+      {"-5*2", false, false}, {"- 5", true, false},  {"1.2.3", true, true},
   };
   for (const FlagCase& c : cases) {
     for (bool keep : {true, false}) {
@@ -512,14 +508,14 @@ TEST(Parser, AGivenCompiledFormIsOnlyChecked) {
 TEST(Parser, EntriesThatAreNotEncodedTokensAreRefused) {
   // Tokens that ENCODE never makes, and the internal codes of the translator.
   const std::string cases[] = {
-      std::string("\xFF\x00\x01\x00", 4),           // a constant token
-      std::string("\xFF\x00\xE9\x03", 4),           // a sub-expression token (1001)
-      std::string("\xFF\x01\x00\x00", 4),           // row 0
-      std::string("\xFF\x01\x10\x27", 4),           // row 10000
-      std::string("1+\xFF\x01", 4),                 // a cut token
-      std::string("(1)\x01", 4),                    // the code of ABS
-      std::string("(1)\x14(2)\x15(3)\x16", 12),     // the IF codes
-      std::string("(1)(2)\x81", 7),                 // the code of ROUND
+      std::string("\xFF\x00\x01\x00", 4),        // a constant token
+      std::string("\xFF\x00\xE9\x03", 4),        // a sub-expression token (1001)
+      std::string("\xFF\x01\x00\x00", 4),        // row 0
+      std::string("\xFF\x01\x10\x27", 4),        // row 10000
+      std::string("1+\xFF\x01", 4),              // a cut token
+      std::string("(1)\x01", 4),                 // the code of ABS
+      std::string("(1)\x14(2)\x15(3)\x16", 12),  // the IF codes
+      std::string("(1)(2)\x81", 7),              // the code of ROUND
   };
   for (const std::string& entry : cases) {
     TestPc t;
@@ -534,7 +530,9 @@ TEST(Parser, EntriesThatAreNotEncodedTokensAreRefused) {
 // The operator codes typed directly are the operators themselves.
 TEST(Parser, TypedComparisonCodesActAsOperators) {
   TestPc t;
-  t.ws.fmlText = std::string("A1\x1D" "B1");
+  t.ws.fmlText = std::string(
+      "A1\x1D"
+      "B1");
   ENCODE(t.pc);
   PARSER(t.pc);
   EXPECT_EQ(dumpCompiled(t.ws.compiled.view()), "A1 B1 <>");

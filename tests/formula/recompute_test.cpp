@@ -178,21 +178,30 @@ struct Setting {
 };
 
 void agreeAfterRandomEdits(int rows, Setting setting = {2, 1, 7}) {
-  SCOPED_TRACE("rows " + std::to_string(rows) + ", iterations " + std::to_string(setting.iterations) +
-               ", edits per recomputation " + std::to_string(setting.editsPerRecompute));
+  SCOPED_TRACE("rows " + std::to_string(rows) + ", iterations " +
+               std::to_string(setting.iterations) + ", edits per recomputation " +
+               std::to_string(setting.editsPerRecompute));
   TestPc warm, cold;
   for (TestPc* t : {&warm, &cold}) {
     ZAP(t->pc);
     t->ws.iterations = static_cast<int16_t>(setting.iterations);
   }
   std::mt19937 random(setting.seed);
-  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)) + 1; };
-  const auto coord = [&](int col, int row) { return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row); };
+  const auto pick = [&](int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n)) + 1;
+  };
+  const auto coord = [&](int col, int row) {
+    return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row);
+  };
   const auto formula = [&]() {
     switch (pick(4)) {
       case 1: return coord(pick(6), pick(rows)) + "+" + coord(pick(6), pick(rows));
-      case 2: return "SUM(A" + std::to_string(pick(3)) + ":F" + std::to_string(rows / 2 + pick(rows / 2)) + ")";
-      case 3: return "IF " + coord(pick(6), pick(rows)) + ">5 THEN " + coord(pick(6), pick(rows)) + " ELSE 1";
+      case 2:
+        return "SUM(A" + std::to_string(pick(3)) + ":F" +
+               std::to_string(rows / 2 + pick(rows / 2)) + ")";
+      case 3:
+        return "IF " + coord(pick(6), pick(rows)) + ">5 THEN " + coord(pick(6), pick(rows)) +
+               " ELSE 1";
       default: return "LOOKUP(" + coord(pick(6), pick(rows)) + ",A1:A" + std::to_string(rows) + ")";
     }
   };
@@ -202,8 +211,10 @@ void agreeAfterRandomEdits(int rows, Setting setting = {2, 1, 7}) {
     const bool isFormula = pick(3) == 1;
     const std::string text = isFormula ? formula() : std::to_string(pick(9));
     for (TestPc* t : {&warm, &cold}) {
-      if (isFormula) putFormula(t->pc, col, row, text);
-      else putValue(t->pc, col, row, text);
+      if (isFormula)
+        putFormula(t->pc, col, row, text);
+      else
+        putValue(t->pc, col, row, text);
     }
     warm.ws.calculationOrder = cold.ws.calculationOrder = static_cast<int16_t>(step / 100 % 2);
     recomputer.cellChanged(col, row);
@@ -215,7 +226,8 @@ void agreeAfterRandomEdits(int rows, Setting setting = {2, 1, 7}) {
         RETRIEVE(warm.pc, c, r);
         const Decimal w = warm.ws.cellValue;
         RETRIEVE(cold.pc, c, r);
-        ASSERT_EQ(w.toText(), cold.ws.cellValue.toText()) << "step " << step << " at " << coord(c, r);
+        ASSERT_EQ(w.toText(), cold.ws.cellValue.toText())
+            << "step " << step << " at " << coord(c, r);
       }
     }
   }

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "sheet/cell_store.h"
-#include "tests/support/message_file_fixture.h"
 #include "tests/support/memory_dir.h"
+#include "tests/support/message_file_fixture.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 

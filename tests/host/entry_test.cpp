@@ -7,9 +7,9 @@
 
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
+#include "tests/host/entry_fixture.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/host/entry_fixture.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/message_numbers.h"
@@ -60,8 +60,7 @@ TEST_F(EntryTest, EachKindOfEntry) {
         EXPECT_TRUE(t.ws.cellValue.isZero()) << c.entry;
         EXPECT_EQ(t.ws.recomputePending, 1) << c.entry;
         break;
-      case EntryKind::kRefused:
-        break;
+      case EntryKind::kRefused: break;
     }
   }
 }
@@ -73,8 +72,8 @@ TEST_F(EntryTest, RefusedEntriesLeaveTheCellAlone) {
     int msgNo;
   };
   const Case cases[] = {
-      {"IV1+1", msg::kEntryBeyondSheet},     // a column beyond the sheet's 64
-      {"A9999*2", msg::kEntryBeyondSheet},   // a row beyond the sheet's 256
+      {"IV1+1", msg::kEntryBeyondSheet},    // a column beyond the sheet's 64
+      {"A9999*2", msg::kEntryBeyondSheet},  // a row beyond the sheet's 256
       // The translator's reason, with how to keep the entry as a text.
       {"2+*3", msg::kEntryNotFormulaSyntax},
       {"SUM(A1)", msg::kEntryNotFormulaRange},
@@ -82,13 +81,14 @@ TEST_F(EntryTest, RefusedEntriesLeaveTheCellAlone) {
       {"LOOKUP(1,A1)", msg::kEntryNotFormulaShape},
       {"(1+2", msg::kEntryNotFormulaBrackets},
       {"SUM(B2:B4", msg::kEntryNotFormulaBrackets},  // not "needs a range"
-      {"=Total", msg::kEntryNotFormulaSyntax},  // = always asks for a formula
+      {"=Total", msg::kEntryNotFormulaSyntax},       // = always asks for a formula
       // Numbers beyond the decimal type, typed alone or in a formula.
       {"1E300", msg::kEntryNumberTooLarge},
       {"-1E63", msg::kEntryNumberTooLarge},
       {"=1E63+0", msg::kEntryNumberTooLarge},
       {"2*1E70", msg::kEntryNumberTooLarge},
-      {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25+26+27+28+29+30+31+32+33+34+35+36+37+38+39",
+      {"1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25+26+27+28+29+30+31+32+33+"
+       "34+35+36+37+38+39",
        msg::kEntryFormulaTooLong},
   };
   for (const Case& c : cases) {
@@ -112,7 +112,7 @@ TEST_F(EntryTest, ATypedNumberKeepsFourteenDigitsInTheFloatingAndScientificForma
       {15, "1.5E-20", "1.5E-20"},
       {14, "0.000000000000123456", "0.000000000000123456"},
       {14, "12345.678901234567", "12345.678901235"},  // 14 digits, as a computed value
-      {2, "1.5E-20", "0"},                          // a fixed format rounds to its decimals
+      {2, "1.5E-20", "0"},                            // a fixed format rounds to its decimals
       {3, "2.0005", "2.001"},
   };
   for (const Case& c : cases) {

@@ -12,9 +12,9 @@
 #include "host/entry.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
+#include "tests/host/entry_fixture.h"
 #include "tests/support/message_file_fixture.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/host/entry_fixture.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/message_numbers.h"
@@ -31,15 +31,15 @@ TEST_F(ExternalEntryTest, ReferenceTexts) {
   } cases[] = {
       {"@other.cal,b12", "SOTHER.CAL     B12"},
       {"@ B:\\X.CAL , AB99 ", "SB:\\X.CAL      AB99"},
-      {"@X.CAL,A9999", ""},                 // beyond the sheet
-      {"@CLIENTS,CITY,Oslo,2,NAME",
-       "FCLIENTS       CITY        OSLO                     2  NAME"},
-      {"@DB,,\"A,B\",ALL,AMOUNT", "FDB                        \"A,B\"                    ALLAMOUNT"},
-      {"@X.CAL,HELLO", ""},                 // no cell
-      {"@X.CAL,A1,B2", ""},                 // three parts
-      {"@,A1", ""},                         // no name
-      {"@ABCDEFGHIJKLMNO,A1", ""},          // a name of 15 characters
-      {"@DB,F,TEXT,1234,R", ""},            // an occurrence of 4 characters
+      {"@X.CAL,A9999", ""},  // beyond the sheet
+      {"@CLIENTS,CITY,Oslo,2,NAME", "FCLIENTS       CITY        OSLO                     2  NAME"},
+      {"@DB,,\"A,B\",ALL,AMOUNT",
+       "FDB                        \"A,B\"                    ALLAMOUNT"},
+      {"@X.CAL,HELLO", ""},                          // no cell
+      {"@X.CAL,A1,B2", ""},                          // three parts
+      {"@,A1", ""},                                  // no name
+      {"@ABCDEFGHIJKLMNO,A1", ""},                   // a name of 15 characters
+      {"@DB,F,TEXT,1234,R", ""},                     // an occurrence of 4 characters
       {"@DB,F,12345678901234567890123456,1,R", ""},  // a search text of 26
       {"@", ""},
   };
@@ -62,7 +62,8 @@ TEST_F(ExternalEntryTest, F2OffersTheReferenceEntry) {
 }
 
 TEST_F(ExternalEntryTest, TheCellTakesItsContentAtOnce) {
-  dir.write("OTHER.CAL", "PLIX 3.0\r\n2\r\n12\r\nV\r\n42\r\n42\r\n3\r\n1\r\nT\r\nhi\r\n\r\nEND\r\nEND\r\n");
+  dir.write("OTHER.CAL",
+            "PLIX 3.0\r\n2\r\n12\r\nV\r\n42\r\n42\r\n3\r\n1\r\nT\r\nhi\r\n\r\nEND\r\nEND\r\n");
   // A cell with an attribute of its own (justified right).
   t.ws.cellType = t.ws.typeText;
   t.ws.cellText = "old";

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "formula/recompute.h"
 #include "host/entry.h"
 #include "host/sheet_view.h"
-#include "formula/recompute.h"
 #include "host/undo.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
@@ -144,7 +144,8 @@ TEST_F(HostKeysTest, UndoPutsTheSheetAndCursorBackOnce) {
 TEST_F(HostKeysTest, UndoPutsALargeOrSmallStoreBackByteForByte) {
   const auto fill = [&](int cells) {
     for (int i = 0; i < cells; ++i)
-      putText(t.pc, i % 60 + 1, i / 60 + 1, "a text long enough to take several records " + std::to_string(i));
+      putText(t.pc, i % 60 + 1, i / 60 + 1,
+              "a text long enough to take several records " + std::to_string(i));
   };
   struct Case {
     const char* name;
@@ -182,7 +183,6 @@ TEST_F(HostKeysTest, UndoPutsALargeOrSmallStoreBackByteForByte) {
   }
 }
 
-
 // An entry's copy holds the records the entry and the recomputations after
 // it wrote, not the store; undoing it gives the store of before the entry
 // byte for byte, also after a hand-back that wrote nothing.  A hand-back
@@ -190,7 +190,8 @@ TEST_F(HostKeysTest, UndoPutsALargeOrSmallStoreBackByteForByte) {
 TEST_F(HostKeysTest, AnEntrysCopyHoldsWhatItChangedAndPutsTheStoreBack) {
   for (int row = 1; row <= 200; ++row) {
     putValue(t.pc, 1, row, std::to_string(row));
-    putFormula(t.pc, 2, row, row == 1 ? "A1*2" : "A" + std::to_string(row) + "+B" + std::to_string(row - 1));
+    putFormula(t.pc, 2, row,
+               row == 1 ? "A1*2" : "A" + std::to_string(row) + "+B" + std::to_string(row - 1));
   }
   SheetRecomputer recomputer;
   recomputer.recompute(t.pc);

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "dos/bios.h"
 #include "base/decimal.h"
+#include "dos/bios.h"
 #include "sheet/cell_record.h"
 #include "sheet/cell_store.h"
-#include "workspace/start_values.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
+#include "workspace/start_values.h"
 
 namespace plix {
 namespace {
@@ -49,8 +49,8 @@ TEST(SheetView, AKeyTypedWhileTheWindowScrollsCutsTheDrawingShort) {
   t.keyboard.pushExtended(80);  // Down, typed at once
   t.ws.cmdKey = keycode::kPgDn;
   ASSERT_TRUE(moveCursor(t.pc, keycode::kPgDn));
-  EXPECT_EQ(t.ws.cmdKey, keycode::kDown);    // the next key, kept for the host
-  EXPECT_NE(t.ws.redrawPending, 0);          // the drawing is left unfinished
+  EXPECT_EQ(t.ws.cmdKey, keycode::kDown);  // the next key, kept for the host
+  EXPECT_NE(t.ws.redrawPending, 0);        // the drawing is left unfinished
   EXPECT_EQ(t.ws.redrawInterrupted, 0);
   EXPECT_EQ(t.ws.rawKeyOnce, 0);
 
@@ -94,7 +94,8 @@ TEST(SheetView, FrozenTitleRowsStayAboveTheMessageRows) {
     const std::string screen = screenText(*t.machine, 25);
     for (int row = ws.messageRow; row <= 25; ++row)
       EXPECT_EQ(testsupport::rowOf(screen, row).substr(5, 20), std::string(20, ' '))
-          << "row " << row << " after step " << step << ":\n" << screen;
+          << "row " << row << " after step " << step << ":\n"
+          << screen;
     EXPECT_EQ(testsupport::rowOf(screen, 2).substr(0, 3), "1  ") << step;  // the title row
   };
   sheetFree(0);

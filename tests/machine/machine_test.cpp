@@ -166,8 +166,10 @@ class SessionTest : public ::testing::Test {
     setenv("TMPDIR", tmp_.str().c_str(), 1);
   }
   void TearDown() override {
-    if (hadTmp_) setenv("TMPDIR", oldTmp_.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (hadTmp_)
+      setenv("TMPDIR", oldTmp_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
   }
   int sessions() const {
     int n = 0;
@@ -229,7 +231,8 @@ TEST_F(SessionTest, ANewSessionIsPrivateLockedAndInMemory) {
   struct stat st;
   ASSERT_EQ(fstat(mem, &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(s->handle(), std::to_string(mem) + ":" + std::to_string(mem) + ":=" + std::to_string(st.st_ino));
+  EXPECT_EQ(s->handle(),
+            std::to_string(mem) + ":" + std::to_string(mem) + ":=" + std::to_string(st.st_ino));
   const int fd = open(("/proc/self/fd/" + std::to_string(mem)).c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -370,8 +373,8 @@ TEST_F(SessionTest, UnderAFileSizeLimitTheMachineIsASharedSegment) {
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(again->machine().ws.cmdKey, 'A');
     // A segment the session's mark does not name is not the session's.
-    const std::string other = "s" + std::to_string(std::stoi(handle.substr(1)) + 1) +
-                              handle.substr(handle.find(':'));
+    const std::string other =
+        "s" + std::to_string(std::stoi(handle.substr(1)) + 1) + handle.substr(handle.find(':'));
     EXPECT_FALSE(MappedMachine::attach(other, &error));
     s->remove();
     EXPECT_FALSE(segmentExists(handle));

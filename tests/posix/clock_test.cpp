@@ -8,7 +8,6 @@
 #include <ctime>
 #include <string>
 
-
 namespace plix {
 namespace {
 

@@ -89,8 +89,10 @@ TEST(KeyScript, MistakesAreRefusedWithTheirPlace) {
       {"{#}", "error: line 1, column 1: unknown key {#}"},
       {"{Alt+!}", "error: line 1, column 1: unknown key {Alt+!}"},
       {"{Ctrl+1}", "error: line 1, column 1: unknown key {Ctrl+1}"},
-      {"abc{Esc", "error: line 1, column 4: \"{\" without a closing \"}\" (write \"{{\" for a brace)"},
-      {"{Esc\n}", "error: line 1, column 1: \"{\" without a closing \"}\" (write \"{{\" for a brace)"},
+      {"abc{Esc",
+       "error: line 1, column 4: \"{\" without a closing \"}\" (write \"{{\" for a brace)"},
+      {"{Esc\n}",
+       "error: line 1, column 1: \"{\" without a closing \"}\" (write \"{{\" for a brace)"},
   };
   for (const auto& c : cases) EXPECT_EQ(parsed(c.script), c.error) << c.script;
 }

@@ -4,7 +4,6 @@
 #include "posix/printer.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -135,7 +134,8 @@ TEST_F(PrinterTest, TheCommandComesFromTheEnvironment) {
   setenv("PLIX_PRINTER", ("|tr a-z A-Z > '" + out.string() + "'").c_str(), 1);
   {
     auto p = printerFromEnvironment();
-    for (char c : std::string("hello\r\n")) EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
+    for (char c : std::string("hello\r\n"))
+      EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
   }
   // The default linger of the environment's printer lets the command finish.
   EXPECT_EQ(readBytes(out), "HELLO\r\n");
@@ -169,11 +169,13 @@ TEST_F(PrinterTest, ACommandThatEndedFailsItsJobAndTheNextJobStartsItAgain) {
 TEST_F(PrinterTest, OneJobIsOneRunOfTheCommandAndItsStatusCounts) {
   const fs::path jobs = dir_ / "jobs";
   // Each run of the command appends its whole input and one line end.
-  auto p = openPrinter("|cat >> '" + jobs.string() + "'; echo >> '" + jobs.string() + "'",
-                       kPatient);
-  for (char c : std::string("ONE")) EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
+  auto p =
+      openPrinter("|cat >> '" + jobs.string() + "'; echo >> '" + jobs.string() + "'", kPatient);
+  for (char c : std::string("ONE"))
+    EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
   EXPECT_TRUE(p->endJob());
-  for (char c : std::string("TWO")) EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
+  for (char c : std::string("TWO"))
+    EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
   EXPECT_TRUE(p->endJob());
   EXPECT_EQ(readBytes(jobs), "ONE\nTWO\n");
   EXPECT_TRUE(p->endJob());  // no byte, no job: nothing ran, nothing failed
@@ -194,7 +196,8 @@ TEST_F(PrinterTest, ACommandThatHangsIsReportedAndEnded) {
   } const cases[] = {
       {"the command itself", "|echo $$ > '" + pids.string() + "'; exec sleep 100"},
       {"a command it started", "|sleep 100 & echo $! > '" + pids.string() + "'; wait"},
-      {"one that ignores SIGTERM", "|trap '' TERM; echo $$ > '" + pids.string() + "'; while :; do sleep 1; done"},
+      {"one that ignores SIGTERM",
+       "|trap '' TERM; echo $$ > '" + pids.string() + "'; while :; do sleep 1; done"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -260,7 +263,8 @@ TEST_F(PrinterTest, UnsetWithLpPipesIntoLpRaw) {
   EXPECT_EQ(findOnPath("lp"), lp.string());
   {
     auto p = openPrinter("", kPatient);
-    for (char c : std::string("\x1b@JOB\f")) EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
+    for (char c : std::string("\x1b@JOB\f"))
+      EXPECT_EQ(p->sendByte(static_cast<uint8_t>(c)), Printer::kReady);
   }
   EXPECT_EQ(readBytes(dir_ / "args"), "-o raw\n");
   EXPECT_EQ(readBytes(dir_ / "job"), "\x1b@JOB\f");

@@ -21,9 +21,10 @@ class Property : public PrintSheet {};
 TEST_F(Property, EveryPrintEndsAndKeepsToItsWidth) {
   std::mt19937 rng(20261218);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const char* const texts[] = {"a", "a long text that spills", ".PA", ".CP 2", ".CPI 10",
-                               "KEYWORD(Page #)", "right", "."};
-  const char* const options[] = {"", "D", "B", "H", "F", "HF", "BHF", "DBHF", "BH", "DF", "C", "CB"};
+  const char* const texts[] = {"a",       "a long text that spills", ".PA",   ".CP 2",
+                               ".CPI 10", "KEYWORD(Page #)",         "right", "."};
+  const char* const options[] = {"",    "D",    "B",  "H",  "F", "HF",
+                                 "BHF", "DBHF", "BH", "DF", "C", "CB"};
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     SetUp();
@@ -34,12 +35,16 @@ TEST_F(Property, EveryPrintEndsAndKeepsToItsWidth) {
         switch (pick(0, 5)) {
           case 0: break;
           case 1: text(c, r, texts[pick(0, 7)], pick(0, 1) ? "T" : "TR"); break;
-          case 2: value(c, r, std::to_string(pick(-99999, 99999)), pick(0, 1) ? "V" : "V...1"); break;
+          case 2:
+            value(c, r, std::to_string(pick(-99999, 99999)), pick(0, 1) ? "V" : "V...1");
+            break;
           case 3:
             formula(c, r, "KW", Decimal::errorMarker(),
                     keywordToken(pick(0, 1) ? keyword::kPage : keyword::kNoLf, pick(0, 3)));
             break;
-          case 4: formula(c, r, "KW", Decimal::errorMarker(), keywordToken(keyword::kNoPrint, 0)); break;
+          case 4:
+            formula(c, r, "KW", Decimal::errorMarker(), keywordToken(keyword::kNoPrint, 0));
+            break;
           default: text(c, r, "x"); break;
         }
       }

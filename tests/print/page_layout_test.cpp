@@ -20,11 +20,13 @@ const std::string kFF = "\f";     // pageEject
 
 class Layout : public PrintSheet {
  public:
-  using PrintSheet::widths;
   using displaytest::Sheet::formula;
+  using PrintSheet::widths;
   // Helpers the cases call.
   void txt(int c, int r, std::string_view s, std::string_view attrs = "T") { text(c, r, s, attrs); }
-  void val(int c, int r, std::string_view v, std::string_view attrs = "V") { value(c, r, v, attrs); }
+  void val(int c, int r, std::string_view v, std::string_view attrs = "V") {
+    value(c, r, v, attrs);
+  }
   void keywordCell(int c, int r, int kind, int argument) {
     formula(c, r, "KW", Decimal::errorMarker(), keywordToken(kind, argument));
   }
@@ -57,7 +59,8 @@ const Case kCases[] = {
        l.txt(1, 2, "Total");
        l.val(2, 2, "1234.5");
      },
-     {1, 1, 2, 2}, "",
+     {1, 1, 2, 2},
+     "",
      "Name     12.00" + kEnd + "Total 1,234.50" + kEnd + kEnd + kFF},
 
     {"pages of two lines",
@@ -66,7 +69,9 @@ const Case kCases[] = {
        l.rows(1, 1, {"a", "b", "c"});
        l.w().linesPerPage = 2;
      },
-     {1, 1, 1, 3}, "", "a" + kEnd + "b" + kEnd + kFF + "c" + kEnd + kEnd + kFF},
+     {1, 1, 1, 3},
+     "",
+     "a" + kEnd + "b" + kEnd + kFF + "c" + kEnd + kEnd + kFF},
 
     {"a body that ends at a page end ends with that page's eject, no page of its top only",
      [](Layout& l) {
@@ -75,7 +80,8 @@ const Case kCases[] = {
        l.w().linesPerPage = 1;
        l.w().topMargin = 1;
      },
-     {1, 1, 1, 3}, "",
+     {1, 1, 1, 3},
+     "",
      kEnd + "a" + kEnd + kFF + kEnd + "b" + kEnd + kFF + kEnd + "c" + kEnd + kFF},
 
     {"a page ended by the last row, with a strip to follow: the strip starts the next page",
@@ -86,7 +92,9 @@ const Case kCases[] = {
        l.w().printerWidth = 5;
        l.w().linesPerPage = 1;
      },
-     {1, 1, 2, 1}, "", "abcde" + kEnd + kFF + "fgh" + kEnd + kFF},
+     {1, 1, 2, 1},
+     "",
+     "abcde" + kEnd + kFF + "fgh" + kEnd + kFF},
 
     {"strips of printerWidth characters: a strip only while text reaches past the last",
      [](Layout& l) {
@@ -96,7 +104,8 @@ const Case kCases[] = {
        l.txt(1, 2, "ij");
        l.w().printerWidth = 5;
      },
-     {1, 1, 2, 2}, "",
+     {1, 1, 2, 2},
+     "",
      "abcde" + kEnd + "ij" + kEnd + kEnd + kFF + "fgh" + kEnd + kEnd + kEnd + kFF},
 
     {"heading and footing rows on every page, five counted lines a page",
@@ -107,7 +116,8 @@ const Case kCases[] = {
        l.w().headingTop = l.w().headingBottom = 1;
        l.w().footingTop = l.w().footingBottom = 5;
      },
-     {1, 1, 1, 5}, "",
+     {1, 1, 1, 5},
+     "",
      "H" + kEnd + "r2" + kEnd + "r3" + kEnd + kEnd + "F" + kEnd + kFF +  // page 1
          "H" + kEnd + "r4" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF},
 
@@ -119,8 +129,9 @@ const Case kCases[] = {
        l.w().headingTop = l.w().headingBottom = 1;
        l.w().footingTop = l.w().footingBottom = 4;
      },
-     {1, 1, 1, 4}, "",
-     "H" + kEnd + kEnd + "r2" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF +  // page 1
+     {1, 1, 1, 4},
+     "",
+     "H" + kEnd + kEnd + "r2" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF +      // page 1
          "H" + kEnd + kEnd + "r3" + kEnd + kEnd + kEnd + "F" + kEnd + kEnd + kFF},  // page 2
 
     {"double spacing counts the blank lines",
@@ -129,7 +140,9 @@ const Case kCases[] = {
        l.w().linesPerPage = 2;
        l.w().printOptions = "D";
      },
-     {1, 1, 1, 2}, "", "a" + kEnd + kEnd + kFF + "b" + kEnd + kEnd + kFF},
+     {1, 1, 1, 2},
+     "",
+     "a" + kEnd + kEnd + kFF + "b" + kEnd + kEnd + kFF},
 
     {"a top margin on every page, not counted",
      [](Layout& l) {
@@ -137,7 +150,8 @@ const Case kCases[] = {
        l.w().linesPerPage = 2;
        l.w().topMargin = 2;
      },
-     {1, 1, 1, 3}, "",
+     {1, 1, 1, 3},
+     "",
      kEnd + kEnd + "a" + kEnd + "b" + kEnd + kFF + kEnd + kEnd + "c" + kEnd + kEnd + kFF},
 
     {"B: column letters centred, row numbers in five places, a number too wide as <",
@@ -149,7 +163,8 @@ const Case kCases[] = {
        l.w().printOptions = "B";
        l.w().printerOffset = 2;
      },
-     {1, 1, 2, 12}, "",
+     {1, 1, 2, 12},
+     "",
      "        A   B" + kEnd + "  1    ab  <<<" + kEnd + "  2" + kEnd + "  3" + kEnd + "  4" + kEnd +
          "  5" + kEnd + "  6" + kEnd + "  7" + kEnd + "  8" + kEnd + "  9" + kEnd + "  10" + kEnd +
          "  11" + kEnd + "  12   x" + kEnd + kEnd + kFF},
@@ -163,7 +178,9 @@ const Case kCases[] = {
        l.w().colWidth[29] = 0;
        l.w().printOptions = "B";
      },
-     {26, 1, 29, 1}, "", "     ZA AB" + kEnd + "1" + kEnd + kEnd + kFF},
+     {26, 1, 29, 1},
+     "",
+     "     ZA AB" + kEnd + "1" + kEnd + kEnd + kFF},
 
     {"P: eight line ends and a wait between pages, no eject at all",
      [](Layout& l) {
@@ -172,7 +189,8 @@ const Case kCases[] = {
        l.w().printOptions = "P";
        l.w().topMargin = 1;
      },
-     {1, 1, 1, 2}, "{Esc}x",  // Escape: the next page has no top margin
+     {1, 1, 1, 2},
+     "{Esc}x",  // Escape: the next page has no top margin
      kEnd + "a" + kEnd + lineEnds(8) + "b" + kEnd + lineEnds(8)},
 
     {"copies: the whole printout again, from page 1",
@@ -180,21 +198,27 @@ const Case kCases[] = {
        l.rows(1, 1, {"a"});
        l.w().copies = 2;
      },
-     {1, 1, 1, 1}, "", "a" + kEnd + kEnd + kFF + "a" + kEnd + kEnd + kFF},
+     {1, 1, 1, 1},
+     "",
+     "a" + kEnd + kEnd + kFF + "a" + kEnd + kEnd + kFF},
 
     {".CP 2 with two lines left before the body limit: no break",
      [](Layout& l) {
        l.rows(1, 1, {"a", "b", ".CP 2", "c", "d"});
        l.w().linesPerPage = 5;
      },
-     {1, 1, 1, 5}, "", "a" + kEnd + "b" + kEnd + kEnd + "c" + kEnd + "d" + kEnd + kFF},
+     {1, 1, 1, 5},
+     "",
+     "a" + kEnd + "b" + kEnd + kEnd + "c" + kEnd + "d" + kEnd + kFF},
 
     {".CP 3 with two lines left: the page ends after its row",
      [](Layout& l) {
        l.rows(1, 1, {"a", "b", ".cp3", "c", "d"});
        l.w().linesPerPage = 5;
      },
-     {1, 1, 1, 5}, "", "a" + kEnd + "b" + kEnd + kEnd + kFF + "c" + kEnd + "d" + kEnd + kEnd + kFF},
+     {1, 1, 1, 5},
+     "",
+     "a" + kEnd + "b" + kEnd + kEnd + kFF + "c" + kEnd + "d" + kEnd + kEnd + kFF},
 
     {".PA and the PAGE keyword break pages even without paging",
      [](Layout& l) {
@@ -202,7 +226,9 @@ const Case kCases[] = {
        l.keywordCell(2, 3, keyword::kPage, 0);
        l.txt(1, 4, "c");
      },
-     {1, 1, 2, 4}, "", "a" + kEnd + kEnd + kFF + "b" + kEnd + kFF + "c" + kEnd + kEnd + kFF},
+     {1, 1, 2, 4},
+     "",
+     "a" + kEnd + kEnd + kFF + "b" + kEnd + kFF + "c" + kEnd + kEnd + kFF},
 
     {"NOPRINT rows are neither printed nor counted; NOLF rows are overprinted",
      [](Layout& l) {
@@ -212,7 +238,9 @@ const Case kCases[] = {
        l.keywordCell(2, 3, keyword::kNoLf, 0);
        l.w().linesPerPage = 2;
      },
-     {1, 1, 2, 4}, "", "y" + kEnd + "z\rw" + kEnd + kFF},
+     {1, 1, 2, 4},
+     "",
+     "y" + kEnd + "z\rw" + kEnd + kFF},
 
     {"CPI and LPI keywords and dot commands send the printer's strings",
      [](Layout& l) {
@@ -225,8 +253,12 @@ const Case kCases[] = {
        l.txt(1, 4, ".LPI 8");
        l.txt(1, 5, ".LPI 7");  // not a command: printed
      },
-     {1, 1, 1, 5}, "",
-     "\x1bP" + kEnd + kEnd + "\x0f" + kEnd + "\x1b" "0" + kEnd + ".LPI 7" + kEnd + kEnd + kFF},
+     {1, 1, 1, 5},
+     "",
+     "\x1bP" + kEnd + kEnd + "\x0f" + kEnd +
+         "\x1b"
+         "0" +
+         kEnd + ".LPI 7" + kEnd + kEnd + kFF},
 
     {"left text spills over empty cells; right text writes its rest to the left",
      [](Layout& l) {
@@ -240,9 +272,10 @@ const Case kCases[] = {
        l.txt(2, 4, "B");  // stops the spill
        l.txt(1, 5, "abcdef", "TC");
      },
-     {1, 1, 3, 5}, "",
-     "abcdefghijk" + kEnd + "x  123456" + kEnd + "pqXabcdef" + kEnd + "lonB" + kEnd + "def" +
-         kEnd + kEnd + kFF},
+     {1, 1, 3, 5},
+     "",
+     "abcdefghijk" + kEnd + "x  123456" + kEnd + "pqXabcdef" + kEnd + "lonB" + kEnd + "def" + kEnd +
+         kEnd + kFF},
 
     {"bars are drawn with the print characters and cut with > or <",
      [](Layout& l) {
@@ -252,7 +285,9 @@ const Case kCases[] = {
        l.val(1, 2, "7", "V...3");
        l.val(2, 2, "7", "VR..1");
      },
-     {1, 1, 2, 2}, "", "***    ]]]" + kEnd + "////><****" + kEnd + kEnd + kFF},
+     {1, 1, 2, 2},
+     "",
+     "***    ]]]" + kEnd + "////><****" + kEnd + kEnd + kFF},
 
     {"hidden columns and cells print nothing; KEYWORD fields are filled in",
      [](Layout& l) {
@@ -262,7 +297,9 @@ const Case kCases[] = {
        l.txt(3, 1, "hid", "T........P");
        l.txt(4, 1, "KEYWORD(Page #)");
      },
-     {1, 1, 4, 1}, "", "a       Page 1" + kEnd + kEnd + kFF},
+     {1, 1, 4, 1},
+     "",
+     "a       Page 1" + kEnd + kEnd + kFF},
 
     {"GLOBAL FORMULAS prints entries, [P] before protected ones",
      [](Layout& l) {
@@ -271,7 +308,9 @@ const Case kCases[] = {
        l.formula(2, 1, "A1+1", Decimal::parse("3"), referenceToken(1, 1) + "+1");
        l.w().globalFormulas = 1;
      },
-     {1, 1, 2, 1}, "", "[P]\"wordA1+1" + kEnd + kEnd + kFF},
+     {1, 1, 2, 1},
+     "",
+     "[P]\"wordA1+1" + kEnd + kEnd + kFF},
 };
 
 TEST_F(Layout, SmallSheetsPrintByteForByte) {
@@ -295,8 +334,7 @@ TEST_F(Layout, PageNumbersCountEveryStripAndStartAgainForEveryCopy) {
   ws.headingTop = ws.headingBottom = 1;
   text(1, 2, "x");
   ws.copies = 2;
-  const std::string copy =
-      "1" + kEnd + "x" + kEnd + kEnd + kFF + "wide" + kEnd + kEnd + kEnd + kFF;
+  const std::string copy = "1" + kEnd + "x" + kEnd + kEnd + kFF + "wide" + kEnd + kEnd + kEnd + kFF;
   // The second strip's heading is printed on page 2, but its page number
   // stands in the first strip's columns.
   EXPECT_EQ(printed({1, 1, 2, 2}), copy + copy);
@@ -310,9 +348,8 @@ TEST_F(Layout, FramesThatFillThePageMakeItOverFullInsteadOfEndingPagesForEver) {
   ws.printOptions = "H";
   ws.headingTop = 1;
   ws.headingBottom = 2;
-  EXPECT_EQ(printed({1, 1, 1, 4}),
-            "r1" + kEnd + "r2" + kEnd + "r3" + kEnd + kFF + "r1" + kEnd + "r2" + kEnd + "r4" + kEnd +
-                kFF);
+  EXPECT_EQ(printed({1, 1, 1, 4}), "r1" + kEnd + "r2" + kEnd + "r3" + kEnd + kFF + "r1" + kEnd +
+                                       "r2" + kEnd + "r4" + kEnd + kFF);
   // B with one line a page: the letters and one row.
   SetUp();
   rows1to(*this, 2);
@@ -320,16 +357,16 @@ TEST_F(Layout, FramesThatFillThePageMakeItOverFullInsteadOfEndingPagesForEver) {
   ws.printOptions = "B";
   ws.colWidth[1] = 3;
   const std::string letters = "      A";
-  EXPECT_EQ(printed({1, 1, 1, 2}), letters + kEnd + "1    r1" + kEnd + kFF + letters + kEnd +
-                                       "2    r2" + kEnd + kFF);
+  EXPECT_EQ(printed({1, 1, 1, 2}),
+            letters + kEnd + "1    r1" + kEnd + kFF + letters + kEnd + "2    r2" + kEnd + kFF);
   // A footing as long as the page: one body line, the filler, the footing.
   SetUp();
   rows1to(*this, 3);
   ws.linesPerPage = 1;
   ws.printOptions = "F";
   ws.footingTop = ws.footingBottom = 3;
-  EXPECT_EQ(printed({1, 1, 1, 3}), "r1" + kEnd + kEnd + "r3" + kEnd + kFF + "r2" + kEnd + kEnd +
-                                       "r3" + kEnd + kFF);
+  EXPECT_EQ(printed({1, 1, 1, 3}),
+            "r1" + kEnd + kEnd + "r3" + kEnd + kFF + "r2" + kEnd + kEnd + "r3" + kEnd + kFF);
 }
 
 TEST_F(Layout, EscapeOrCtrlCDuringPrintingStopsAtOnce) {

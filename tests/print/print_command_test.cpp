@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-
 #include <memory>
 #include <string>
 
-#include "dos/dos_files.h"
 #include "base/error.h"
+#include "dos/dos_files.h"
 #include "fake/memory_file_system.h"
 #include "posix/handover.h"
 #include "tests/print/print_support.h"
@@ -109,8 +108,9 @@ TEST_F(Command, EscapeRestartsAtTheRangeAndTheBackKeyStepsBack) {
   // range; a width of 0 (asked again, no bell) and then the old width; the
   // lines; options D and X (a bell), cleared, then D D; Escape at the
   // destination; Escape at the range leaves.
-  print("{Enter}{Esc}{Enter}{Left}{Enter}0{Enter}{Enter}{Enter}DX{Enter}{Del}{Del}D D{Enter}"
-        "{Esc}{Esc}");
+  print(
+      "{Enter}{Esc}{Enter}{Left}{Enter}0{Enter}{Enter}{Enter}DX{Enter}{Del}{Del}D D{Enter}"
+      "{Esc}{Esc}");
   EXPECT_EQ(bells(), before + 1);
   EXPECT_EQ(ws.printOptions, std::string_view("D D"));
   EXPECT_EQ(ws.printerWidth, 80);
@@ -121,8 +121,9 @@ TEST_F(Command, EscapeRestartsAtTheRangeAndTheBackKeyStepsBack) {
 TEST_F(Command, RowAnswersOutOfRangeBeepAndAreAskedAgain) {
   const int before = bells();
   ws.maxRows = 100;
-  print("{Enter}{Enter}{Enter}HF{Enter}0{Enter}5{Enter}4{Enter}6{Enter}101{Enter}"
-        "{Del}{Del}{Del}7{Enter}6{Enter}7{Enter}P");
+  print(
+      "{Enter}{Enter}{Enter}HF{Enter}0{Enter}5{Enter}4{Enter}6{Enter}101{Enter}"
+      "{Del}{Del}{Del}7{Enter}6{Enter}7{Enter}P");
   EXPECT_EQ(bells(), before + 4);  // 0, 4 before 5, 101, 6 before 7 is refused
   EXPECT_EQ(ws.headingTop, 5);
   EXPECT_EQ(ws.headingBottom, 6);
@@ -141,7 +142,10 @@ TEST_F(Command, SetupKeysAndPrinterInitAreSentOnceBeforeTheCopies) {
   ws.copies = 1;
   ws.printerInit.clear();
   print("{Enter}{Enter}{Enter}S{Del}{Enter}{Esc}E{Enter}P");
-  EXPECT_EQ(printer.bytes, "\x1b" "E" + kOnePage);
+  EXPECT_EQ(printer.bytes,
+            "\x1b"
+            "E" +
+                kOnePage);
   EXPECT_EQ(printer.jobs, 2);
 }
 
@@ -165,8 +169,12 @@ TEST_F(Command, ThePrinterIsToldThePrinterTypeOfTheJob) {
   EXPECT_EQ(printer.codes.cpi10, "\x1e");
   EXPECT_EQ(printer.codes.cpi12, "\x1c");
   EXPECT_EQ(printer.codes.cpi17, "\x1d");
-  EXPECT_EQ(printer.codes.lpi6, "\x1b" "6");
-  EXPECT_EQ(printer.codes.lpi8, "\x1b" "8");
+  EXPECT_EQ(printer.codes.lpi6,
+            "\x1b"
+            "6");
+  EXPECT_EQ(printer.codes.lpi8,
+            "\x1b"
+            "8");
 }
 
 TEST_F(Command, APrintStoppedByEscapeEndsThePrinterJobWithThePagesSoFar) {
@@ -240,8 +248,8 @@ TEST_F(Command, AWriteErrorDiscardsThePrintFileBeforeItIsReported) {
   dir.copyFrom(binaryDirectory() + "/PLIX.MSG", "PLIX.MSG");
   setenv("PLIX_MSG", "PLIX.MSG", 1);  // the MemoryDir puts it back
   dir.write("OUT.PRN", "old");
-  keyboard = std::make_unique<testsupport::PromptKeyboard>(
-      "{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}B");
+  keyboard =
+      std::make_unique<testsupport::PromptKeyboard>("{Enter}{Enter}{Enter}{Enter}DOUT.PRN{Enter}B");
   Pc pc(*t.machine, *keyboard, t.display, printer, t.clock, *t.pc.fs);
   FailingFileSystem disk(t.files);
   disk.failOn(FsCall::kWrite, 1, EIO);

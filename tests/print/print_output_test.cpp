@@ -13,8 +13,8 @@
 
 #include "devices/devices.h"
 #include "print/print_file.h"
-#include "tests/support/prompt_keyboard.h"
 #include "tests/support/memory_dir.h"
+#include "tests/support/prompt_keyboard.h"
 #include "tests/support/test_pc.h"
 #include "ui/message_numbers.h"
 #include "ui/message_rows.h"
@@ -82,7 +82,11 @@ TEST_F(Output, TranslationTable) {
     std::string bytes;
   } cases[] = {
       {{}, "a#b\r\n\f", "a#b\r\n\f"},
-      {{{35, "[27]E"}}, "#1#", "\x1b" "E1\x1b" "E"},
+      {{{35, "[27]E"}},
+       "#1#",
+       "\x1b"
+       "E1\x1b"
+       "E"},
       // The replacement's first character is sent as it is, the rest is
       // translated in its turn.
       {{{'A', "BC"}, {'B', "Z"}, {'C', "x"}}, "A", "Bx"},
@@ -144,7 +148,9 @@ TEST_F(Output, ToDiskTheFileHoldsExactlyTheBytes) {
   table({{35, "[27]E"}});
   printOutput(t.pc, "#\f");
   ASSERT_TRUE(closePrintFile(t.pc, file, true));
-  EXPECT_EQ(dir.read("OUT.PRN"), std::string("line\r\n\0\xff\x1b" "E\f", 11));
+  EXPECT_EQ(dir.read("OUT.PRN"), std::string("line\r\n\0\xff\x1b"
+                                             "E\f",
+                                             11));
   EXPECT_EQ(ws.printAborted, 0);
 }
 
@@ -160,9 +166,11 @@ TEST_F(Output, APrinterThatTimesOutIsAskedAgainAfterAKeyOrGivenUpWithEscape) {
     EXPECT_EQ(printer.attempts, 7);
     EXPECT_EQ(ws.printAborted, 0);
     ASSERT_EQ(keyboard.screens.size(), 2u);
-    EXPECT_NE(keyboard.screens[0].find(missingMessageText(msg::kPrinterNotReady)), std::string::npos);
+    EXPECT_NE(keyboard.screens[0].find(missingMessageText(msg::kPrinterNotReady)),
+              std::string::npos);
     // After the key: "Printing" again.
-    EXPECT_NE(screenText(*t.machine, 25).find(missingMessageText(msg::kPrinting)), std::string::npos);
+    EXPECT_NE(screenText(*t.machine, 25).find(missingMessageText(msg::kPrinting)),
+              std::string::npos);
   }
   {
     // No printer set up at all: the message says so and how to set one up.
@@ -173,7 +181,8 @@ TEST_F(Output, APrinterThatTimesOutIsAskedAgainAfterAKeyOrGivenUpWithEscape) {
     ws.printAborted = ws.falseValue;
     printOutput(pc, "ab");
     ASSERT_EQ(keyboard.screens.size(), 1u);
-    EXPECT_NE(keyboard.screens[0].find(missingMessageText(msg::kPrinterMissing)), std::string::npos);
+    EXPECT_NE(keyboard.screens[0].find(missingMessageText(msg::kPrinterMissing)),
+              std::string::npos);
   }
   for (const char* giveUp : {"{Esc}", "{Ctrl+C}"}) {
     testsupport::PromptKeyboard keyboard(giveUp);

@@ -13,8 +13,8 @@
 #include "print/page_layout.h"
 #include "print/print_file.h"
 #include "tests/display/display_support.h"
-#include "tests/support/prompt_keyboard.h"
 #include "tests/support/memory_dir.h"
+#include "tests/support/prompt_keyboard.h"
 
 namespace plix::printtest {
 

@@ -24,15 +24,19 @@ class Environment {
  public:
   ~Environment() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-      else unsetenv(it->first.c_str());
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
     }
   }
   void set(const std::string& name, const char* value) {
     const char* old = std::getenv(name.c_str());
     saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) setenv(name.c_str(), value, 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value, 1);
+    else
+      unsetenv(name.c_str());
   }
 
  private:
@@ -43,7 +47,9 @@ void send(Printer& p, std::string_view bytes) {
   for (char c : bytes) ASSERT_EQ(p.sendByte(static_cast<uint8_t>(c)), Printer::kReady);
 }
 
-bool isPdf(std::string_view s) { return s.rfind("%PDF-", 0) == 0 && s.find("%%EOF") != std::string_view::npos; }
+bool isPdf(std::string_view s) {
+  return s.rfind("%PDF-", 0) == 0 && s.find("%%EOF") != std::string_view::npos;
+}
 
 TEST(PagePrinter, AJobReachesItsDestinationOnceAtItsEnd) {
   std::vector<std::string> sent;
@@ -79,7 +85,8 @@ TEST(PagePrinter, ADestinationThatFailsFailsTheJobOnce) {
 
 TEST(PagePrinter, AMissingDestinationTimesOutAtTheFirstByte) {
   bool delivered = false;
-  PagePrinter p(Paper::kA4, [&](std::string_view) { return delivered = true; }, [] { return false; });
+  PagePrinter p(
+      Paper::kA4, [&](std::string_view) { return delivered = true; }, [] { return false; });
   p.startJob(epsonCodes());
   EXPECT_EQ(p.sendByte('x'), Printer::kTimeOut);
   EXPECT_EQ(p.status(), Printer::kTimeOut);
@@ -168,9 +175,13 @@ TEST_F(Spooler, ARawQueueIsOneSettingAway) {
   lpThatEndsWith(0);
   auto p = printerForPages("|lp -o raw", Paper::kA4);
   p->startJob(epsonCodes());
-  send(*p, "raw\x1b" "E\f");
+  send(*p,
+       "raw\x1b"
+       "E\f");
   EXPECT_TRUE(p->endJob());
-  EXPECT_EQ(dir_.read("job"), "raw\x1b" "E\f");
+  EXPECT_EQ(dir_.read("job"),
+            "raw\x1b"
+            "E\f");
   EXPECT_EQ(dir_.read("args"), "-o raw\n");
 }
 

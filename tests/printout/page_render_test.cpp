@@ -82,63 +82,112 @@ const Case kCases[] = {
     {"the 66th line at 6 lpi is the last of a Letter page", epsonCodes(),
      repeat("\r\n", 65) + "X\r\nY",
      "p1 y780 x0 w7.2 h12 |X|\np2 y0 x0 w7.2 h12 |Y|\n2 pages, 0 dropped"},
-    {"88 lines at 8 lpi fill a Letter page", epsonCodes(), "\x1b" "0" + repeat("\r\n", 87) + "X\r\nY",
+    {"88 lines at 8 lpi fill a Letter page", epsonCodes(),
+     "\x1b"
+     "0" +
+         repeat("\r\n", 87) + "X\r\nY",
      "p1 y783 x0 w7.2 h9 |X|\np2 y0 x0 w7.2 h9 |Y|\n2 pages, 0 dropped"},
-    {"spacing changes from where it is sent", epsonCodes(), "\x1b" "0\r\n\x1b" "2\r\nX",
+    {"spacing changes from where it is sent", epsonCodes(),
+     "\x1b"
+     "0\r\n\x1b"
+     "2\r\nX",
      "p1 y21 x0 w7.2 h12 |X|\n1 pages, 0 dropped"},
     {"81 characters at 10 cpi: the last goes to the next line", epsonCodes(), repeat("x", 81),
      "p1 y0 x0 w7.2 h12 |" + repeat("x", 80) + "|\np1 y12 x0 w7.2 h12 |x|\n1 pages, 0 dropped"},
     {"136 characters fit a line at 17 cpi", epsonCodes(), "\x1bP\x0f" + repeat("x", 137),
-     "p1 y0 x0 w4.235 h12 |" + repeat("x", 136) + "|\np1 y12 x0 w4.235 h12 |x|\n1 pages, 0 dropped"},
-    {"pitch strings: the longest that matches", epsonCodes(), "\x1bP\x0f" "A\x1bM" "B\x1bP\x12" "C",
-     "p1 y0 x0 w4.235 h12 |A|\np1 y0 x4.235 w6 h12 |B|\np1 y0 x10.235 w7.2 h12 |C|\n1 pages, 0 dropped"},
+     "p1 y0 x0 w4.235 h12 |" + repeat("x", 136) +
+         "|\np1 y12 x0 w4.235 h12 |x|\n1 pages, 0 dropped"},
+    {"pitch strings: the longest that matches", epsonCodes(),
+     "\x1bP\x0f"
+     "A\x1bM"
+     "B\x1bP\x12"
+     "C",
+     "p1 y0 x0 w4.235 h12 |A|\np1 y0 x4.235 w6 h12 |B|\np1 y0 x10.235 w7.2 h12 |C|\n1 pages, 0 "
+     "dropped"},
     {"a carriage return strikes over", epsonCodes(), "AB\r__",
      "p1 y0 x0 w7.2 h12 |AB|\np1 y0 x0 w7.2 h12 |__|\n1 pages, 0 dropped"},
     {"backspace and tab", epsonCodes(), "AB\b_\tC",
      "p1 y0 x0 w7.2 h12 |AB|\np1 y0 x7.2 w7.2 h12 |_      C|\n1 pages, 0 dropped"},
     {"Epson bold, double strike, underline", epsonCodes(),
-     "\x1b" "EB\x1b" "F\x1bGS\x1bH\x1b-\x01U\x1b-0n",
-     "p1 y0 x0 w7.2 h12 B |BS|\np1 y0 x14.4 w7.2 h12 U |U|\np1 y0 x21.6 w7.2 h12 |n|\n1 pages, 0 dropped"},
+     "\x1b"
+     "EB\x1b"
+     "F\x1bGS\x1bH\x1b-\x01U\x1b-0n",
+     "p1 y0 x0 w7.2 h12 B |BS|\np1 y0 x14.4 w7.2 h12 U |U|\np1 y0 x21.6 w7.2 h12 |n|\n1 pages, 0 "
+     "dropped"},
     {"underlined blanks are ink", epsonCodes(), "\x1b-1A B\x1b-0 C",
      "p1 y0 x0 w7.2 h12 U |A B|\np1 y0 x28.8 w7.2 h12 |C|\n1 pages, 0 dropped"},
     {"double width for a line ends at the line feed", epsonCodes(), "\x0eW\r\nN",
      "p1 y0 x0 w14.4 h12 |W|\np1 y12 x0 w7.2 h12 |N|\n1 pages, 0 dropped"},
     {"double width on and off", epsonCodes(), "\x1bW1W\x1bW0N",
      "p1 y0 x0 w14.4 h12 |W|\np1 y0 x14.4 w7.2 h12 |N|\n1 pages, 0 dropped"},
-    {"condensed on and off", epsonCodes(), "\x0f" "A\x12" "B",
+    {"condensed on and off", epsonCodes(),
+     "\x0f"
+     "A\x12"
+     "B",
      "p1 y0 x0 w4.2 h12 |A|\np1 y0 x4.2 w7.2 h12 |B|\n1 pages, 0 dropped"},
-    {"Epson master select: bold and underline", epsonCodes(), "\x1b!\x88" "A",
+    {"Epson master select: bold and underline", epsonCodes(),
+     "\x1b!\x88"
+     "A",
      "p1 y0 x0 w7.2 h12 B U |A|\n1 pages, 0 dropped"},
-    {"the reset ends emphasis and pitch", epsonCodes(), "\x1b" "E\x1bM\x1b@A",
+    {"the reset ends emphasis and pitch", epsonCodes(),
+     "\x1b"
+     "E\x1bM\x1b@A",
      "p1 y0 x0 w7.2 h12 |A|\n1 pages, 0 dropped"},
-    {"other control bytes and escapes are dropped and counted", epsonCodes(), "\x07" "A\x1bzB\x1b",
+    {"other control bytes and escapes are dropped and counted", epsonCodes(),
+     "\x07"
+     "A\x1bzB\x1b",
      "p1 y0 x0 w7.2 h12 |AB|\n1 pages, 3 dropped"},
-    {"a bit image is skipped whole", epsonCodes(), "\x1bK\x03\x00" "abcD"s,
+    {"a bit image is skipped whole", epsonCodes(),
+     "\x1bK\x03\x00"
+     "abcD"s,
      "p1 y0 x0 w7.2 h12 |D|\n1 pages, 1 dropped"},
-    {"an image cut off by the end of the job", epsonCodes(), "A\x1bK\x05\x00" "ab"s,
+    {"an image cut off by the end of the job", epsonCodes(),
+     "A\x1bK\x05\x00"
+     "ab"s,
      "p1 y0 x0 w7.2 h12 |A|\n1 pages, 1 dropped"},
-    {"a tab list up to its NUL", epsonCodes(), "\x1b" "D\x08\x10\x00" "A"s,
+    {"a tab list up to its NUL", epsonCodes(),
+     "\x1b"
+     "D\x08\x10\x00"
+     "A"s,
      "p1 y0 x0 w7.2 h12 |A|\n1 pages, 1 dropped"},
     {"DOS characters above 127 and DEL are printed", epsonCodes(), "\xc9\xcd\xbb\x7f",
      "p1 y0 x0 w7.2 h12 |\\xC9\\xCD\\xBB\\x7F|\n1 pages, 0 dropped"},
     {"Proprinter: DC2 SI is 17 cpi, DC2 10, ESC ^ prints a control character", proprinterCodes(),
-     "\x12\x0f" "A\x12" "B\x1b^\x03",
+     "\x12\x0f"
+     "A\x12"
+     "B\x1b^\x03",
      "p1 y0 x0 w4.235 h12 |A|\np1 y0 x4.235 w7.2 h12 |B\\x03|\n1 pages, 0 dropped"},
     {"Okidata: single-byte pitch, US double width ended by a pitch byte", okidataCodes(),
-     "\x1d" "A\x1f" "W\x1e" "B\x1b" "8\r\n\x1b" "CU\x1b" "D",
+     "\x1d"
+     "A\x1f"
+     "W\x1e"
+     "B\x1b"
+     "8\r\n\x1b"
+     "CU\x1b"
+     "D",
      "p1 y0 x0 w4.235 h12 |A|\np1 y0 x4.235 w8.471 h12 |W|\np1 y0 x12.706 w7.2 h12 |B|\n"
      "p1 y9 x0 w7.2 h9 U |U|\n1 pages, 0 dropped"},
-    {"Okidata: ESC E is nothing to it", okidataCodes(), "\x1b" "EA",
+    {"Okidata: ESC E is nothing to it", okidataCodes(),
+     "\x1b"
+     "EA",
      "p1 y0 x0 w7.2 h12 |A|\n1 pages, 1 dropped"},
     {"MPI: its pitch strings from the workspace, Epson's emphasis", mpiCodes(),
-     "\x1b_A\x1b]B\x1b^\x1b" "EC",
-     "p1 y0 x0 w4.235 h12 |A|\np1 y0 x4.235 w6 h12 |B|\np1 y0 x10.235 w7.2 h12 B |C|\n1 pages, 0 dropped"},
+     "\x1b_A\x1b]B\x1b^\x1b"
+     "EC",
+     "p1 y0 x0 w4.235 h12 |A|\np1 y0 x4.235 w6 h12 |B|\np1 y0 x10.235 w7.2 h12 B |C|\n1 pages, 0 "
+     "dropped"},
     {"Toshiba: its 17-cpi string holds ESC E, which is no bold there", toshibaCodes(),
-     "\x1b*0\x1b[\x1b" "E12A\x1bL06\r\nB",
+     "\x1b*0\x1b[\x1b"
+     "E12A\x1bL06\r\nB",
      "p1 y0 x0 w4.235 h12 |A|\np1 y9 x0 w4.235 h9 |B|\n1 pages, 0 dropped"},
-    {"Toshiba: other character spacings, and bold", toshibaCodes(), "\x1b" "E06A\x1b!B\x1b\"\x1b" "Exx",
+    {"Toshiba: other character spacings, and bold", toshibaCodes(),
+     "\x1b"
+     "E06A\x1b!B\x1b\"\x1b"
+     "Exx",
      "p1 y0 x0 w3.6 h12 |A|\np1 y0 x3.6 w3.6 h12 B |B|\n1 pages, 1 dropped"},
-    {"a printer of no known name is taken for the Epson", namedCodes("DIABLO"), "\x1b" "EA",
+    {"a printer of no known name is taken for the Epson", namedCodes("DIABLO"),
+     "\x1b"
+     "EA",
      "p1 y0 x0 w7.2 h12 B |A|\n1 pages, 0 dropped"},
 };
 
@@ -165,7 +214,8 @@ TEST(PageRender, TheA4PrintLineIsInTheMiddleOfThePaper) {
 TEST(PageRender, TooManyPagesAreRefused) {
   Printout p;
   std::string error;
-  EXPECT_FALSE(renderPrintout(std::string(kMaxPages, '\f') + "x", epsonCodes(), Paper::kA4, &p, &error));
+  EXPECT_FALSE(
+      renderPrintout(std::string(kMaxPages, '\f') + "x", epsonCodes(), Paper::kA4, &p, &error));
   EXPECT_NE(error.find("pages"), std::string::npos);
   EXPECT_TRUE(p.pages.empty());
   EXPECT_TRUE(renderPrintout(std::string(kMaxPages, '\f'), epsonCodes(), Paper::kA4, &p, &error));

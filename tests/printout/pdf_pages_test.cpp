@@ -54,17 +54,23 @@ class PdfPages : public ::testing::Test {
 };
 
 TEST_F(PdfPages, PdftotextGivesBackThePrintedLinesAndTheDosCharacters) {
-  const std::string printed =
-      "\xc9" + std::string(14, '\xcd') + "\xbb\r\n"
-      "\xba Caf\x82 \xe1 \x9c" "5    \xba\r\n"
-      "\xba \x1b" "EOK\x1b" "F  \x1b-1under\x1b-0 \xba\r\n"
-      "\xc8" + std::string(14, '\xcd') + "\xbc\r\n\f";
+  const std::string printed = "\xc9" + std::string(14, '\xcd') +
+                              "\xbb\r\n"
+                              "\xba Caf\x82 \xe1 \x9c"
+                              "5    \xba\r\n"
+                              "\xba \x1b"
+                              "EOK\x1b"
+                              "F  \x1b-1under\x1b-0 \xba\r\n"
+                              "\xc8" +
+                              std::string(14, '\xcd') + "\xbc\r\n\f";
   std::string rule;
   for (int i = 0; i < 14; ++i) rule += "\u2550";
-  const std::string expected = "\u2554" + rule + "\u2557\n"
+  const std::string expected = "\u2554" + rule +
+                               "\u2557\n"
                                "\u2551 Caf\u00e9 \u00df \u00a35    \u2551\n"
                                "\u2551 OK  under \u2551\n"
-                               "\u255a" + rule + "\u255d\n";
+                               "\u255a" +
+                               rule + "\u255d\n";
   const std::string path = pdfOf(printed, Paper::kA4);
   EXPECT_EQ(printedWords(pdfText(path)), printedWords(expected));
   // With the cell width given, pdftotext puts every character in its
@@ -110,7 +116,9 @@ TEST_F(PdfPages, ThePaperIsLetterOrA4) {
 }
 
 TEST_F(PdfPages, EightyEightLinesAtEightLpiOnAnElevenInchPage) {
-  std::string bytes = "\x1b" "0";
+  std::string bytes =
+      "\x1b"
+      "0";
   std::string expected;
   for (int i = 1; i <= 88; ++i) {
     bytes += "line " + std::to_string(i) + "\r\n";

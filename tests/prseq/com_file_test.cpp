@@ -1,12 +1,13 @@
 // The printer-code program: its bytes, and the file written through the DOS
 // layer.
+#include "prseq/com_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dos/dos_files.h"
 #include "base/error.h"
-#include "prseq/com_file.h"
+#include "dos/dos_files.h"
 #include "tests/prseq/prseq_fixture.h"
 
 namespace plix::prseq_test {

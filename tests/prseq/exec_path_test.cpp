@@ -1,10 +1,11 @@
 // Finding "homeback" on the search path.
+#include "posix/exec_path.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "posix/exec_path.h"
 #include "tests/prseq/prseq_fixture.h"
 
 namespace plix::prseq_test {
@@ -13,14 +14,15 @@ namespace {
 void makeProgram(const fs::path& p, bool executable) {
   fs::create_directories(p.parent_path());
   std::ofstream(p) << "#!/bin/sh\nexit 0\n";
-  fs::permissions(p, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(
+      p, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(FindOnPath, TakesTheFirstExecutableRegularFile) {
   TempDir t;
   const fs::path a = t.path() / "a", b = t.path() / "b", c = t.path() / "c", d = t.path() / "d";
-  makeProgram(a / "homeback", false);        // not executable
-  fs::create_directories(b / "homeback");    // a directory
+  makeProgram(a / "homeback", false);      // not executable
+  fs::create_directories(b / "homeback");  // a directory
   makeProgram(c / "homeback", true);
   makeProgram(d / "homeback", true);
   const std::string path = a.string() + ":" + b.string() + ":" + c.string() + ":" + d.string();

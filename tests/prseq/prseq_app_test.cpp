@@ -39,9 +39,10 @@ class PrseqAppTest : public ::testing::Test {
     const std::string cmd = "cd " + shellQuote(d) + " && env -u PLIX_DRIVE_B -u PLIX_MACHINE" +
                             " PLIX_KEYS=" + shellQuote(d + "/keys.txt") +
                             " PLIX_SCREEN=" + shellQuote(d + "/screen.txt") +
-                            " PLIX_DRIVE_A=" + shellQuote(d + "/a") + " PATH=" + shellQuote(d + "/bin") +
-                            " " + shellQuote(program) + " </dev/null >" + shellQuote(d + "/out.txt") +
-                            " 2>" + shellQuote(d + "/err.txt") + "; echo $? >" + shellQuote(d + "/rc.txt");
+                            " PLIX_DRIVE_A=" + shellQuote(d + "/a") +
+                            " PATH=" + shellQuote(d + "/bin") + " " + shellQuote(program) +
+                            " </dev/null >" + shellQuote(d + "/out.txt") + " 2>" +
+                            shellQuote(d + "/err.txt") + "; echo $? >" + shellQuote(d + "/rc.txt");
     if (std::system(cmd.c_str()) != 0) return -1;
     return std::stoi(dir.read("rc.txt"));
   }

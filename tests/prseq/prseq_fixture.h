@@ -15,10 +15,10 @@
 
 #include "dos/bios.h"
 #include "fake/fake_devices.h"
-#include "posix/key_script.h"
-#include "posix/posix_file_system.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "posix/key_script.h"
+#include "posix/posix_file_system.h"
 #include "prseq/prseq.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/scratch_dir.h"

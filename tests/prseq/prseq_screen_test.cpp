@@ -1,11 +1,12 @@
 // PRSEQ's screen as drawn at start and after F9: every character and every
 // attribute of the 25 x 80 screen against the layout.
+#include "prseq/prseq_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "prseq/prseq_screen.h"
 #include "tests/prseq/prseq_fixture.h"
 
 namespace plix::prseq_test {
@@ -46,13 +47,13 @@ struct Run {
   int line, first, last, attr;
 };
 const Run kAttributes[] = {
-    {6, 1, 20, 9},     {6, 24, 24, 14},  // field 1, current: light blue label, yellow text
-    {7, 1, 13, 7},     {7, 24, 24, 7},   // field 2, plain
-    {8, 1, 19, 7},     {8, 24, 24, 7},   // field 3, plain
-    {14, 1, 62, 7},    {15, 5, 63, 7},
-    {16, 11, 15, 7},   {16, 16, 63, 0x70},  // "See" codes in black on grey
-    {18, 15, 62, 7},   {19, 5, 62, 7},
-    {20, 11, 15, 7},   {20, 16, 62, 0x70},
+    {6, 1, 20, 9},   {6, 24, 24, 14},  // field 1, current: light blue label, yellow text
+    {7, 1, 13, 7},   {7, 24, 24, 7},   // field 2, plain
+    {8, 1, 19, 7},   {8, 24, 24, 7},   // field 3, plain
+    {14, 1, 62, 7},  {15, 5, 63, 7},
+    {16, 11, 15, 7}, {16, 16, 63, 0x70},  // "See" codes in black on grey
+    {18, 15, 62, 7}, {19, 5, 62, 7},
+    {20, 11, 15, 7}, {20, 16, 62, 0x70},
 };
 
 std::vector<std::string> expectedAttributes() {

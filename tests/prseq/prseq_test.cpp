@@ -30,8 +30,10 @@ std::string codes130() {
 std::string typed(const std::string& codes) {
   std::string s;
   for (char c : codes) {
-    if (c == '{') s += "{{";
-    else s += c;
+    if (c == '{')
+      s += "{{";
+    else
+      s += c;
   }
   return s;
 }
@@ -145,7 +147,7 @@ TEST_F(PrseqTest, FieldThreeTakesAnySingleCharacterAndIgnoresOtherExtendedKeys) 
   run("A:{Down}MIX{Down}{#200}{#128}{#255}{Tab}{Esc}{Ctrl+A} {F2}{PgUp}{Alt+1}{@3}~{F10}");
   EXPECT_EQ(toHex(driveA.read("MIX.com").substr(17)), "C8 80 FF 09 1B 01 20 7E");
   EXPECT_EQ(videoChar(*machine, 8, 24), 200);
-  EXPECT_EQ(attr(8, 24), kGrey);  // field 3 is drawn plainly after F10
+  EXPECT_EQ(attr(8, 24), kGrey);               // field 3 is drawn plainly after F10
   EXPECT_EQ(videoChar(*machine, 8, 29), 'A');  // Ctrl+A is code 1, shown as A
   EXPECT_EQ(attr(8, 29), 0x70);
 }
@@ -257,24 +259,24 @@ struct EditCase {
 
 const EditCase kEditCases[] = {
     {"ABC", "ABC"},
-    {"ABC{Left}{Left}X", "AXC"},              // replace mode
-    {"ABC{Left}{Left}{Ins}X", "AXBC"},        // insert mode
-    {"ABC{Ins}{Ins}{Home}X", "XBC"},          // Ins toggles back
+    {"ABC{Left}{Left}X", "AXC"},        // replace mode
+    {"ABC{Left}{Left}{Ins}X", "AXBC"},  // insert mode
+    {"ABC{Ins}{Ins}{Home}X", "XBC"},    // Ins toggles back
     {"ABC{Home}{Del}", "BC"},
     {"ABC{Left}{Del}", "AB"},
-    {"ABC{Del}", "ABC"},                      // nothing under the cursor
+    {"ABC{Del}", "ABC"},  // nothing under the cursor
     {"ABC{BS}", "AB"},
     {"ABC{Left}{BS}", "AC"},
-    {"ABC{Home}{BS}", "ABC"},                 // Backspace at column 24 is not a name character
-    {"ABC{Home}{Left}X", "XBC"},              // Left at column 24 does nothing
-    {"ABC{Right}X", "ABCX"},                  // Right at the end does nothing
+    {"ABC{Home}{BS}", "ABC"},     // Backspace at column 24 is not a name character
+    {"ABC{Home}{Left}X", "XBC"},  // Left at column 24 does nothing
+    {"ABC{Right}X", "ABCX"},      // Right at the end does nothing
     {"ABC{Home}{Right}{Right}{Right}{Right}X", "ABCX"},
     {"ABC{Home}{End}X", "ABCX"},
-    {"a-$%:\\09Zz", "a-$%:\\09Zz"},           // accepted characters
+    {"a-$%:\\09Zz", "a-$%:\\09Zz"},                    // accepted characters
     {"A.B C/!;{Tab}{Esc}{#200}{Alt+A}{@3}*?", "ABC"},  // refused ones
-    {"AB{Down}{Up}X", "XB"},                  // back to field 1, cursor at column 24
-    {"{Up}{Up}{Up}AB", "AB"},                 // Up wraps 1 -> 3 -> 2 -> 1
-    {"{Down}{Down}{Down}AB", "AB"},           // Down wraps 3 -> 1
+    {"AB{Down}{Up}X", "XB"},                           // back to field 1, cursor at column 24
+    {"{Up}{Up}{Up}AB", "AB"},                          // Up wraps 1 -> 3 -> 2 -> 1
+    {"{Down}{Down}{Down}AB", "AB"},                    // Down wraps 3 -> 1
     {"{Enter}{Enter}{Enter}AB", "AB"},
 };
 

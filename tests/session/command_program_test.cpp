@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "dos/dos_files.h"
 #include "base/error.h"
-#include "tests/support/message_file_fixture.h"
+#include "dos/dos_files.h"
 #include "tests/support/memory_dir.h"
+#include "tests/support/message_file_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"

@@ -1,4 +1,4 @@
-#include "session/choose_backends.h"
+#include "session/finish_run.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "session/finish_run.h"
 #include "dos/bios.h"
+#include "session/choose_backends.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
 

@@ -35,9 +35,8 @@ TEST(CellRecord, ChainLengths) {
   struct Case {
     int length, records;
   };
-  const Case cases[] = {{2, 1},   {3, 1},   {16, 1},  {17, 2},  {30, 2},  {31, 3},
-                        {44, 3},  {45, 4},  {58, 4},  {59, 5},  {100, 7}, {198, 14},
-                        {199, 15}, {200, 15}};
+  const Case cases[] = {{2, 1},  {3, 1},  {16, 1}, {17, 2},  {30, 2},   {31, 3},   {44, 3},
+                        {45, 4}, {58, 4}, {59, 5}, {100, 7}, {198, 14}, {199, 15}, {200, 15}};
   for (const Case& c : cases) EXPECT_EQ(chainRecords(c.length), c.records) << c.length;
 }
 
@@ -209,10 +208,8 @@ TEST(CellRecord, ExactBytes) {
        "2B 0D B2 10 00 00 00 00 00 00 01 09 58"},
       {"formula error, keeping", 3, true, "X", "\x07", "\x09", "", "", true, 0, 0,
        "2B 0D B2 10 00 00 00 00 00 00 01 09 58"},
-      {"attributes only", 0, true, "", "", "", "", "0", false, 0x0400, 0x0003,
-       "C0 06 00 04 03 00"},
-      {"word 2 only", 1, true, "a", "", "", "", "0", false, 0, 0x0201,
-       "41 05 01 02 61"},
+      {"attributes only", 0, true, "", "", "", "", "0", false, 0x0400, 0x0003, "C0 06 00 04 03 00"},
+      {"word 2 only", 1, true, "a", "", "", "", "0", false, 0, 0x0201, "41 05 01 02 61"},
       {"external reference", 1, true, "NO", "", "", "F.CAL", "0", false, 0, 0,
        "11 0A 05 46 2E 43 41 4C 4E 4F"},
       {"reference and compiled", 2, true, "1", "\x03", "", "R", "1", false, 0, 0,
@@ -287,8 +284,8 @@ TEST(CellRecord, NeverLongerThan200Bytes) {
     bool keepCompiled;
     int text, compiled, aux, extRef;
     bool errorValue;
-    int length;        // of the record
-    int keptText;      // bytes of text that survive
+    int length;    // of the record
+    int keptText;  // bytes of text that survive
     int keptExtRef;
     bool withCompiled;
   };

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "dos/bios.h"
 #include "base/decimal.h"
-#include "devices/devices.h"
 #include "base/error.h"
+#include "devices/devices.h"
+#include "dos/bios.h"
 #include "sheet/cell_record.h"
 #include "tests/sheet/store_check.h"
 #include "tests/support/screen_text.h"
@@ -42,9 +42,7 @@ class Store : public ::testing::Test {
     ws.memoryTop = static_cast<int16_t>(static_cast<uint16_t>(base + units));
   }
 
-  void clearCell() {
-    clearCellRegisters(ws);
-  }
+  void clearCell() { clearCellRegisters(ws); }
 
   void write(int col, int row, int type, const std::string& text, Decimal value = {},
              const std::string& compiled = "") {
@@ -148,7 +146,7 @@ TEST_F(Store, ChainLengthsThroughTheStore) {
   struct Case {
     int length, records;
   };
-  const Case cases[] = {{3, 1},  {16, 1}, {17, 2}, {30, 2},  {31, 3},  {44, 3},
+  const Case cases[] = {{3, 1},  {16, 1}, {17, 2}, {30, 2},  {31, 3},   {44, 3},
                         {45, 4}, {58, 4}, {59, 5}, {100, 7}, {199, 15}, {200, 15}};
   int col = 1;
   for (const Case& c : cases) {
@@ -522,8 +520,8 @@ TEST_F(Store, FreeMemoryDisplay) {
 TEST_F(Store, CellsOutsideTheSheet) {
   writeText(1, 1, "inside");
   const int avail = ws.memAvail;
-  const std::pair<int, int> outside[] = {{0, 1}, {1, 0}, {-1, -1}, {65, 1}, {1, 257},
-                                         {-32768, 5}, {5, -32768}, {32767, 32767}};
+  const std::pair<int, int> outside[] = {{0, 1},   {1, 0},      {-1, -1},    {65, 1},
+                                         {1, 257}, {-32768, 5}, {5, -32768}, {32767, 32767}};
   for (auto [col, row] : outside) {
     ws.refOutOfRange = 0;
     quickRetrieve(t.pc, col, row);
@@ -698,7 +696,8 @@ Kept kept(const Workspace& ws, const ModelCell& c) {
   k.value = c.type == ws.typeFormula ||
             (c.type == ws.typeValue && (keep || !(Decimal::parse(c.text) == c.value)));
   k.compiled = k.value && keep && !c.compiled.empty() && c.compiled.size() + c.text.size() <= 180;
-  const int head = 2 + (k.value ? 8 : 0) + (k.compiled ? 1 + static_cast<int>(c.compiled.size()) : 0);
+  const int head =
+      2 + (k.value ? 8 : 0) + (k.compiled ? 1 + static_cast<int>(c.compiled.size()) : 0);
   k.text = c.text.substr(0, 200 - head);
   k.length = head + static_cast<int>(k.text.size());
   return k;
@@ -785,9 +784,7 @@ void randomRun(Workspace& ws, Pc& pc, unsigned seed, int operations, int cols, i
   }
 }
 
-TEST_F(Store, RandomOperationsAgainstAModel) {
-  randomRun(ws, t.pc, 12345, 20000, 20, 30, true);
-}
+TEST_F(Store, RandomOperationsAgainstAModel) { randomRun(ws, t.pc, 12345, 20000, 20, 30, true); }
 
 TEST_F(Store, RandomOperationsOnASmallStore) {
   sizeStore(2000);

@@ -81,9 +81,9 @@ struct RangeCase {
   const char* script;
   const char* defaultAnswer;
   bool allowValues;
-  const char* range;     // rangeOf(range) at the end
+  const char* range;  // rangeOf(range) at the end
   int cmdKey;
-  const char* answer;    // workText at the end
+  const char* answer;  // workText at the end
   std::vector<int> messages;
 };
 
@@ -196,7 +196,7 @@ struct CoordCase {
 
 TEST(ShowCoordinate, WritesTheCoordinateInAFieldOfFive) {
   const CoordCase cases[] = {
-      {1, 1, "A1   xx"}, {27, 10, "AA10 xx"}, {26, 256, "Z256 xx"},
+      {1, 1, "A1   xx"},    {27, 10, "AA10 xx"},    {26, 256, "Z256 xx"},
       {52, 999, "AZ999xx"}, {255, 9999, "IU9999x"},
   };
   for (const CoordCase& c : cases) {

@@ -71,7 +71,9 @@ const EncodeCase kEncodeCases[] = {
     {"x NOLF y", "78 20 FF 00 FE FF 20 79", false, false, ""},
     {"NOPRINT A1", "FF 00 FF FF 20 FF 01 01 00", false, false, ""},
     // Character 255 in the text becomes a blank: only tokens carry the mark.
-    {"1-\xff" "B2", "31 2D 20 FF 02 02 00", false, false, "1- B2"},
+    {"1-\xff"
+     "B2",
+     "31 2D 20 FF 02 02 00", false, false, "1- B2"},
     {"\xff\x01\x0a\x01", "20 01 0A 01", true, false, " \x01\x0a\x01"},
     {"", "=", true, false, ""},
     {"A", "=", true, false, ""},

@@ -50,7 +50,8 @@ inline std::string storeProblems(Pc& pc) {
       fault(where + ": length byte " + std::to_string(length));
     const int type = r.bytes[0] & recflag::kTypeMask;
     const bool negative = type == ws.typeValue || type == ws.typeText;
-    if (negative != (entry < 0)) fault(where + ": index sign does not match type " + std::to_string(type));
+    if (negative != (entry < 0))
+      fault(where + ": index sign does not match type " + std::to_string(type));
     int remaining = std::min(length, kMaxRecordLength);
     for (int k = 0; k < 20; ++k) {
       if (n < 1 || n > last) {
@@ -73,7 +74,8 @@ inline std::string storeProblems(Pc& pc) {
     readRecord(pc, n, r);
     const bool isFree = isFreeRecord(r);
     if (isFree && n <= ws.storeRecs) ++freeCounted;
-    if (!isFree && owner[n] < 0) fault("record " + std::to_string(n) + " is in use but in no chain");
+    if (!isFree && owner[n] < 0)
+      fault("record " + std::to_string(n) + " is in use but in no chain");
   }
   if (freeCounted != ws.memAvail)
     fault("memAvail is " + std::to_string(ws.memAvail) + " but " + std::to_string(freeCounted) +

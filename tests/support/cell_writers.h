@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "formula/parser.h"
 #include "base/decimal.h"
+#include "formula/parser.h"
 #include "machine/pc.h"
 #include "sheet/cell_store.h"
 #include "sheet/encode.h"

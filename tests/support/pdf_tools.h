@@ -61,8 +61,10 @@ inline std::string trimmedLines(const std::string& text) {
     line.clear();
   };
   for (char c : text) {
-    if (c == '\n') endLine();
-    else if (c != '\r' && c != '\f') line += c;
+    if (c == '\n')
+      endLine();
+    else if (c != '\r' && c != '\f')
+      line += c;
   }
   if (!line.empty()) endLine();
   return out;
@@ -80,9 +82,12 @@ inline std::string printedWords(const std::string& text) {
     line.clear();
   };
   for (char c : text) {
-    if (c == '\n' || c == '\r' || c == '\f') endLine();
-    else if (c != ' ') line += c;
-    else if (!line.empty() && line.back() != ' ') line += ' ';
+    if (c == '\n' || c == '\r' || c == '\f')
+      endLine();
+    else if (c != ' ')
+      line += c;
+    else if (!line.empty() && line.back() != ' ')
+      line += ' ';
   }
   endLine();
   return out;
@@ -94,7 +99,8 @@ inline std::vector<std::pair<double, double>> wordEdges(const std::string& path)
   std::vector<std::pair<double, double>> out;
   auto number = [&](size_t word, const char* name) {
     const size_t at = boxes.find(name, word);
-    return at == std::string::npos ? -1.0 : std::atof(boxes.c_str() + at + std::string(name).size());
+    return at == std::string::npos ? -1.0
+                                   : std::atof(boxes.c_str() + at + std::string(name).size());
   };
   for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1))
     out.emplace_back(number(at, "xMin=\""), number(at, "xMax=\""));

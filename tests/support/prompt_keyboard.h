@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/bios.h"
 #include "devices/devices.h"
-#include "posix/key_script.h"
+#include "dos/bios.h"
 #include "machine/machine.h"
+#include "posix/key_script.h"
 
 namespace plix::testsupport {
 

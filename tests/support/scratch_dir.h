@@ -77,8 +77,10 @@ class ScratchDir : public TempDir {
   // Leaves the directory before the TempDir part removes it.
   ~ScratchDir() {
     std::filesystem::current_path(previous_);
-    if (hadMsg_) setenv("PLIX_MSG", savedMsg_.c_str(), 1);
-    else unsetenv("PLIX_MSG");
+    if (hadMsg_)
+      setenv("PLIX_MSG", savedMsg_.c_str(), 1);
+    else
+      unsetenv("PLIX_MSG");
   }
 
  private:

@@ -9,8 +9,8 @@
 
 #include "dos/bios.h"
 #include "dos/dos_files.h"
-#include "tests/support/message_file_fixture.h"
 #include "tests/support/memory_dir.h"
+#include "tests/support/message_file_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "dos/bios.h"
 #include "base/decimal.h"
+#include "dos/bios.h"
 #include "dos/dos_files.h"
 #include "dos/dos_replace.h"
-#include "tests/support/message_file_fixture.h"
 #include "tests/support/memory_dir.h"
+#include "tests/support/message_file_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_pc.h"
 #include "tests/ui/ui_test_util.h"
@@ -51,9 +51,7 @@ struct Errors : ::testing::Test {
     return trap(t.pc, [&] { raiseAt(code, line); });
   }
   std::string shown(int row) { return rowText(*t.machine, row, 6, 75); }
-  std::string line(const std::string& text) {
-    return text + std::string(75 - text.size(), ' ');
-  }
+  std::string line(const std::string& text) { return text + std::string(75 - text.size(), ' '); }
 
   testsupport::MemoryDir dir;
   TestPc t{dir.files};
@@ -154,8 +152,7 @@ TEST_F(Errors, TheProgramErrorNoticeNamesTheSourceFile) {
                                   " of ui/error_routine_test.cpp. Press ENTER to continue."));
   t.keyboard.pushChar(13);
   trap(t.pc, [] { Decimal::parse("7E63"); });
-  EXPECT_NE(shown(24).find(" of base/decimal.cpp. Press ENTER"), std::string::npos)
-      << shown(24);
+  EXPECT_NE(shown(24).find(" of base/decimal.cpp. Press ENTER"), std::string::npos) << shown(24);
   t.keyboard.pushChar(13);
   fail(err::kSubscript, 12);
   EXPECT_EQ(shown(24), this->line("Error 9 at line 12. Press ENTER to continue."));

@@ -89,11 +89,11 @@ struct TranslationCase {
 
 TEST_F(KeyboardTest, ReadKeyTranslatesTheEditingKeys) {
   const TranslationCase cases[] = {
-      {"{#127}", false, kLeft},   {"{Home}", false, kLeft},       {"{Ctrl+S}", false, kLeft},
-      {"{Ctrl+A}", false, kLeft2}, {"{Ctrl+F}", false, kRight},    {"{Left}", false, kLeft},
-      {"{Right}", false, kRight}, {"{Left}", true, kLeftArrow},   {"{Right}", true, kRightArrow},
-      {"{BS}", false, kLeft},     {"{Tab}", false, kRight},       {"{Ctrl+D}", false, 4},
-      {"{Up}", false, kUp},       {"{Ctrl+E}", false, 5},         {"x", false, 'x'},
+      {"{#127}", false, kLeft},    {"{Home}", false, kLeft},     {"{Ctrl+S}", false, kLeft},
+      {"{Ctrl+A}", false, kLeft2}, {"{Ctrl+F}", false, kRight},  {"{Left}", false, kLeft},
+      {"{Right}", false, kRight},  {"{Left}", true, kLeftArrow}, {"{Right}", true, kRightArrow},
+      {"{BS}", false, kLeft},      {"{Tab}", false, kRight},     {"{Ctrl+D}", false, 4},
+      {"{Up}", false, kUp},        {"{Ctrl+E}", false, 5},       {"x", false, 'x'},
   };
   for (const TranslationCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -281,9 +281,7 @@ TEST_F(KeyboardTest, GetKeyWaitsForAKey) {
   EXPECT_EQ(slow.screens.size(), 1u);
 }
 
-TEST_F(KeyboardTest, GetKeyAtAUsedUpScriptEndsTheRun) {
-  EXPECT_THROW(getKey(t.pc), RunEnded);
-}
+TEST_F(KeyboardTest, GetKeyAtAUsedUpScriptEndsTheRun) { EXPECT_THROW(getKey(t.pc), RunEnded); }
 
 TEST_F(KeyboardTest, GetKeyUpperCasesLettersOnly) {
   ws.upperCaseKeys = 1;
@@ -395,9 +393,9 @@ TEST_F(KeyboardTest, GetKeyDoesNotHangOnDelayedPlaybackWhileRedrawIsPending) {
 
 struct EditCase {
   const char* name;
-  const char* before;   // workText at the start (its length is the width)
+  const char* before;  // workText at the start (its length is the width)
   const char* script;
-  const char* after;    // workText at the end
+  const char* after;  // workText at the end
   int cmdKey;
   int lastEditPos;
   int bells;
@@ -410,7 +408,10 @@ void accept(Workspace& ws) { ws.acceptKeyEnds = 1; }
 void digits(Workspace& ws) { ws.digitsOnly = 1; }
 void controls(Workspace& ws) { ws.allowControlChars = 1; }
 void oneKey(Workspace& ws) { ws.oneKeyAnswer = 1; }
-void oneKeyInsert(Workspace& ws) { ws.oneKeyAnswer = 1; ws.insertMode = 1; }
+void oneKeyInsert(Workspace& ws) {
+  ws.oneKeyAnswer = 1;
+  ws.insertMode = 1;
+}
 void dblAbort(Workspace& ws) { ws.doubleAbort = 1; }
 void autoEnter(Workspace& ws) { ws.autoEnter = 1; }
 void vertical(Workspace& ws) { ws.exitOnVertical = 1; }
@@ -439,25 +440,25 @@ const EditCase kEditCases[] = {
     {"right behind the field rings", "AB", "{Tab}{Tab}{Tab}{Enter}", "AB", kEnter, 3, 1},
     {"insert in a full field loses the last character", "ABCDEFGH", "{Ins}x{Enter}", "xABCDEFG",
      kEnter, 2, 0},
-    {"insert toggled off again overwrites", "ABCDEFGH", "{Ins}{Ins}x{Enter}", "xBCDEFGH", kEnter,
-     2, 0},
+    {"insert toggled off again overwrites", "ABCDEFGH", "{Ins}{Ins}x{Enter}", "xBCDEFGH", kEnter, 2,
+     0},
     {"Ctrl-V toggles insert", "ABCD", "{Tab}{Ctrl+V}xy{Enter}", "AxyB", kEnter, 4, 0},
     {"insert one space opens a blank", "ABCDEFGH", "{Tab}{Ins}{Enter}", "A BCDEFG", kEnter, 2, 0,
      oneSpace},
-    {"delete at the last position blanks it", "ABCDEFGH", "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Del}{Enter}",
-     "ABCDEFG ", kEnter, 8, 0},
+    {"delete at the last position blanks it", "ABCDEFGH",
+     "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Del}{Enter}", "ABCDEFG ", kEnter, 8, 0},
     {"delete shifts the rest left", "ABCDEFGH", "{Tab}{Del}{Enter}", "ACDEFGH ", kEnter, 2, 0},
     {"Ctrl-G deletes", "ABCD", "{Ctrl+G}{Enter}", "BCD ", kEnter, 1, 0},
     {"delete behind the field rings", "AB", "{Tab}{Tab}{Del}{Enter}", "AB", kEnter, 3, 1},
     {"clear to end from the cursor", "ABCDEFGH", "{Tab}{Tab}{Ctrl+End}{Enter}", "AB      ", kEnter,
      3, 0},
-    {"clear to end at position 1 blanks the field", "ABCD", "{Ctrl+End}{Enter}", "    ", kEnter,
-     1, 0},
+    {"clear to end at position 1 blanks the field", "ABCD", "{Ctrl+End}{Enter}", "    ", kEnter, 1,
+     0},
     {"a blank is typed without wordEntry", "ABCD", "{Tab} {Enter}", "A CD", kEnter, 3, 0},
     {"wordEntry: a blank clears to the end", "ABCDEFGH", "{Tab}{Tab} {Enter}", "AB      ", kEnter,
      3, 0, word},
-    {"wordEntry: right stops at a blank", "AB      ", "{Tab}{Tab}{Tab}X{Enter}", "ABX     ",
-     kEnter, 4, 0, word},
+    {"wordEntry: right stops at a blank", "AB      ", "{Tab}{Tab}{Tab}X{Enter}", "ABX     ", kEnter,
+     4, 0, word},
     {"without wordEntry right passes a blank", "AB      ", "{Tab}{Tab}{Tab}X{Enter}", "AB X    ",
      kEnter, 5, 0},
     {"upperCaseKeys", "    ", "ab1{Enter}", "AB1 ", kEnter, 4, 0, upper},
@@ -576,9 +577,9 @@ TEST_F(KeyboardTest, EditLineClearsItsOneEditFlags) {
   ws.msgNo = msg::kInvalidRange;
   type("1{Enter}");
   editLine(t.pc);
-  for (int16_t flag : {ws.upperCaseKeys, ws.wordEntry, ws.acceptKeyEnds, ws.digitsOnly,
-                       ws.allowControlChars, ws.oneKeyAnswer, ws.doubleAbort, ws.insertMode,
-                       ws.msgNo})
+  for (int16_t flag :
+       {ws.upperCaseKeys, ws.wordEntry, ws.acceptKeyEnds, ws.digitsOnly, ws.allowControlChars,
+        ws.oneKeyAnswer, ws.doubleAbort, ws.insertMode, ws.msgNo})
     EXPECT_EQ(flag, 0);
   // These stay until they fire (or, arrowsExit, for good).
   EXPECT_EQ(ws.autoEnter, 1);
@@ -757,11 +758,10 @@ TEST_F(KeyboardTest, StopPollTakesOnlyTheNextKeyAndOnlyWhenItStops) {
     size_t left;  // keys still waiting afterwards
   };
   const Case cases[] = {
-      {"{Esc}x", true, 1},       // Esc first: taken
-      {"{Ctrl+C}x", true, 1},    // the second abort key
-      {"x{Esc}", false, 2},      // Esc behind another key is not looked at
-      {"{Enter}", false, 1},
-      {"", false, 0},
+      {"{Esc}x", true, 1},     // Esc first: taken
+      {"{Ctrl+C}x", true, 1},  // the second abort key
+      {"x{Esc}", false, 2},    // Esc behind another key is not looked at
+      {"{Enter}", false, 1},  {"", false, 0},
   };
   for (const Case& c : cases) {
     FakeKeyboard keys;

@@ -115,7 +115,8 @@ TEST(MessageFile, FaultsInTheSourceAreNamedWithTheirLine) {
 }
 
 TEST(MessageFile, CommentsBlankLinesAndCrLfAreIgnored) {
-  const std::string file = build("# heading\r\n\r\n   \r\n@3\r\n  wide:  Hi  \r\n# x\r\nnarrow:Yo\r\n");
+  const std::string file =
+      build("# heading\r\n\r\n   \r\n@3\r\n  wide:  Hi  \r\n# x\r\nnarrow:Yo\r\n");
   EXPECT_EQ(record(file, 4), " 2 Hi" + blanks(73) + "\r\n");
   EXPECT_EQ(record(file, 6), " 2 Yo" + blanks(73) + "\r\n");
 }
@@ -139,8 +140,8 @@ TEST(MessageFile, LengthFieldValues) {
 }
 
 TEST(MessageFile, LinesReadBackFromRecords) {
-  const std::string file = build(
-      "@3\nwide: Wide first\nwide*: Wide second\nnarrow: N one\nnarrow: N two\n");
+  const std::string file =
+      build("@3\nwide: Wide first\nwide*: Wide second\nnarrow: N one\nnarrow: N two\n");
   auto bytes = [&](int r) {
     return reinterpret_cast<const uint8_t*>(file.data() + (r - 1) * kMsgRecordLength);
   };
@@ -171,25 +172,24 @@ TEST(MessageFile, RecordNumbersOfAMessage) {
 }
 
 TEST(MessageFile, TheShippedSourceHasEveryMessageTheProgramsShow) {
-  const auto source =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-      "messages.txt";
+  const auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                      "data" / "messages.txt";
   std::ifstream in(source, std::ios::binary);
   ASSERT_TRUE(in) << source;
   std::ostringstream text;
   text << in.rdbuf();
   const std::string file = build(text.str());
   ASSERT_FALSE(file.empty());
-  const int used[] = {4,  5,  12, 14, 15, 16, 17, 18, 19, 20, 25, 26, 27, 28, 46,
-                      47, 48, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68,
-                      69, 70, 71, 74, 75, 76, 77, 78, 79, 80, 82, 83, 88, 89, 91,
+  const int used[] = {4,  5,  12, 14, 15, 16, 17, 18,  19,  20,  25,  26, 27, 28, 46,
+                      47, 48, 56, 57, 58, 59, 60, 61,  62,  63,  64,  65, 66, 67, 68,
+                      69, 70, 71, 74, 75, 76, 77, 78,  79,  80,  82,  83, 88, 89, 91,
                       92, 93, 94, 95, 96, 98, 99, 120, 122, 123, 124, 127};
   for (int n : used) {
     ASSERT_LE(static_cast<size_t>(narrowRecord(n)) * kMsgRecordLength, file.size()) << n;
-    const auto* wide = reinterpret_cast<const uint8_t*>(file.data()) +
-                       (wideFirstRecord(n) - 1) * kMsgRecordLength;
-    const auto* narrow = reinterpret_cast<const uint8_t*>(file.data()) +
-                         (narrowRecord(n) - 1) * kMsgRecordLength;
+    const auto* wide =
+        reinterpret_cast<const uint8_t*>(file.data()) + (wideFirstRecord(n) - 1) * kMsgRecordLength;
+    const auto* narrow =
+        reinterpret_cast<const uint8_t*>(file.data()) + (narrowRecord(n) - 1) * kMsgRecordLength;
     EXPECT_GT(wideLine(wide).length, 0) << n;
     EXPECT_GT(narrowFirstLine(narrow).length, 0) << n;
   }
@@ -200,7 +200,8 @@ TEST(MessageNumbersHeaderTest, NamesEveryMessageAndRefusesAnUnnamedOne) {
   const std::string header = messageNumbersHeader(
       "@14 ReturningToSheet\nwide: Back\nnarrow: Back\n@3 Hello\nwide: Hi\nnarrow: Hi\n", &error);
   EXPECT_EQ(error, "");
-  EXPECT_NE(header.find("inline constexpr int kHello = 3;\ninline constexpr int kReturningToSheet = 14;\n"),
+  EXPECT_NE(header.find(
+                "inline constexpr int kHello = 3;\ninline constexpr int kReturningToSheet = 14;\n"),
             std::string::npos);
   EXPECT_NE(header.find("kClearRows = 1;"), std::string::npos);
 
@@ -211,7 +212,8 @@ TEST(MessageNumbersHeaderTest, NamesEveryMessageAndRefusesAnUnnamedOne) {
       {"@3\nwide: a\nnarrow: a\n", "line 1: message 3 has no name (write @3 Name)"},
       {"@3 lower\nwide: a\nnarrow: a\n",
        "line 1: message 3: expected a name in UpperCamelCase after the number"},
-      {"@3 Same\nwide: a\nnarrow: a\n@4 Same\n", "line 4: the name Same is given to messages 3 and 4"},
+      {"@3 Same\nwide: a\nnarrow: a\n@4 Same\n",
+       "line 4: the name Same is given to messages 3 and 4"},
       {"@3 Bad-Name\nwide: a\nnarrow: a\n",
        "line 1: message 3: expected a name in UpperCamelCase after the number"},
   };

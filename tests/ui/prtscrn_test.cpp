@@ -231,8 +231,8 @@ TEST_F(Screen80, EraseStopsAtTheScreenWidth) {
   ws.scrWidth = 40;
   ws.scrCol = 31;
   ERASEOL(t.pc);
-  EXPECT_EQ(rowText(*t.machine, 12, 1, 80), std::string(30, 'x') + std::string(10, ' ') +
-                                                std::string(40, 'x'));
+  EXPECT_EQ(rowText(*t.machine, 12, 1, 80),
+            std::string(30, 'x') + std::string(10, ' ') + std::string(40, 'x'));
 }
 
 TEST_F(Screen80, EraseBehindTheLastColumnDoesNothing) {

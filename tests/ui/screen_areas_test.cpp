@@ -23,15 +23,29 @@ TEST(Scrlines, EveryLayoutAndTheFallbacks) {
     int lines;
     int messageRow, entryRow, displayTopRow;
   } cases[] = {
-      {"DME", 25, 23, 25, 1}, {"DEM", 25, 24, 23, 1}, {"MDE", 25, 1, 25, 3},
-      {"MED", 25, 1, 3, 4},   {"EDM", 25, 24, 1, 2},  {"EMD", 25, 2, 1, 4},
-      {"DME", 7, 5, 7, 1},    {"DEM", 7, 6, 5, 1},    {"MDE", 7, 1, 7, 3},
-      {"MED", 7, 1, 3, 4},    {"EDM", 7, 6, 1, 2},    {"EMD", 7, 2, 1, 4},
+      {"DME", 25, 23, 25, 1},
+      {"DEM", 25, 24, 23, 1},
+      {"MDE", 25, 1, 25, 3},
+      {"MED", 25, 1, 3, 4},
+      {"EDM", 25, 24, 1, 2},
+      {"EMD", 25, 2, 1, 4},
+      {"DME", 7, 5, 7, 1},
+      {"DEM", 7, 6, 5, 1},
+      {"MDE", 7, 1, 7, 3},
+      {"MED", 7, 1, 3, 4},
+      {"EDM", 7, 6, 1, 2},
+      {"EMD", 7, 2, 1, 4},
       // An M-string other than MED gives MDE's rows, an E-string other than
       // EMD gives EDM's, anything else other than DEM gives DME's.
-      {"MXX", 25, 1, 25, 3},  {"M", 25, 1, 25, 3},    {"EXX", 25, 24, 1, 2},
-      {"EM", 25, 24, 1, 2},   {"XYZ", 25, 23, 25, 1}, {"", 25, 23, 25, 1},
-      {"DE", 25, 23, 25, 1},  {"dem", 25, 23, 25, 1}, {"DEMX", 25, 23, 25, 1},
+      {"MXX", 25, 1, 25, 3},
+      {"M", 25, 1, 25, 3},
+      {"EXX", 25, 24, 1, 2},
+      {"EM", 25, 24, 1, 2},
+      {"XYZ", 25, 23, 25, 1},
+      {"", 25, 23, 25, 1},
+      {"DE", 25, 23, 25, 1},
+      {"dem", 25, 23, 25, 1},
+      {"DEMX", 25, 23, 25, 1},
   };
   for (const Case& c : cases) {
     TestPc t;
@@ -138,8 +152,7 @@ TEST_F(Clear, FortyColumnsClearFortyColumnLines) {
   ws.displayMode = 1;
   ws.bordersShown = 1;
   CLRSCRN(t.pc);
-  for (int r = 1; r <= 25; ++r)
-    EXPECT_EQ(rowText(*t.machine, r, 1, 40), std::string(40, ' ')) << r;
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(rowText(*t.machine, r, 1, 40), std::string(40, ' ')) << r;
   EXPECT_EQ(roles(1, 40), std::string(40, 'B'));
   EXPECT_EQ(roles(2, 40), "BBB" + std::string(37, 'D'));
   EXPECT_EQ(roles(23, 40), std::string(40, 'M'));
@@ -216,8 +229,7 @@ TEST_F(Path, ShowsTheNonEmptyWordsEachWithAComma) {
     ws.pathDepth = static_cast<int16_t>(c.depth);
     POSPARM(t.pc);
     const int width = static_cast<int>(c.shown.size());
-    EXPECT_EQ(rowText(*t.machine, 25, 1, 80),
-              "xxxxxx" + c.shown + std::string(80 - 6 - width, ' '))
+    EXPECT_EQ(rowText(*t.machine, 25, 1, 80), "xxxxxx" + c.shown + std::string(80 - 6 - width, ' '))
         << c.shown;
     EXPECT_EQ(videoAttr(*t.machine, 25, 6), 0x70) << c.shown;
     for (int col = 7; col <= 80; ++col)
@@ -265,7 +277,7 @@ TEST(Titles, ClearsRowsColumnsOrBoth) {
   struct Case {
     const char* arg;
     bool rows, cols;
-  } cases[] = {{"V", false, true}, {"H", true, false}, {"B", true, true},
+  } cases[] = {{"V", false, true}, {"H", true, false},  {"B", true, true},
                {"", true, true},   {"VH", false, true}, {"X", true, true}};
   for (const Case& c : cases) {
     TestPc t;

@@ -48,15 +48,15 @@ const Case kCases[] = {
     {"A1*B1", "A1*B1", "A1*B1"},
     {"A1/B1", "A1/B1", "A1/B1"},
     {"A1^2", "A1^2", "A1^2"},
-    {"2^3^2", "(2^3)^2", "2^3^2"},          // left to right, said so for every reader
-    {"-2^2", "-(2^2)", "(-2^2)"},             // the sign takes the whole fragment
+    {"2^3^2", "(2^3)^2", "2^3^2"},  // left to right, said so for every reader
+    {"-2^2", "-(2^2)", "(-2^2)"},   // the sign takes the whole fragment
     {"-A1+B1", "-A1+B1", "(-A1)+B1"},
     {"A1+B1*C2-D1/E1", "A1+B1*C2-D1/E1", "A1+B1*C2-D1/E1"},
     {"(A1+B1)*C2", "(A1+B1)*C2", "(A1+B1)*C2"},
     {"7 MOD 3", "7-3*TRUNC(7/3)", "7 MOD 3"},  // the sign of the dividend
     {"-7 MOD 3", "-(7-3*TRUNC(7/3))", "(-7 MOD 3)"},
     {"A1 MOD B1+1", "A1-B1*TRUNC(A1/B1)+1", "A1 MOD B1+1"},
-    {"A1 % B1", "A1*100/B1", "A1*100/B1"},    // a*100/b
+    {"A1 % B1", "A1*100/B1", "A1*100/B1"},  // a*100/b
     {"A1=B1", "IF(A1=B1,1,0)", "A1=B1"},
     {"A1<B1", "IF(A1<B1,1,0)", "A1<B1"},
     {"A1>B1", "IF(A1>B1,1,0)", "A1>B1"},
@@ -147,7 +147,8 @@ TEST(FormulaTranslation, AKeywordAloneIsNoFormula) {
 TEST(FormulaTranslation, AMalformedCompiledFormIsRefused) {
   ExportedFormula f;
   EXPECT_FALSE(exportFormula("", kindAt, &f));
-  EXPECT_FALSE(exportFormula(std::string("\xFF\x01\x01\x00+", 5), kindAt, &f));  // one operand for "+"
+  EXPECT_FALSE(
+      exportFormula(std::string("\xFF\x01\x01\x00+", 5), kindAt, &f));  // one operand for "+"
 }
 
 struct Foreign {
@@ -159,9 +160,9 @@ const Foreign kForeign[] = {
     {"=SUM(A1:A3)", "SUM(A1:A3)"},
     {"=sum($A$1:A3)", "SUM(A1:A3)"},
     {"SUM(A1)", "SUM(A1:A1)"},
-    {"-A1^2", "(-A1)^2"},                       // the workbook's sign binds first
+    {"-A1^2", "(-A1)^2"},  // the workbook's sign binds first
     {"A1%", "A1/100"},
-    {"MOD(A1,3)", "A1-3*INT(A1/3)"},            // the sign of the divisor
+    {"MOD(A1,3)", "A1-3*INT(A1/3)"},  // the sign of the divisor
     {"STDEV(A1:A4)", "STDEV(A1:A4)*SQR(COUNT(A1:A4)/(COUNT(A1:A4)-1))"},
     {"PI()*2", "3.1415926535898*2"},
     {"TRUE+1", "1+1"},
@@ -174,18 +175,18 @@ const Foreign kForeign[] = {
     {"AND(A1)", "(A1<>0)"},
     {"IF(A1>1,2)", "IF(A1>1,2)"},
     {"N(A1)+NOT(B1)", "A1+(NOT B1)"},
-    {"A1 & B1", nullptr},                       // texts joined
+    {"A1 & B1", nullptr},  // texts joined
     {"\"x\"", nullptr},
     {"Sheet2!A1", nullptr},
     {"'My sheet'!A1", nullptr},
     {"SUM(A1,B1)", nullptr},
-    {"VLOOKUP(A1,D1:F9,3,FALSE)", nullptr},    // an exact match
+    {"VLOOKUP(A1,D1:F9,3,FALSE)", nullptr},  // an exact match
     {"MATCH(A1,B1:B9,0)", nullptr},
     {"A1:B2", nullptr},
     {"IU1+1", "IU1+1"},
-    {"IV1+1", nullptr},                         // past the sheet's columns
+    {"IV1+1", nullptr},  // past the sheet's columns
     {"A10000", nullptr},
-    {"XFE1", nullptr},                          // past the workbook's
+    {"XFE1", nullptr},  // past the workbook's
     {"{1,2}", nullptr},
     {"#REF!", nullptr},
     {"SUM(A1:A3", nullptr},
@@ -213,7 +214,7 @@ TEST(FormulaTranslation, ReferencesMoveWithTheStartingCellAndTheSharedFormula) {
   EXPECT_EQ(entry, "C4+D5");
   ASSERT_TRUE(importFormula("A1+$B$2+B$1", {0, 0, 1, 5, -1}, &entry));  // a shared formula's copy
   EXPECT_EQ(entry, "B6+B2+C1");
-  EXPECT_FALSE(importFormula("A1", {-1, 0, 0, 0, -1}, &entry));        // moved off the sheet
+  EXPECT_FALSE(importFormula("A1", {-1, 0, 0, 0, -1}, &entry));          // moved off the sheet
   ASSERT_TRUE(importFormula("ROUND(A1*2,2)", {0, 0, 0, 0, 2}, &entry));  // the cell's decimals
   EXPECT_EQ(entry, "A1*2");
   ASSERT_TRUE(importFormula("ROUND(A1*2,3)", {0, 0, 0, 0, 2}, &entry));
@@ -232,7 +233,8 @@ TEST(FormulaTranslation, DeepOrLongFormulasAreRefusedNotOverflowed) {
   std::string chain = "A1";
   for (int i = 0; i < 200; ++i) chain += "--B1*TRUNC(A1/B1)";
   EXPECT_FALSE(importFormula(chain, {}, &entry));
-  ASSERT_TRUE(importFormula("A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1", {}, &entry));
+  ASSERT_TRUE(
+      importFormula("A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1", {}, &entry));
   EXPECT_EQ(entry, "A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1-A1-B1");
 }
 

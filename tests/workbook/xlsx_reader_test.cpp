@@ -1,6 +1,8 @@
 // tests/workbook/xlsx_reader_test.cpp: workbooks read into the sheet: the
 // kinds of cells, shared formulas, the starting cell, what is counted, and
 // damaged or hostile files, which leave the sheet as it was.
+#include "workbook/xlsx_reader.h"
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -18,7 +20,6 @@
 #include "tests/support/cell_writers.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_pc.h"
-#include "workbook/xlsx_reader.h"
 #include "workbook/xlsx_writer.h"
 
 namespace plix {
@@ -46,15 +47,18 @@ std::string zipOf(const Members& members) {
 }
 
 const std::string kBook =
-    "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+    "r:id=\"rId1\"/></sheets></workbook>";
 const std::string kRels =
     "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
 
 // A workbook of one sheet whose sheetData is `rows`; strings the shared ones.
-std::string bookOf(const std::string& rows, const std::string& strings = "", const std::string& extra = "") {
+std::string bookOf(const std::string& rows, const std::string& strings = "",
+                   const std::string& extra = "") {
   Members m = {{"xl/workbook.xml", kBook},
                {"xl/_rels/workbook.xml.rels", kRels},
-               {"xl/worksheets/sheet1.xml", "<worksheet>" + extra + "<sheetData>" + rows + "</sheetData></worksheet>"}};
+               {"xl/worksheets/sheet1.xml",
+                "<worksheet>" + extra + "<sheetData>" + rows + "</sheetData></worksheet>"}};
   if (!strings.empty()) m.push_back({"xl/sharedStrings.xml", "<sst>" + strings + "</sst>"});
   return zipOf(m);
 }
@@ -88,7 +92,8 @@ TEST(XlsxReader, ReadsEveryKindOfCell) {
       "<c r=\"C2\" t=\"str\"><f>B1&amp;C1</f><v>twoin line</v></c></row>";
   WorkbookReadReport report;
   std::string error;
-  ASSERT_TRUE(read(t, bookOf(rows, "<si><t>one</t></si><si><r><t>tw</t></r><r><t>o</t></r></si>"), &report, &error))
+  ASSERT_TRUE(read(t, bookOf(rows, "<si><t>one</t></si><si><r><t>tw</t></r><r><t>o</t></r></si>"),
+                   &report, &error))
       << error;
   EXPECT_EQ(cellAt(t, 1, 1).value, Decimal::parse("1.5"));
   EXPECT_EQ(cellAt(t, 2, 1).text, "two");
@@ -111,9 +116,12 @@ TEST(XlsxReader, SharedFormulasAndTheStartingCellMoveTheReferences) {
   TestPc t;
   ZAP(t.pc);
   const std::string rows =
-      "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f t=\"shared\" ref=\"B1:B3\" si=\"0\">A1*$A$1</f><v>1</v></c></row>"
-      "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\"><f t=\"shared\" si=\"0\"/><v>2</v></c></row>"
-      "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>3</v></c></row>";
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f t=\"shared\" ref=\"B1:B3\" "
+      "si=\"0\">A1*$A$1</f><v>1</v></c></row>"
+      "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\"><f t=\"shared\" "
+      "si=\"0\"/><v>2</v></c></row>"
+      "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"B3\"><f t=\"shared\" "
+      "si=\"0\"/><v>3</v></c></row>";
   WorkbookReadReport report;
   std::string error;
   ASSERT_TRUE(read(t, bookOf(rows), &report, &error, 3, 2)) << error;
@@ -126,12 +134,14 @@ TEST(XlsxReader, SharedFormulasAndTheStartingCellMoveTheReferences) {
 TEST(XlsxReader, CountsWhatCouldNotComeOver) {
   TestPc t;
   ZAP(t.pc);
-  const std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(300, 'x') +
+  const std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                           std::string(300, 'x') +
                            "\xE2\x82\xAC</t></is></c><c r=\"IV1\"><v>1</v></c></row>";
   WorkbookReadReport report;
   std::string error;
   ASSERT_TRUE(read(t, bookOf(rows), &report, &error)) << error;
-  EXPECT_EQ(cellAt(t, 1, 1).text.substr(0, 100), std::string(100, 'x'));  // the store keeps what it can
+  EXPECT_EQ(cellAt(t, 1, 1).text.substr(0, 100),
+            std::string(100, 'x'));  // the store keeps what it can
   EXPECT_EQ(report.cutTexts, 1);
   EXPECT_EQ(report.outside, 1);
   EXPECT_EQ(readRemarks(report),
@@ -144,11 +154,12 @@ TEST(XlsxReader, WidthsAndFrozenPanesComeBack) {
   ZAP(t.pc);
   WorkbookReadReport report;
   std::string error;
-  ASSERT_TRUE(read(t,
-                   bookOf("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "",
-                          "<sheetViews><sheetView><pane xSplit=\"1\" ySplit=\"2\" state=\"frozen\"/></sheetView>"
-                          "</sheetViews><cols><col min=\"2\" max=\"3\" width=\"20.71\"/></cols>"),
-                   &report, &error))
+  ASSERT_TRUE(read(
+      t,
+      bookOf("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "",
+             "<sheetViews><sheetView><pane xSplit=\"1\" ySplit=\"2\" state=\"frozen\"/></sheetView>"
+             "</sheetViews><cols><col min=\"2\" max=\"3\" width=\"20.71\"/></cols>"),
+      &report, &error))
       << error;
   EXPECT_EQ(t.ws.colWidth[2], 20);
   EXPECT_EQ(t.ws.colWidth[3], 20);
@@ -164,17 +175,20 @@ struct Hostile {
 };
 
 TEST(XlsxReader, DamagedAndHostileFilesAreRefusedAndTheSheetStaysAsItWas) {
-  std::string laughs = "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;\">]>";
+  std::string laughs =
+      "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;\">]>";
   std::string deep;
   for (int i = 0; i < 200; ++i) deep += "<row>";
   const std::vector<Hostile> cases = {
       {"no zip", "PK\x03\x04 not really", "the file is no workbook"},
       {"empty", "", "the file holds no worksheet"},
       {"no workbook part", zipOf({{"a.txt", "x"}}), "the file holds no worksheet"},
-      {"entities", zipOf({{"xl/workbook.xml", laughs + kBook}, {"xl/_rels/workbook.xml.rels", kRels}}),
+      {"entities",
+       zipOf({{"xl/workbook.xml", laughs + kBook}, {"xl/_rels/workbook.xml.rels", kRels}}),
        "a document type declaration"},
       {"deep XML", bookOf(deep), "XML nested too deep"},
-      {"huge reference", bookOf("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"), "a cell reference beyond"},
+      {"huge reference", bookOf("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"),
+       "a cell reference beyond"},
       {"huge row", bookOf("<row r=\"99999999\"><c><v>1</v></c></row>"), "a row number beyond"},
       {"damaged XML", bookOf("<row r=\"1\"><c r=\"A1\"><v>1</c></row>"), "damaged XML"},
       {"missing sheet", zipOf({{"xl/workbook.xml", kBook}, {"xl/_rels/workbook.xml.rels", kRels}}),
@@ -194,7 +208,8 @@ TEST(XlsxReader, DamagedAndHostileFilesAreRefusedAndTheSheetStaysAsItWas) {
 
 TEST(XlsxReader, AMemberLargerUnpackedThanTheLimitIsRefused) {
   // 2 MB of blanks pack into a few kilobytes: a bomb for a limit of 1 MB.
-  const std::string bomb = bookOf("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + std::string(2 << 20, ' '));
+  const std::string bomb =
+      bookOf("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + std::string(2 << 20, ' '));
   EXPECT_LT(bomb.size(), 64u << 10);
   TestPc t;
   ZAP(t.pc);

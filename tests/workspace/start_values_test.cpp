@@ -43,10 +43,9 @@ TEST_F(StartValues, TypeCodesAreDistinctAndBetweenOneAndSeven) {
 }
 
 TEST_F(StartValues, KeyCodesAreDistinct) {
-  const int keys[] = {ws.keyEsc,       ws.keyEnter,      ws.keyAbort2,  ws.keyAccept2,
-                      ws.keyLeft,      ws.keyLeft2,      ws.keyRight,   ws.keyLeftArrow,
-                      ws.keyRightArrow, ws.keyUp,        ws.keyDown,    ws.keyInsert,
-                      ws.keyDeleteChar, ws.keyClearToEnd};
+  const int keys[] = {ws.keyEsc,   ws.keyEnter,  ws.keyAbort2,     ws.keyAccept2,    ws.keyLeft,
+                      ws.keyLeft2, ws.keyRight,  ws.keyLeftArrow,  ws.keyRightArrow, ws.keyUp,
+                      ws.keyDown,  ws.keyInsert, ws.keyDeleteChar, ws.keyClearToEnd};
   for (size_t i = 0; i < std::size(keys); ++i)
     for (size_t j = i + 1; j < std::size(keys); ++j) EXPECT_NE(keys[i], keys[j]) << i << " " << j;
 }
@@ -76,8 +75,9 @@ TEST_F(StartValues, BuiltInSettings) {
   EXPECT_EQ(ws.printerName, "EPSON");
   EXPECT_EQ(ws.computerName, "IBM PC");
   EXPECT_EQ(ws.keepCompiled, 1);
-  const int sorts[] = {ws.sortSpaces, ws.sortSpecial, ws.sortLower, ws.sortUpper, ws.sortNumerals,
-                       ws.sortNegative, ws.sortZero, ws.sortPositive, ws.sortEmpty};
+  const int sorts[] = {ws.sortSpaces, ws.sortSpecial,  ws.sortLower,
+                       ws.sortUpper,  ws.sortNumerals, ws.sortNegative,
+                       ws.sortZero,   ws.sortPositive, ws.sortEmpty};
   const int want[] = {20, 30, 40, 40, 50, 60, 70, 80, 90};
   for (size_t i = 0; i < std::size(sorts); ++i) EXPECT_EQ(sorts[i], want[i]) << i;
   EXPECT_EQ(ws.graph1ScreenChar, 178);
@@ -98,8 +98,8 @@ TEST_F(StartValues, TheBuiltInLayoutsRows) {
 }
 
 TEST_F(StartValues, TheFilesTheHostKeepsOpenHaveTheirOwnNumbers) {
-  const int numbers[] = {ws.fileNo, ws.extRefFileNo, ws.dbHeaderFileNo, ws.dbDataFileNo,
-                         ws.dbIndexFileNo, ws.msgFile, ws.recBufFileNo};
+  const int numbers[] = {ws.fileNo,        ws.extRefFileNo, ws.dbHeaderFileNo, ws.dbDataFileNo,
+                         ws.dbIndexFileNo, ws.msgFile,      ws.recBufFileNo};
   for (size_t i = 0; i < std::size(numbers); ++i) {
     EXPECT_GE(numbers[i], 1);
     EXPECT_LE(numbers[i], kMaxFileNumbers);
