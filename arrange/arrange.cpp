@@ -215,6 +215,21 @@ Next askByQuestion(Pc& pc, Answers& a, int& depth) {
   return Next::kAsk;
 }
 
+// Esc goes back to the first question with every answer cleared, and the
+// back key to the question before; true when the key was one of them.
+bool leftQuestion(const Workspace& ws, int key, Answers& a, int& depth) {
+  if (key == ws.keyEsc) {
+    a = Answers{};
+    depth = 2;
+    return true;
+  }
+  if (key == ws.keyLeft) {
+    --depth;
+    return true;
+  }
+  return false;
+}
+
 // Asks for key k (depth 3, 5 or 7) until an answer is read or the user
 // leaves; an empty answer to key 2 or 3 starts the sort with the keys so far.
 Next askKeyQuestion(Pc& pc, Answers& a, int& depth, ArrangeOrder* order) {
@@ -227,15 +242,7 @@ Next askKeyQuestion(Pc& pc, Answers& a, int& depth, ArrangeOrder* order) {
     const int shown = why != 0 ? why : keyMessage(a.by, k);
     const int key = askKeyField(pc, shown, keyWidth(a.by, k), text, &answer);
     why = 0;
-    if (key == ws.keyEsc) {
-      a = Answers{};
-      depth = 2;
-      return Next::kAsk;
-    }
-    if (key == ws.keyLeft) {
-      --depth;
-      return Next::kAsk;
-    }
+    if (leftQuestion(ws, key, a, depth)) return Next::kAsk;
     if (k > 0 && answer.empty()) {  // no further key: sort now
       a.key[k] = KeyAnswer{};
       *order = orderFrom(pc, a, k);
@@ -261,15 +268,7 @@ Next askOrderQuestion(Pc& pc, Answers& a, int& depth, ArrangeOrder* order) {
   const int k = (depth - 4) / 2;
   ws.msgNo = msg::kArrangeOrder;
   const int key = askOneKey(pc, orderWord(a.descending[k]));
-  if (key == ws.keyEsc) {
-    a = Answers{};
-    depth = 2;
-    return Next::kAsk;
-  }
-  if (key == ws.keyLeft) {
-    --depth;
-    return Next::kAsk;
-  }
+  if (leftQuestion(ws, key, a, depth)) return Next::kAsk;
   if (key == ws.letterA)
     a.descending[k] = false;
   else if (key == ws.letterD)
