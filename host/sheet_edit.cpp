@@ -126,6 +126,26 @@ void loadCopy(Workspace& ws, const CellCopy& c) {
   prepareRewrite(ws);
 }
 
+// After lines were inserted or deleted: every formula's references follow
+// them, the frozen titles too, and the result names the message to show
+// (madeErr when some formula now refers to a deleted cell).
+EditResult followLineChange(Pc& pc, SheetChangeKind kind, bool columns, int first, int n, int plain,
+                            int madeErr) {
+  Workspace& ws = pc.ws;
+  SheetChange change = changeOn(ws, kind);
+  change.columns = columns;
+  change.first = first;
+  change.count = n;
+  const SheetRewrite done = rewriteSheetFormulas(pc, change);
+  titlesFollow(pc, change);
+  markChanged(ws);
+  EditResult r;
+  r.done = true;
+  r.formulasWithErr = done.formulasWithDeleted;
+  r.msgNo = done.formulasWithDeleted > 0 ? madeErr : plain;
+  return r;
+}
+
 }  // namespace
 
 EditResult insertLines(Pc& pc, bool columns, int at, int n) {
@@ -149,18 +169,8 @@ EditResult insertLines(Pc& pc, bool columns, int at, int n) {
     for (int c = at; c < at + n && c <= kMaxColsLimit; ++c)
       ws.colWidth[c] = static_cast<int16_t>(defaultWidth(ws));
   }
-  SheetChange change = changeOn(ws, SheetChangeKind::kInsert);
-  change.columns = columns;
-  change.first = at;
-  change.count = n;
-  const SheetRewrite done = rewriteSheetFormulas(pc, change);
-  titlesFollow(pc, change);
-  markChanged(ws);
-  EditResult r;
-  r.done = true;
-  r.formulasWithErr = done.formulasWithDeleted;
-  r.msgNo = done.formulasWithDeleted > 0 ? msg::kInsertedMadeErr : msg::kInsertedRows;
-  return r;
+  return followLineChange(pc, SheetChangeKind::kInsert, columns, at, n, msg::kInsertedRows,
+                          msg::kInsertedMadeErr);
 }
 
 EditResult deleteLines(Pc& pc, bool columns, int first, int n) {
@@ -193,18 +203,8 @@ EditResult deleteLines(Pc& pc, bool columns, int first, int n) {
     for (int c = std::max(first, kMaxColsLimit - n + 1); c <= kMaxColsLimit; ++c)
       ws.colWidth[c] = static_cast<int16_t>(defaultWidth(ws));
   }
-  SheetChange change = changeOn(ws, SheetChangeKind::kDelete);
-  change.columns = columns;
-  change.first = first;
-  change.count = n;
-  const SheetRewrite done = rewriteSheetFormulas(pc, change);
-  titlesFollow(pc, change);
-  markChanged(ws);
-  EditResult r;
-  r.done = true;
-  r.formulasWithErr = done.formulasWithDeleted;
-  r.msgNo = done.formulasWithDeleted > 0 ? msg::kDeletedMadeErr : msg::kDeletedLines;
-  return r;
+  return followLineChange(pc, SheetChangeKind::kDelete, columns, first, n, msg::kDeletedLines,
+                          msg::kDeletedMadeErr);
 }
 
 EditResult replicateBlock(Pc& pc, const CellBlock& from, const CellBlock& to) {
