@@ -7,27 +7,29 @@
 # zlib), checked to link into a static program that finds a font through
 # fontconfig; otherwise the shared libraries that pkg-config names.
 find_package(PkgConfig)
-set(plix_printout_missing
-  "The PDF printout needs cairo, fontconfig and a monospaced font. Install them with:\n"
-  "    sudo apt-get install libcairo2-dev libfontconfig-dev fonts-dejavu-core\n")
-if(NOT PKG_CONFIG_FOUND)
-  message(FATAL_ERROR "pkg-config is missing (sudo apt-get install pkg-config).\n"
-                      ${plix_printout_missing})
-endif()
+plix_require(PKG_CONFIG_FOUND pkg-config "pkg-config, which finds cairo for the PDF printout,")
+# Each module the printout draws with, and the package that brings it.
+foreach(dep "cairo;libcairo2-dev" "cairo-pdf;libcairo2-dev" "cairo-ft;libcairo2-dev"
+            "fontconfig;libfontconfig-dev" "freetype2;libfreetype-dev")
+  list(GET dep 0 module)
+  list(GET dep 1 package)
+  string(MAKE_C_IDENTIFIER "PLIX_PC_${module}" var)
+  pkg_check_modules(${var} QUIET ${module})
+  plix_require(${var}_FOUND ${package} "${module}, for the PDF printout,")
+endforeach()
 pkg_check_modules(PLIX_CAIRO QUIET cairo cairo-pdf cairo-ft fontconfig freetype2)
-if(NOT PLIX_CAIRO_FOUND)
-  message(FATAL_ERROR ${plix_printout_missing})
-endif()
 
 if(PLIX_STATIC)
   set(PLIX_PRINTOUT_LIBS "")
-  foreach(lib cairo pixman-1 fontconfig freetype png16 brotlidec brotlicommon expat z)
+  # The static archive of each library under cairo, and its package.
+  foreach(dep "cairo;libcairo2-dev" "pixman-1;libpixman-1-dev" "fontconfig;libfontconfig-dev"
+              "freetype;libfreetype-dev" "png16;libpng-dev" "brotlidec;libbrotli-dev"
+              "brotlicommon;libbrotli-dev" "expat;libexpat1-dev" "z;zlib1g-dev")
+    list(GET dep 0 lib)
+    list(GET dep 1 package)
     find_library(PLIX_STATIC_${lib} NAMES lib${lib}.a)
-    if(NOT PLIX_STATIC_${lib})
-      message(FATAL_ERROR "PLIX_STATIC needs the static library lib${lib}.a, which is missing.\n"
-                          ${plix_printout_missing}
-                          "or configure with -DPLIX_STATIC=OFF")
-    endif()
+    plix_require(PLIX_STATIC_${lib} ${package} "lib${lib}.a, for static programs that print,"
+                 "or configure with -DPLIX_STATIC=OFF")
     list(APPEND PLIX_PRINTOUT_LIBS ${PLIX_STATIC_${lib}})
   endforeach()
   list(APPEND PLIX_PRINTOUT_LIBS m pthread)
