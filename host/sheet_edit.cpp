@@ -44,38 +44,38 @@ void markChanged(Workspace& ws) {
   ws.bordersDrawn = ws.falseValue;
 }
 
-// The frozen titles (rows or columns) follow the change by the rules of a
-// range; titles deleted whole are no longer frozen.
+// One side of the frozen titles (rows, or columns) follows the change by the
+// rules of a range: first and count say which lines are frozen, firstScroll
+// is the first line that scrolls and window the window's first line.  Titles
+// deleted whole are no longer frozen.  False when there were none.
+bool titleLinesFollow(const SheetChange& change, int limit, int16_t& first, int16_t& count,
+                      int16_t& firstScroll, int16_t& window) {
+  if (first == 0 || count <= 0) return false;
+  int a1 = first, a2 = first + count - 1, b1 = 1, b2 = 1;  // a along the change, b across
+  const bool moved = change.columns ? followBlock(change, &a1, &b1, &a2, &b2)
+                                    : followBlock(change, &b1, &a1, &b2, &a2);
+  if (moved) {
+    first = static_cast<int16_t>(a1);
+    count = static_cast<int16_t>(a2 - a1 + 1);
+    firstScroll = static_cast<int16_t>(std::min(a2 + 1, limit));
+  } else {
+    first = 0;
+    count = 0;
+    firstScroll = 1;
+  }
+  window = std::max(window, firstScroll);
+  return true;
+}
+
+// The frozen titles of the side the change runs along follow it.
 void titlesFollow(Pc& pc, const SheetChange& change) {
   Workspace& ws = pc.ws;
-  if (change.columns) {
-    if (ws.titleColFirst == 0 || ws.titleColCount <= 0) return;
-    int c1 = ws.titleColFirst, c2 = ws.titleColFirst + ws.titleColCount - 1, r1 = 1, r2 = 1;
-    if (followBlock(change, &c1, &r1, &c2, &r2)) {
-      ws.titleColFirst = static_cast<int16_t>(c1);
-      ws.titleColCount = static_cast<int16_t>(c2 - c1 + 1);
-      ws.firstScrollCol = static_cast<int16_t>(std::min<int>(c2 + 1, ws.maxCols));
-    } else {
-      ws.titleColFirst = 0;
-      ws.titleColCount = 0;
-      ws.firstScrollCol = 1;
-    }
-    ws.windowLeftCol = std::max(ws.windowLeftCol, ws.firstScrollCol);
-  } else {
-    if (ws.titleRowFirst == 0 || ws.titleRowCount <= 0) return;
-    int r1 = ws.titleRowFirst, r2 = ws.titleRowFirst + ws.titleRowCount - 1, c1 = 1, c2 = 1;
-    if (followBlock(change, &c1, &r1, &c2, &r2)) {
-      ws.titleRowFirst = static_cast<int16_t>(r1);
-      ws.titleRowCount = static_cast<int16_t>(r2 - r1 + 1);
-      ws.firstScrollRow = static_cast<int16_t>(std::min<int>(r2 + 1, ws.maxRows));
-    } else {
-      ws.titleRowFirst = 0;
-      ws.titleRowCount = 0;
-      ws.firstScrollRow = 1;
-    }
-    ws.windowTopRow = std::max(ws.windowTopRow, ws.firstScrollRow);
-  }
-  SCRLINES(pc);
+  const bool had = change.columns
+                       ? titleLinesFollow(change, ws.maxCols, ws.titleColFirst, ws.titleColCount,
+                                          ws.firstScrollCol, ws.windowLeftCol)
+                       : titleLinesFollow(change, ws.maxRows, ws.titleRowFirst, ws.titleRowCount,
+                                          ws.firstScrollRow, ws.windowTopRow);
+  if (had) SCRLINES(pc);
 }
 
 EditResult refused(int msgNo) {
